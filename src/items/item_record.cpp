@@ -1,0 +1,41 @@
+#include "items/item_record.h"
+
+#include <cstdlib>
+#include <cstring>
+
+ItemRecord *item_record_new() {
+    auto *record = static_cast<ItemRecord *>(calloc(1, sizeof(ItemRecord)));
+    if (record == nullptr) abort();
+    record->status = ITEM_READY;
+    return record;
+}
+
+void item_record_free(ItemRecord *record) {
+    if (record == nullptr) return;
+    ptrlist_free(record->mainImages, 1);
+    ptrlist_free(record->colourNames, 1);
+    ptrlist_free(record->colourImages, 1);
+    ptrlist_free(record->descImages, 1);
+    free(record);
+}
+
+void item_record_copy_text(char *field, int capacity, const char *text) {
+    if (capacity <= 0) return;
+    size_t length = text != nullptr ? strlen(text) : 0;
+    if (length > static_cast<size_t>(capacity - 1)) length = static_cast<size_t>(capacity - 1);
+    if (length > 0) memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+const char *item_status_text(int status) {
+    switch (status) {
+    case ITEM_DOWNLOADING:
+        return "下载中";
+    case ITEM_SKIPPED:
+        return "跳过";
+    case ITEM_DONE:
+        return "完成";
+    default:
+        return "";
+    }
+}

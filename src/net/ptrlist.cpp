@@ -1,0 +1,68 @@
+#include "net/ptrlist.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Allocation failure is not reported by the containers: there is nothing sensible to go on with.
+void *checked_calloc(size_t count, size_t size) {
+    void *p = calloc(count, size);
+    if (p == nullptr) abort();
+    return p;
+}
+
+} // namespace
+
+PtrList *ptrlist_new(int capacity, int growStep) {
+    if (capacity <= 0) capacity = 10;
+    if (growStep <= 0) growStep = 10;
+    auto *list = static_cast<PtrList *>(checked_calloc(1, sizeof(PtrList)));
+    list->items = static_cast<void **>(checked_calloc(static_cast<size_t>(capacity), sizeof(void *)));
+    list->capacity = capacity;
+    list->growStep = growStep;
+    list->count = 0;
+    return list;
+}
+
+PtrList *ptrlist_new_default() { return ptrlist_new(10, 10); }
+
+int ptrlist_add(PtrList *list, void *element) {
+    if (list->count == list->capacity) {
+        int newCapacity = list->capacity + list->growStep;
+        auto **grown = static_cast<void **>(checked_calloc(static_cast<size_t>(newCapacity), sizeof(void *)));
+        memcpy(grown, list->items, sizeof(void *) * static_cast<size_t>(list->count));
+        free(list->items);
+        list->items = grown;
+        list->capacity = newCapacity;
+    }
+    list->items[list->count++] = element;
+    return list->count;
+}
+
+int ptrlist_contains(const PtrList *list, const void *key, int (*equals)(const void *, const void *)) {
+    for (int i = 0; i < list->count; i++) {
+        if (equals(list->items[i], key) != 0) return 1;
+    }
+    return 0;
+}
+
+void *ptrlist_get(const PtrList *list, int index) {
+    if (list == nullptr || index < 0 || index >= list->count) return nullptr;
+    return list->items[index];
+}
+
+void ptrlist_clear(PtrList *list, int freeElements) {
+    for (int i = 0; i < list->count; i++) {
+        if (freeElements != 0 && list->items[i] != nullptr) free(list->items[i]);
+        list->items[i] = nullptr;
+    }
+    list->count = 0;
+}
+
+void ptrlist_free(PtrList *list, int freeElements) {
+    if (list == nullptr) return;
+    ptrlist_clear(list, freeElements);
+    free(list->items);
+    free(list);
+}

@@ -1,0 +1,131 @@
+#include "net/url.h"
+
+#include "text/text.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+char *copy_range(const char *start, size_t length) {
+    auto *copy = static_cast<char *>(malloc(length + 1));
+    if (copy == nullptr) abort();
+    memcpy(copy, start, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+int url_atoi(const char *text) {
+    const char *p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = (*p++ == '-');
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        value = value * 10 + (*p - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int url_parse(const char *address, UrlParts *out) {
+    if (address == nullptr || out == nullptr) return 0;
+    if (!text_starts_with_nocase(address, "http") && !text_starts_with_nocase(address, "//")) return 0;
+    const char *firstSlash = strchr(address, '/');
+    if (firstSlash == nullptr) return 0;
+    size_t length = strlen(address);
+    size_t hostStart = static_cast<size_t>(firstSlash - address) + 2;
+    if (hostStart > length) return 0; // no room for a host at all: "http:/" or "http/"
+
+    const char *host = address + hostStart;
+    const char *pathStart = strchr(host, '/');
+    if (pathStart == nullptr) {
+        std::string withSlash(address);
+        withSlash += '/';
+        return url_parse(withSlash.c_str(), out);
+    }
+
+    out->path = copy_range(pathStart, strlen(pathStart));
+    size_t hostLength = static_cast<size_t>(pathStart - host);
+    std::string portText;
+    bool explicitPort = false;
+    if (hostLength > 0 && host[0] == ':') {
+        out->host = copy_range(host, 0);
+        portText.assign(host + 1, hostLength - 1);
+        explicitPort = true;
+    } else {
+        const void *colon = hostLength > 1 ? memchr(host + 1, ':', hostLength - 1) : nullptr;
+        if (colon != nullptr) {
+            const char *c = static_cast<const char *>(colon);
+            out->host = copy_range(host, static_cast<size_t>(c - host));
+            portText.assign(c + 1, static_cast<size_t>(pathStart - c - 1));
+            explicitPort = true;
+        } else {
+            out->host = copy_range(host, hostLength);
+        }
+    }
+    if (explicitPort) {
+        out->port = url_atoi(portText.c_str());
+    } else {
+        out->port = strncmp(address, "https:", 6) == 0 ? 443 : 80;
+    }
+    return 1;
+}
+
+void url_parts_free(UrlParts *parts) {
+    if (parts == nullptr) return;
+    free(parts->host);
+    free(parts->path);
+    parts->host = nullptr;
+    parts->path = nullptr;
+}
+
+char *url_get_extension(const char *address, char *out, int max) {
+    if (out == nullptr) return nullptr;
+    out[0] = '\0';
+    if (address == nullptr || max < 0) return nullptr;
+    const char *lastSlash = strrchr(address, '/');
+    if (lastSlash == nullptr) return nullptr;
+    const char *dot = strrchr(lastSlash, '.');
+    if (dot == nullptr) return nullptr;
+    const char *start = dot + 1;
+    const char *end = strchr(start, '?');
+    if (end == nullptr) end = strchr(start, '#');
+    size_t length = end != nullptr ? static_cast<size_t>(end - start) : strlen(start);
+    if (length > static_cast<size_t>(max)) length = static_cast<size_t>(max);
+    memcpy(out, start, length);
+    out[length] = '\0';
+    return out;
+}
+
+int url_decode(char *text, int length) {
+    int write = 0;
+    for (int read = 0; read < length; read++) {
+        char c = text[read];
+        if (c == '+') {
+            text[write++] = ' ';
+        } else if (c == '%' && length - read > 2 && hex_value(text[read + 1]) >= 0 &&
+                   hex_value(text[read + 2]) >= 0) {
+            text[write++] = static_cast<char>(hex_value(text[read + 1]) * 16 + hex_value(text[read + 2]));
+            read += 2;
+        } else {
+            text[write++] = c;
+        }
+    }
+    text[write] = '\0';
+    return write;
+}

@@ -1,0 +1,32 @@
+// Splitting an absolute address into host, port and path, taking a picture address's file-name
+// extension, and percent-decoding form text. Bytes pass through unchanged (GBK or UTF-8 alike). The
+// only schemes known are http and https, and the only thing kept of the scheme is the default port
+// it implies: the HTTP layer chooses TLS by port 443 alone.
+#pragma once
+
+struct UrlParts {
+    char *host; // heap, owned: exactly as written, possibly empty
+    char *path; // heap, owned: from the first "/" after the host, query and fragment included
+    int port;   // the explicit port, else 443 for an address beginning with exactly "https:", else 80
+};
+
+// 1 when the address was split into *out; 0 when it is not acceptable (nothing allocated then). The
+// address must begin with "http" or "//" (any case); the host starts two characters after the first
+// "/". An address that ends right after the host parses as if a "/" ended it.
+int url_parse(const char *address, UrlParts *out);
+
+// Releases host and path and sets them to null; the record itself is the caller's.
+void url_parts_free(UrlParts *parts);
+
+// The extension after the last "." that follows the last "/", up to the first "?" (or, without one,
+// the first "#"), at most max bytes, into out (which holds max + 1 bytes). Returns out, or null with
+// out empty when there is no such dot.
+char *url_get_extension(const char *address, char *out, int max);
+
+// Decodes the first length bytes in place: "+" becomes a space and "%" with two hexadecimal digits
+// becomes the byte they encode; anything else is copied. Terminates the result and returns its length.
+int url_decode(char *text, int length);
+
+// atoi() without undefined behaviour: leading whitespace and one sign, then decimal digits; a value
+// beyond the int range saturates.
+int url_atoi(const char *text);

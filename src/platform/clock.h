@@ -1,0 +1,7 @@
+// The wall clock, through the operating system.
+#pragma once
+
+#include <ctime>
+
+// Fills *out with the current local time. 1 on success.
+int platform_local_time(struct tm *out);

@@ -1,0 +1,44 @@
+// The file-system calls of the program. Paths come in as GBK text, the program's own encoding, and
+// are converted to the operating system's names here (UTF-8 on Linux), so that a folder named 红色
+// shows as 红色 in every file manager. Nothing outside src/platform/ calls the operating system.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// The separator between folder and file names in the program's paths.
+inline constexpr char PATH_SEPARATOR = '/';
+inline constexpr const char *PATH_SEPARATOR_TEXT = "/";
+
+// Longest GBK path the program forms (a 260-byte buffer holds it with its terminating zero).
+inline constexpr int PATH_MAX_GBK = 259;
+
+// Converts a GBK path to the operating system's form into out (capacity outSize, terminated).
+// Returns 0 when the path cannot be represented: the converted form does not fit, one of its names is
+// longer than the file system allows, or it contains a "." or ".." name that the GBK text did not
+// plainly have (a broken double-byte character can otherwise turn into a separator or dots).
+int platform_native_path(const char *gbkPath, char *out, int outSize);
+
+// Opens a file with a C library mode ("rb", "wb", "ab"). Null when it cannot be opened.
+FILE *platform_fopen(const char *gbkPath, const char *mode);
+
+// Creates one folder (its parent must exist). 1 on success, 0 otherwise (also when it exists).
+int platform_mkdir(const char *gbkPath);
+
+// 1 when the path names an existing folder.
+int platform_is_directory(const char *gbkPath);
+
+// 1 when the path names an existing file or folder.
+int platform_exists(const char *gbkPath);
+
+// Removes a file. 1 on success.
+int platform_remove(const char *gbkPath);
+
+// Renames a file, replacing any file of the new name. 1 on success.
+int platform_rename(const char *gbkFrom, const char *gbkTo);
+
+// Size of a file in bytes, or -1 when it cannot be read.
+int64_t platform_file_size(const char *gbkPath);
+
+// Full path of the running executable (GBK), or 0 when it cannot be found.
+int platform_executable_path(char *out, int outSize);

@@ -1,0 +1,120 @@
+#include "platform/fs.h"
+
+#include "text/charset.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Counts the names of a path that are exactly "." or "..".
+int count_dot_names(const char *path) {
+    int count = 0;
+    const char *p = path;
+    while (*p != '\0') {
+        const char *end = strchr(p, '/');
+        size_t len = end ? static_cast<size_t>(end - p) : strlen(p);
+        if ((len == 1 && p[0] == '.') || (len == 2 && p[0] == '.' && p[1] == '.')) count++;
+        if (end == nullptr) break;
+        p = end + 1;
+    }
+    return count;
+}
+
+int longest_name(const char *path) {
+    int longest = 0;
+    int current = 0;
+    for (const char *p = path; *p != '\0'; p++) {
+        current = (*p == '/') ? 0 : current + 1;
+        if (current > longest) longest = current;
+    }
+    return longest;
+}
+
+// Native form of a GBK path, or an empty string when it cannot be represented.
+std::string native(const char *gbkPath) {
+    char buffer[PATH_MAX];
+    if (!platform_native_path(gbkPath, buffer, sizeof buffer)) return std::string();
+    return std::string(buffer);
+}
+
+} // namespace
+
+int platform_native_path(const char *gbkPath, char *out, int outSize) {
+    if (gbkPath == nullptr || out == nullptr || outSize <= 0) return 0;
+    out[0] = '\0';
+    std::string converted;
+    if (!gbk_to_utf8_string(gbkPath, strlen(gbkPath), converted)) return 0;
+    if (converted.size() + 1 > static_cast<size_t>(outSize) || converted.size() + 1 > PATH_MAX) return 0;
+    if (longest_name(converted.c_str()) > NAME_MAX) return 0;
+    // Dropped bytes of a broken double-byte character must not create a separator or a dot name.
+    if (count_dot_names(converted.c_str()) != count_dot_names(gbkPath)) return 0;
+    if (std::count(converted.begin(), converted.end(), '/') !=
+        std::count(gbkPath, gbkPath + strlen(gbkPath), '/'))
+        return 0;
+    memcpy(out, converted.c_str(), converted.size() + 1);
+    return 1;
+}
+
+FILE *platform_fopen(const char *gbkPath, const char *mode) {
+    std::string path = native(gbkPath);
+    if (path.empty()) return nullptr;
+    return fopen(path.c_str(), mode);
+}
+
+int platform_mkdir(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    if (path.empty()) return 0;
+    return mkdir(path.c_str(), 0777) == 0 ? 1 : 0;
+}
+
+int platform_is_directory(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
+    return S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int platform_exists(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat st;
+    return (!path.empty() && stat(path.c_str(), &st) == 0) ? 1 : 0;
+}
+
+int platform_remove(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    if (path.empty()) return 0;
+    return unlink(path.c_str()) == 0 ? 1 : 0;
+}
+
+int platform_rename(const char *gbkFrom, const char *gbkTo) {
+    std::string from = native(gbkFrom);
+    std::string to = native(gbkTo);
+    if (from.empty() || to.empty()) return 0;
+    return rename(from.c_str(), to.c_str()) == 0 ? 1 : 0;
+}
+
+int64_t platform_file_size(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+int platform_executable_path(char *out, int outSize) {
+    if (out == nullptr || outSize <= 0) return 0;
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return 0;
+    buffer[n] = '\0';
+    std::string gbk;
+    if (!utf8_to_gbk_string(buffer, static_cast<size_t>(n), gbk)) return 0;
+    if (gbk.size() + 1 > static_cast<size_t>(outSize)) return 0;
+    memcpy(out, gbk.c_str(), gbk.size() + 1);
+    return 1;
+}

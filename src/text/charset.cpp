@@ -1,0 +1,81 @@
+#include "text/charset.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+
+int charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length, char *output,
+                    size_t capacity, size_t *written) {
+    if (written != nullptr) *written = 0;
+    if (output == nullptr || capacity == 0) return -1;
+    output[0] = '\0';
+    char target[64];
+    snprintf(target, sizeof target, "%s//IGNORE", toCode);
+    iconv_t cd = iconv_open(target, fromCode);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+
+    char *in = const_cast<char *>(input);
+    size_t inLeft = length;
+    char *out = output;
+    size_t outLeft = capacity - 1; // room for the terminating zero
+    size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+    int err = errno;
+    // glibc reports EILSEQ after it skipped unconvertible characters even though it consumed the
+    // whole input: that is the dropping we asked for, not a failure.
+    bool ok = rc != static_cast<size_t>(-1) || (err == EILSEQ && inLeft == 0);
+    if (ok) {
+        // Flush any shift state (none for GBK or UTF-8, but cheap to do right).
+        if (iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) ok = false;
+    }
+    iconv_close(cd);
+
+    size_t count = static_cast<size_t>(out - output);
+    *out = '\0';
+    if (written != nullptr) *written = count;
+    if (!ok) return -1;
+    return rc == static_cast<size_t>(-1) ? 0 : static_cast<int>(rc);
+}
+
+namespace {
+
+// Both directions need at most twice the input plus one byte: GBK never needs more bytes than UTF-8
+// for a character, and UTF-8 needs at most three bytes for a two-byte GBK character (1.5 times).
+char *convert_to_heap(const char *from, const char *to, const char *text, int *length) {
+    if (text == nullptr || length == nullptr) return nullptr;
+    size_t inLen = strlen(text);
+    size_t capacity = inLen * 2 + 1;
+    char *buffer = static_cast<char *>(malloc(capacity));
+    if (buffer == nullptr) return nullptr;
+    size_t written = 0;
+    if (charset_convert(from, to, text, inLen, buffer, capacity, &written) == -1) {
+        free(buffer);
+        return nullptr;
+    }
+    *length = static_cast<int>(written);
+    return buffer;
+}
+
+bool convert_to_string(const char *from, const char *to, const char *text, size_t length, std::string &out) {
+    std::string buffer(length * 2 + 1, '\0');
+    size_t written = 0;
+    if (charset_convert(from, to, text, length, buffer.data(), buffer.size(), &written) == -1) return false;
+    buffer.resize(written);
+    out.swap(buffer);
+    return true;
+}
+
+} // namespace
+
+char *utf8_to_gbk(const char *text, int *length) { return convert_to_heap("UTF-8", "GBK", text, length); }
+
+char *gbk_to_utf8(const char *text, int *length) { return convert_to_heap("GBK", "UTF-8", text, length); }
+
+bool utf8_to_gbk_string(const char *text, size_t length, std::string &out) {
+    return convert_to_string("UTF-8", "GBK", text, length, out);
+}
+
+bool gbk_to_utf8_string(const char *text, size_t length, std::string &out) {
+    return convert_to_string("GBK", "UTF-8", text, length, out);
+}

@@ -1,0 +1,69 @@
+#include "text/text.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool is_space(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+bool same_nocase(unsigned char a, unsigned char b) { return a == b || tolower(a) == tolower(b); }
+
+} // namespace
+
+char *text_trim(char *text) {
+    size_t len = strlen(text);
+    while (len > 0 && is_space(static_cast<unsigned char>(text[len - 1]))) text[--len] = '\0';
+    while (is_space(static_cast<unsigned char>(*text))) text++;
+    return text;
+}
+
+int text_starts_with_nocase(const char *text, const char *prefix) {
+    if (prefix[0] == '\0') return text[0] == '\0' ? 1 : 0;
+    size_t i = 0;
+    for (; prefix[i] != '\0'; i++) {
+        if (text[i] == '\0') return 0;
+        if (!same_nocase(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(prefix[i])))
+            return 0;
+    }
+    return 1;
+}
+
+int text_ends_with_nocase(const char *text, const char *suffix) {
+    size_t textLen = strlen(text);
+    size_t suffixLen = strlen(suffix);
+    if (suffixLen == 0) return textLen == 0 ? 1 : 0;
+    if (suffixLen > textLen) return 0;
+    const char *tail = text + (textLen - suffixLen);
+    for (size_t i = 0; i < suffixLen; i++) {
+        if (!same_nocase(static_cast<unsigned char>(tail[i]), static_cast<unsigned char>(suffix[i])))
+            return 0;
+    }
+    return 1;
+}
+
+char *text_next_token(char **cursor, const char *separator) {
+    char *start = *cursor;
+    if (start == nullptr) return nullptr;
+    char *found = separator[0] != '\0' ? strstr(start, separator) : nullptr;
+    if (found == nullptr) {
+        *cursor = nullptr;
+        return start;
+    }
+    *found = '\0';
+    *cursor = found + strlen(separator);
+    return start;
+}
+
+char *text_next_field(char **cursor, const char *separators) {
+    char *start = *cursor;
+    if (start == nullptr) return nullptr;
+    size_t len = strcspn(start, separators);
+    if (start[len] == '\0') {
+        *cursor = nullptr;
+        return start;
+    }
+    start[len] = '\0';
+    *cursor = start + len + 1;
+    return start;
+}

@@ -1,0 +1,25 @@
+// Small operations on zero-terminated byte strings. They treat text as bytes: case folding and
+// whitespace tests look only at ASCII codes, and a GBK trail byte is just a byte. Whitespace means
+// tab, line feed, carriage return and space, nothing else.
+#pragma once
+
+// Cuts trailing whitespace by writing zeros over it and returns the first byte that is not leading
+// whitespace (inside the same buffer). The caller moves the result to the buffer's start if needed.
+char *text_trim(char *text);
+
+// 1 when text begins with prefix, comparing bytes as equal when they match or their tolower() does.
+// An empty prefix matches only an empty text.
+int text_starts_with_nocase(const char *text, const char *prefix);
+
+// 1 when text ends with suffix, compared through tolower(). An empty suffix matches only an empty text.
+int text_ends_with_nocase(const char *text, const char *suffix);
+
+// Splits at the next occurrence of the whole separator text: writes a zero there, returns the text
+// from the cursor and moves the cursor past the separator. Without another occurrence it returns the
+// rest and sets *cursor to null; a null *cursor yields null.
+char *text_next_token(char **cursor, const char *separator);
+
+// Like strsep(): the field ends at the first byte that is any of the separator characters, which is
+// overwritten with zero. Empty fields are returned as empty texts; at the end the last field is
+// returned and *cursor becomes null; a null *cursor yields null.
+char *text_next_field(char **cursor, const char *separators);
