@@ -1,0 +1,174 @@
+#include "download/task_state.h"
+#include "items/item_list.h"
+#include "support/fake_ui.h"
+#include "support/fixture_paths.h"
+#include "ui/control_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ItemListTest : public ::testing::Test {
+protected:
+    FakeUi ui;
+
+    void add(const char *title, int status = ITEM_READY, const char *address = "") {
+        ItemRecord *record = item_record_new();
+        item_record_copy_text(record->title, ITEM_TITLE_SIZE, title);
+        item_record_copy_text(record->pageAddress, ITEM_ADDRESS_SIZE, address);
+        record->status = status;
+        item_list_append(ui, record);
+    }
+
+    std::vector<std::string> titles() {
+        std::vector<std::string> out;
+        for (const FakeRow &row : ui.rows) out.push_back(row.title);
+        return out;
+    }
+
+    void select(std::initializer_list<int> rows) {
+        for (int row : rows) ui.list_selected_set(row, true);
+    }
+
+    static std::string read_file(const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+using Titles = std::vector<std::string>;
+
+TEST_F(ItemListTest, AppendKeepsOrderAndRecordPerRow) {
+    add("a");
+    add("b");
+    ASSERT_EQ(item_list_count(ui), 2);
+    EXPECT_EQ(titles(), (Titles{"a", "b"}));
+    EXPECT_STREQ(item_list_record_at(ui, 1)->title, "b");
+    EXPECT_EQ(item_list_record_at(ui, 2), nullptr);
+    EXPECT_EQ(item_list_record_at(ui, -1), nullptr);
+    EXPECT_EQ(ui.rows[0].status, "");
+    EXPECT_TRUE(item_list_has_title(ui, "a"));
+    EXPECT_FALSE(item_list_has_title(ui, "A"));
+}
+
+TEST_F(ItemListTest, CleanupCaptionFollowsStatuses) {
+    item_list_update_cleanup_caption(ui);
+    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR); // empty list
+    add("one", ITEM_DONE);
+    item_list_update_cleanup_caption(ui);
+    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR); // one row, whatever its status
+    add("two", ITEM_READY);
+    add("three", ITEM_DONE);
+    item_list_update_cleanup_caption(ui);
+    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_MENU);
+
+    item_list_delete_by_status(ui, ITEM_DONE);
+    EXPECT_EQ(titles(), (Titles{"two"}));
+    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
+    EXPECT_EQ(ui.statusParts[0], "1 个宝贝");
+}
+
+TEST_F(ItemListTest, ResetDoesNotRecomputeTheCaption) {
+    add("a", ITEM_DONE);
+    add("b", ITEM_READY);
+    item_list_update_cleanup_caption(ui);
+    ui.list_status_text_set(0, "完成");
+    item_list_reset_status(ui);
+    EXPECT_EQ(item_list_record_at(ui, 0)->status, ITEM_READY);
+    EXPECT_EQ(ui.rows[0].status, "");
+    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_MENU);
+    EXPECT_FALSE(item_list_statuses_differ(ui)); // the button's press tests the statuses itself
+}
+
+TEST_F(ItemListTest, SelectInvertAndDeleteSelected) {
+    for (const char *t : {"r0", "r1", "r2", "r3"}) add(t);
+    select({0, 2});
+    EXPECT_EQ(item_list_first_selected(ui), 0);
+    item_list_invert_selection(ui);
+    std::vector<bool> selected;
+    for (const FakeRow &row : ui.rows) selected.push_back(row.selected);
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(item_list_first_selected(ui), 1);
+
+    item_list_delete_selected(ui);
+    EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
+    EXPECT_EQ(ui.statusParts[0], "2 个宝贝");
+    EXPECT_EQ(item_list_first_selected(ui), -1);
+}
+
+TEST_F(ItemListTest, DeletingEverySelectedRowClearsLikeTheCleanupButton) {
+    taskState = TASK_IDLE;
+    add("a");
+    add("b");
+    item_list_select_all(ui);
+    ui.enabled[ID_START] = true;
+    item_list_delete_selected(ui);
+    EXPECT_EQ(item_list_count(ui), 0);
+    EXPECT_EQ(ui.statusParts[0], "0 个宝贝");
+    EXPECT_FALSE(ui.enabled[ID_START]); // the control states were refreshed too
+    EXPECT_FALSE(ui.enabled[ID_EXPORT_ADDRESSES]);
+    EXPECT_EQ(ui.statusParts[1], "");
+}
+
+TEST_F(ItemListTest, ExportWritesAddressesSeparatedByCrLf) {
+    ScratchDir dir;
+    add("a", ITEM_DONE, "https://item.example.com/a?id=1");
+    add("b", ITEM_READY, "https://item.example.com/b?x=%E7%BA%A2");
+    add("c", ITEM_DONE, "");
+    add("d", ITEM_DONE, "https://item.example.com/d");
+    struct Case {
+        int filter;
+        std::string expected;
+    } cases[] = {
+        {STATUS_ANY, "https://item.example.com/a?id=1\r\nhttps://item.example.com/b?x=%E7%BA%A2\r\n\r\n"
+                     "https://item.example.com/d"},
+        {ITEM_DONE, "https://item.example.com/a?id=1\r\n\r\nhttps://item.example.com/d"},
+        {ITEM_SKIPPED, ""}, // a filter matching no row still leaves an empty file
+    };
+    for (const Case &c : cases) {
+        std::string path = dir.file("out" + std::to_string(c.filter) + ".txt");
+        ui.saveAnswers.push_back(path);
+        item_list_export_addresses(ui, c.filter);
+        EXPECT_EQ(read_file(path), c.expected) << c.filter;
+        EXPECT_NE(ui.texts[ID_LOG].find("宝贝地址已保存到 " + path), std::string::npos);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ItemListTest, ExportCancelledOrUncreatable) {
+    add("a", ITEM_READY, "x");
+    item_list_export_addresses(ui, STATUS_ANY); // no answer: the dialog is cancelled
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.texts[ID_LOG], "");
+
+    ScratchDir dir;
+    ui.saveAnswers.push_back(dir.file("no/such/folder.txt"));
+    item_list_export_addresses(ui, STATUS_ANY);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "fopen() error!");
+    EXPECT_EQ(ui.messages[0].caption, "错误");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
+    EXPECT_EQ(ui.texts[ID_LOG], "");
+}
+
+TEST_F(ItemListTest, ExportToAFullDiskIsReportedNotLogged) {
+    FILE *probe = fopen("/dev/full", "wb");
+    if (probe == nullptr) GTEST_SKIP() << "/dev/full is not available here";
+    fclose(probe);
+    add("a", ITEM_READY, "https://item.example.com/a");
+    ui.saveAnswers.push_back("/dev/full");
+    item_list_export_addresses(ui, STATUS_ANY);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "错误");
+    EXPECT_EQ(ui.texts[ID_LOG], "");
+}
+
+} // namespace

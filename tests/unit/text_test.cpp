@@ -1,0 +1,77 @@
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string trimmed(const char *input) {
+    // Guard bytes on both sides: trimming must not touch anything outside the text.
+    std::vector<char> buffer(strlen(input) + 3, '#');
+    memcpy(buffer.data() + 1, input, strlen(input) + 1);
+    char *kept = text_trim(buffer.data() + 1);
+    EXPECT_EQ(buffer.front(), '#');
+    EXPECT_EQ(buffer.back(), '#');
+    return kept;
+}
+
+TEST(TextTrim, RemovesOnlyTheFourWhitespaceBytes) {
+    struct Case {
+        const char *input;
+        const char *expected;
+    } cases[] = {
+        {"  abc \r\n", "abc"}, {"   ", ""}, {"", ""}, {"\t\r\n x y \t", "x y"},
+        {"\x0b" "a\x0c", "\x0b" "a\x0c"}, // vertical tab and form feed are not whitespace
+        {"\x1f", "\x1f"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(trimmed(c.input), c.expected) << c.input;
+}
+
+TEST(TextAffixes, CaseInsensitivePrefixAndSuffix) {
+    struct Case {
+        const char *text;
+        const char *affix;
+        int starts;
+        int ends;
+    } cases[] = {
+        {"HTTP://x", "http", 1, 0}, {"Http", "http", 1, 1}, {"htt", "http", 0, 0},
+        {"", "", 1, 1},             {"a", "", 0, 0},        {"pic.JPG", ".jpg", 0, 1},
+        {"OpenWith.exe", "openwith.EXE", 1, 1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(text_starts_with_nocase(c.text, c.affix), c.starts) << c.text << " / " << c.affix;
+        EXPECT_EQ(text_ends_with_nocase(c.text, c.affix), c.ends) << c.text << " / " << c.affix;
+    }
+}
+
+std::vector<std::string> all_fields(const char *input, const char *separators, bool token) {
+    std::string copy(input);
+    char *cursor = copy.data();
+    std::vector<std::string> out;
+    while (char *piece = token ? text_next_token(&cursor, separators) : text_next_field(&cursor, separators))
+        out.emplace_back(piece);
+    EXPECT_EQ(cursor, nullptr);
+    return out;
+}
+
+TEST(TextSplit, FieldsKeepEmptyOnes) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(all_fields("1^^x^", "^", false), (V{"1", "", "x", ""}));
+    EXPECT_EQ(all_fields("", ";", false), (V{""}));
+    EXPECT_EQ(all_fields("a;b,c", ";,", false), (V{"a", "b", "c"}));
+    EXPECT_EQ(all_fields("only", "^", false), (V{"only"}));
+}
+
+TEST(TextSplit, TokensSplitAtTheWholeSeparator) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(all_fields("HTTP/1.1 200 OK\r\nA: 1\r\n\r\nB", "\r\n", true), (V{"HTTP/1.1 200 OK", "A: 1", "", "B"}));
+    EXPECT_EQ(all_fields("a\rb\nc", "\r\n", true), (V{"a\rb\nc"}));
+    char *none = nullptr;
+    EXPECT_EQ(text_next_token(&none, "\r\n"), nullptr);
+    EXPECT_EQ(text_next_field(&none, "^"), nullptr);
+}
+
+} // namespace
