@@ -1,0 +1,196 @@
+#include "cli/terminal_ui.h"
+
+#include "items/item_record.h"
+#include "text/charset.h"
+#include "ui/control_ids.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+std::string to_terminal(const std::string &gbk) {
+    std::string utf8;
+    if (!gbk_to_utf8_string(gbk.data(), gbk.size(), utf8)) return gbk;
+    return utf8;
+}
+
+std::string from_terminal(const std::string &utf8) {
+    std::string gbk;
+    if (!utf8_to_gbk_string(utf8.data(), utf8.size(), gbk)) return utf8;
+    return gbk;
+}
+
+const char *icon_mark(UiIcon icon) {
+    switch (icon) {
+    case UI_ICON_ERROR:
+        return "× ";
+    case UI_ICON_WARNING:
+        return "! ";
+    case UI_ICON_QUESTION:
+        return "? ";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+TerminalUi::TerminalUi(bool assumeYes) : assumeYes_(assumeYes) {}
+
+TerminalUi::~TerminalUi() {
+    for (Row &row : rows_) item_record_free(row.record);
+}
+
+int TerminalUi::exit_code_requested() const {
+    std::lock_guard lock(mutex_);
+    return exitCode_;
+}
+
+void TerminalUi::print(const std::string &gbkText) {
+    std::string out = to_terminal(gbkText);
+    fwrite(out.data(), 1, out.size(), stdout);
+    fflush(stdout);
+}
+
+std::string TerminalUi::ask(const std::string &prompt) {
+    print(prompt);
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::string();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return from_terminal(line);
+}
+
+int TerminalUi::check_get(int id) {
+    std::lock_guard lock(mutex_);
+    return checks_[id];
+}
+void TerminalUi::check_set(int id, int checked) {
+    std::lock_guard lock(mutex_);
+    checks_[id] = checked;
+}
+std::string TerminalUi::text_get(int id) {
+    std::lock_guard lock(mutex_);
+    return texts_[id];
+}
+void TerminalUi::text_set(int id, const char *text) {
+    std::lock_guard lock(mutex_);
+    texts_[id] = text;
+}
+void TerminalUi::text_append(int id, const char *text) {
+    std::lock_guard lock(mutex_);
+    texts_[id] += text;
+    if (id == ID_LOG) print(text); // the log pane is the terminal itself
+}
+int TerminalUi::text_length(int id) {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(texts_[id].size());
+}
+void TerminalUi::control_enable(int, bool) {}
+void TerminalUi::control_show(int, bool) {}
+void TerminalUi::control_focus(int) {}
+void TerminalUi::window_caption_set(const char *) {}
+void TerminalUi::status_text_set(int, const char *) {}
+void TerminalUi::progress_range_set(int maximum) {
+    std::lock_guard lock(mutex_);
+    progressMaximum_ = maximum;
+}
+void TerminalUi::progress_position_set(int) {}
+void TerminalUi::close_command_enable(bool) {}
+
+int TerminalUi::message_box(UiWindow, const char *text, const char *caption, UiIcon icon, UiButtons buttons,
+                            bool relabelled) {
+    std::lock_guard lock(mutex_);
+    print(std::string("\n【") + caption + "】" + icon_mark(icon) + text + "\n");
+    if (buttons == UI_BUTTONS_OK) return UI_ANSWER_OK;
+    if (assumeYes_) return UI_ANSWER_YES;
+    std::string choices = buttons == UI_BUTTONS_YES_NO ? "[y=是 / n=否] "
+                          : relabelled                ? "[y=是 / n=不用再提示 / c=否] "
+                                                      : "[y=是 / n=否 / c=取消] ";
+    for (;;) {
+        std::string answer = ask(choices);
+        if (answer == "y" || answer == "Y") return UI_ANSWER_YES;
+        if (answer == "n" || answer == "N") return UI_ANSWER_NO;
+        if (buttons == UI_BUTTONS_YES_NO_CANCEL && (answer == "c" || answer == "C")) return UI_ANSWER_CANCEL;
+        if (!std::cin) return buttons == UI_BUTTONS_YES_NO ? UI_ANSWER_NO : UI_ANSWER_CANCEL;
+    }
+}
+
+int TerminalUi::popup_menu(UiMenu, const std::vector<UiMenuItem> &items) {
+    std::lock_guard lock(mutex_);
+    std::string menu = "\n";
+    for (const UiMenuItem &item : items) {
+        if (item.command == 0) continue;
+        menu += std::to_string(item.command) + "  " + item.text + (item.enabled ? "" : " (不可用)") + "\n";
+    }
+    std::string answer = ask(menu + "选择命令编号（回车取消）：");
+    int chosen = atoi(answer.c_str());
+    for (const UiMenuItem &item : items) {
+        if (item.command != 0 && item.command == chosen && item.enabled) return chosen;
+    }
+    return 0;
+}
+
+int TerminalUi::list_count() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(rows_.size());
+}
+void TerminalUi::list_insert(int row, const char *title, ItemRecord *record) {
+    std::lock_guard lock(mutex_);
+    rows_.insert(rows_.begin() + row, Row{title, "", record, false});
+}
+void TerminalUi::list_delete(int row) {
+    std::lock_guard lock(mutex_);
+    rows_.erase(rows_.begin() + row);
+}
+ItemRecord *TerminalUi::list_record(int row) {
+    std::lock_guard lock(mutex_);
+    return rows_.at(static_cast<size_t>(row)).record;
+}
+void TerminalUi::list_status_text_set(int row, const char *text) {
+    std::lock_guard lock(mutex_);
+    rows_.at(static_cast<size_t>(row)).status = text;
+}
+bool TerminalUi::list_selected(int row) {
+    std::lock_guard lock(mutex_);
+    return rows_.at(static_cast<size_t>(row)).selected;
+}
+void TerminalUi::list_selected_set(int row, bool selected) {
+    std::lock_guard lock(mutex_);
+    rows_.at(static_cast<size_t>(row)).selected = selected;
+}
+void TerminalUi::list_ensure_visible(int) {}
+
+bool TerminalUi::browse_for_folder(const char *title, std::string &path, bool) {
+    std::lock_guard lock(mutex_);
+    std::string answer = ask(std::string(title) + " ");
+    if (answer.empty()) return false;
+    path = answer;
+    return true;
+}
+
+bool TerminalUi::save_file_dialog(const char *title, const UiFileFilter &, const char *defaultExtension,
+                                  std::string &path) {
+    std::lock_guard lock(mutex_);
+    std::string answer = ask(std::string(title) + " ");
+    if (answer.empty()) return false;
+    if (answer.find('.') == std::string::npos && defaultExtension != nullptr && *defaultExtension != '\0')
+        answer += std::string(".") + defaultExtension;
+    path = answer;
+    return true;
+}
+
+void TerminalUi::open_folder(const char *path) {
+    std::lock_guard lock(mutex_);
+    print(std::string("文件夹：") + path + "\n");
+}
+void TerminalUi::open_address(const char *address) {
+    std::lock_guard lock(mutex_);
+    print(std::string("请在浏览器中打开：") + address + "\n");
+}
+void TerminalUi::dialog_close(UiWindow) {}
+void TerminalUi::quit(int exitCode) {
+    std::lock_guard lock(mutex_);
+    if (exitCode_ == -2) exitCode_ = exitCode;
+}
