@@ -46,7 +46,7 @@ bool equals_ascii_nocase(const char *a, const char *b) {
     return *a == *b;
 }
 
-// 1 when the GBK path in out can be handed to the file system as it is.
+// 1 when the file system can take gbkPath once it is converted.
 bool has_system_form(const char *gbkPath) {
     char native[OUTPUT_PATH_SIZE * 2]; // a two-byte GBK character takes at most three UTF-8 bytes
     return platform_native_path(gbkPath, native, sizeof native) == 1;
