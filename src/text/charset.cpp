@@ -22,6 +22,14 @@ int charset_convert(const char *fromCode, const char *toCode, const char *input,
     size_t outLeft = capacity - 1; // room for the terminating zero
     size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
     int err = errno;
+    // On a long input glibc also stops with EILSEQ after each internal block in which it skipped
+    // something, input left over: carry on for as long as it moves forward.
+    while (rc == static_cast<size_t>(-1) && err == EILSEQ && inLeft > 0) {
+        const char *before = in;
+        rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+        err = errno;
+        if (in == before) break;
+    }
     // glibc reports EILSEQ after it skipped unconvertible characters even though it consumed the
     // whole input: that is the dropping we asked for, not a failure.
     bool ok = rc != static_cast<size_t>(-1) || (err == EILSEQ && inLeft == 0);

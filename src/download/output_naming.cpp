@@ -1,0 +1,161 @@
+#include "download/output_naming.h"
+
+#include "net/url.h"
+#include "text/charset.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Longest extension looked at; "png", "gif" and "bmp" are all that matter.
+constexpr int EXTENSION_MAX = 8;
+
+bool is_forbidden(unsigned char c) {
+    return c != '\0' && strchr("\\/:*?\"<>|\t\n\r ", c) != nullptr;
+}
+
+// Bytes of the UTF-8 character that begins with lead, or 0 when lead begins none.
+size_t utf8_sequence_length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// 1 when the two bytes at text are one GBK character that converts to one character of the system's
+// file names. A broken pair loses its first byte in the conversion and keeps the second, which may be
+// "/" or "."; a pair without a mapping disappears altogether; and the converter takes a lone 0x80 for a
+// character of its own, so "80 80" is two characters, not one.
+bool is_whole_gbk_character(const unsigned char *text) {
+    char converted[8];
+    size_t written = 0;
+    if (charset_convert("GBK", "UTF-8", reinterpret_cast<const char *>(text), 2, converted, sizeof converted,
+                        &written) < 0)
+        return false;
+    return written > 0 && written == utf8_sequence_length(static_cast<unsigned char>(converted[0]));
+}
+
+bool equals_ascii_nocase(const char *a, const char *b) {
+    for (; *a != '\0' && *b != '\0'; a++, b++) {
+        char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// 1 when the file system can take gbkPath once it is converted.
+bool has_system_form(const char *gbkPath) {
+    char native[OUTPUT_PATH_SIZE * 2]; // a two-byte GBK character takes at most three UTF-8 bytes
+    return platform_native_path(gbkPath, native, sizeof native) == 1;
+}
+
+// Formats into out; 1 when the whole path fitted and can name a file, else 0 with out empty.
+__attribute__((format(printf, 2, 3))) int format_path(OutputPath &out, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    int length = vsnprintf(out, OUTPUT_PATH_SIZE, format, args);
+    va_end(args);
+    if (length < 0 || length >= OUTPUT_PATH_SIZE || !has_system_form(out)) {
+        out[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+// Copies text into a path-sized buffer and cleans it; false when it is too long to be part of a path.
+bool clean_copy(const char *text, OutputPath &out) {
+    size_t length = strlen(text);
+    if (length >= sizeof out) return false;
+    memcpy(out, text, length + 1);
+    file_name_clean(out);
+    return true;
+}
+
+} // namespace
+
+char *file_name_sanitize(char *text) {
+    if (text == nullptr) return nullptr;
+    unsigned char *p = reinterpret_cast<unsigned char *>(text);
+    while (*p != '\0') {
+        if (*p >= 0xA1 && *p <= 0xFE) {
+            if (p[1] == '\0') break;
+            p += 2;
+            continue;
+        }
+        if (is_forbidden(*p)) *p = '-';
+        p++;
+    }
+    return text;
+}
+
+char *file_name_clean(char *text) {
+    if (file_name_sanitize(text) == nullptr) return nullptr;
+    unsigned char *p = reinterpret_cast<unsigned char *>(text);
+    while (*p != '\0') {
+        if (*p >= 0x80 && p[1] != '\0' && is_whole_gbk_character(p)) {
+            p += 2;
+            continue;
+        }
+        if (*p >= 0x80 || is_forbidden(*p)) *p = '-';
+        p++;
+    }
+    return text;
+}
+
+const char *image_extension_for(const char *address) {
+    char extension[EXTENSION_MAX + 1];
+    if (url_get_extension(address, extension, EXTENSION_MAX) == nullptr) return ".jpg";
+    if (equals_ascii_nocase(extension, "png")) return ".png";
+    if (equals_ascii_nocase(extension, "gif")) return ".gif";
+    if (equals_ascii_nocase(extension, "bmp")) return ".bmp";
+    return ".jpg";
+}
+
+int item_folder_path(const char *downloadFolder, const char *title, OutputPath &out) {
+    out[0] = '\0';
+    OutputPath name;
+    if (downloadFolder == nullptr || downloadFolder[0] == '\0' || title == nullptr ||
+        !clean_copy(title, name))
+        return 0;
+    // ".", ".." and "..." would name the download folder, its parent, or a name some systems refuse.
+    if (name[0] != '\0' && strspn(name, ".") == strlen(name)) memset(name, '-', strlen(name));
+    return format_path(out, "%s%s%s", downloadFolder, PATH_SEPARATOR_TEXT, name);
+}
+
+int item_folder_prepare(const char *downloadFolder, const char *title, OutputPath &out) {
+    if (!item_folder_path(downloadFolder, title, out)) return 0;
+    if (platform_is_directory(out) || platform_mkdir(out)) return 1;
+    out[0] = '\0';
+    return 0;
+}
+
+int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kind, int n, const char *ext,
+                     const char *colourName) {
+    out[0] = '\0';
+    if (itemFolder == nullptr) return 0;
+    if (ext == nullptr) ext = "";
+    const char *sep = PATH_SEPARATOR_TEXT;
+    switch (kind) {
+    case OUTPUT_MAIN_IMAGE:
+        return format_path(out, "%s%s主图-%d%s", itemFolder, sep, n, ext);
+    case OUTPUT_COLOUR_IMAGE: {
+        if (colourName == nullptr) {
+            return n <= 9 ? format_path(out, "%s%s颜色分类图-0%d%s", itemFolder, sep, n, ext)
+                          : format_path(out, "%s%s颜色分类图-%d%s", itemFolder, sep, n, ext);
+        }
+        OutputPath name;
+        if (!clean_copy(colourName, name)) return 0;
+        return n <= 9 ? format_path(out, "%s%s颜色分类图-0%d-%s%s", itemFolder, sep, n, name, ext)
+                      : format_path(out, "%s%s颜色分类图-%d-%s%s", itemFolder, sep, n, name, ext);
+    }
+    case OUTPUT_DESC_IMAGE:
+        return n <= 9 ? format_path(out, "%s%s宝贝描述图-0%d%s", itemFolder, sep, n, ext)
+                      : format_path(out, "%s%s宝贝描述图-%d%s", itemFolder, sep, n, ext);
+    case OUTPUT_ADDRESS_FILE:
+        return format_path(out, "%s%s宝贝地址.txt", itemFolder, sep);
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// Names of everything the download worker writes for an item: the item folder under the download
+// folder and the files inside it. Texts and paths are GBK and every path is formed into a buffer of
+// OUTPUT_PATH_SIZE bytes. A path that does not fit, or whose system form the file system could not
+// hold (a name or path too long once converted), is reported as 0: a file or folder that cannot be
+// created. Nothing is ever cut or written past a buffer. Names taken from outside text (titles, colour
+// names) are cleaned so that each is always one plain name inside its folder.
+#pragma once
+
+#include "platform/fs.h"
+
+inline constexpr int OUTPUT_PATH_SIZE = PATH_MAX_GBK + 1;
+using OutputPath = char[OUTPUT_PATH_SIZE];
+
+// Replaces, in place, every byte that a file name must not hold by "-": backslash, "/", ":", "*", "?",
+// the double quote, "<", ">", "|", tab, line feed, carriage return and space. A byte 0xA1-0xFE starts a
+// GBK double-byte character and is passed over together with the byte after it. The length stays the
+// same. Returns text.
+char *file_name_sanitize(char *text);
+
+// file_name_sanitize, then also "-" for every byte of 0x80 or above that does not begin a GBK character
+// the system's file names can hold (a broken or cut double-byte character, or one without a mapping),
+// and for a forbidden byte that such a broken character hid. Afterwards no byte of the text can become
+// a separator or vanish when the name is converted. The length stays the same. Returns text.
+char *file_name_clean(char *text);
+
+// The extension for a picture saved from address: ".png", ".gif" or ".bmp" when the address's
+// extension is that (ignoring ASCII case), otherwise ".jpg". Returns a constant text.
+const char *image_extension_for(const char *address);
+
+// Forms the item folder path into out without touching the disk: downloadFolder, the separator and the
+// cleaned title. A title made only of dots has them replaced by "-"; an empty title gives the download
+// folder itself followed by the separator. 1 on success; 0 (out empty) when downloadFolder is empty or
+// the path cannot name a folder (too long, or too long once converted).
+int item_folder_path(const char *downloadFolder, const char *title, OutputPath &out);
+
+// item_folder_path, then uses the folder when it exists or creates it with one folder-creation call
+// (its parent must exist). 1 with the item folder's path in out; 0 (out empty) when it cannot be made.
+int item_folder_prepare(const char *downloadFolder, const char *title, OutputPath &out);
+
+enum OutputFileKind : int {
+    OUTPUT_MAIN_IMAGE,   // 主图-n
+    OUTPUT_COLOUR_IMAGE, // 颜色分类图-0n[-colour name], two digits below 10
+    OUTPUT_DESC_IMAGE,   // 宝贝描述图-0n, two digits below 10
+    OUTPUT_ADDRESS_FILE, // 宝贝地址.txt (n and ext unused)
+};
+
+// Forms the path of one output file inside itemFolder (a path from item_folder_path) into out. ext is
+// one of image_extension_for's texts. colourName is used only for OUTPUT_COLOUR_IMAGE: null gives the
+// form without a name, otherwise a cleaned copy of it follows the number. 1 on success; 0 (out empty)
+// when the path cannot name a file (too long, or too long once converted).
+int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kind, int n, const char *ext,
+                     const char *colourName);

@@ -1,0 +1,228 @@
+#include "download/output_naming.h"
+
+#include "support/fixture_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// String literals in this file are GBK (the program's own texts); u8"..." literals are UTF-8, the form
+// the names take on disk.
+
+std::string sanitized(std::string text) {
+    file_name_sanitize(text.data());
+    return text;
+}
+
+std::vector<std::string> entries(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(FileNameSanitize, ReplacesForbiddenBytesAndPassesOverDoubleByteCharacters) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"a/b:c", "a-b-c"},
+        {"\\/:*?\"<>|\t\n\r ", "-------------"},
+        {"红色 白色", "红色-白色"},
+        {"誠觸", "誠觸"}, // D5 5C and D3 7C: trail bytes with the codes of backslash and "|"
+        {"a.b_c#d", "a.b_c#d"},
+        {"\xA1/x", "\xA1/x"}, // a lead byte takes the next byte with it, even a broken one
+        {"x\xA1", "x\xA1"},   // a lead byte at the end stays
+        {"\x81\\", "\x81-"},  // 0x81 is not taken for a lead byte
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sanitized(c.in), c.out) << c.in;
+    EXPECT_EQ(sanitized(std::string("\xA1\x5C\x5C", 3)), std::string("\xA1\x5C-", 3));
+}
+
+TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"红色/白色", "红色-白色"}, {"誠觸", "誠觸"},
+        {"\xA1/x", "--x"},        // broken pair: the hidden "/" would be a separator
+        {"\xA1.\xA1.", "-.-."},   // broken pairs: would turn into ".."
+        {"abc\xD6", "abc-"},      // cut in the middle of a character
+        {"\xAA\xA1", "--"},       // user-defined area: no mapping, would vanish
+        {"\xFF\x41", "-A"},       // 0xFF begins no character
+        {"\x80\x80\x80", "---"},  // nor does 0x80, though the converter reads it alone
+        {"\x81\x5C", "--"},       // the sanitizer already broke this one
+        {"\x81\x40", "\x81\x40"}, // 0x81-0xA0 lead bytes of whole characters stay
+    };
+    for (const Case &c : cases) {
+        std::string text = c.in;
+        file_name_clean(text.data());
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+TEST(ImageExtensionFor, PicksByAddressExtension) {
+    struct Case {
+        const char *address, *ext;
+    } cases[] = {
+        {"http://img.example/b.PNG?x=1", ".png"},
+        {"http://img.example/a.gif", ".gif"},
+        {"http://img.example/a.Bmp#top", ".bmp"},
+        {"http://img.example/b.jpeg", ".jpg"},
+        {"http://img.example/b", ".jpg"},
+        {"http://img.example/b.webp", ".jpg"},
+        {"http://img.example/a.pngpngpng", ".jpg"},
+        {"http://img.example/x.png/b", ".jpg"},
+        {"", ".jpg"},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(image_extension_for(c.address), c.ext) << c.address;
+}
+
+TEST(ItemFolder, TitleWithSeparatorAppearsOnDiskAsUtf8Name) {
+    ScratchDir dir;
+    OutputPath folder;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "红色/白色", folder), 1);
+    EXPECT_EQ(std::string(folder), dir.path() + "/" + "红色-白色");
+    EXPECT_TRUE(fs::is_directory(dir.path() + "/" + u8"红色-白色"));
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{u8"红色-白色"});
+}
+
+TEST(ItemFolder, EqualTitlesShareOneFolderAndEmptyTitleIsTheDownloadFolder) {
+    ScratchDir dir;
+    OutputPath first, second, empty;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "a/b", first), 1);
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "a:b", second), 1);
+    EXPECT_STREQ(first, second);
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "", empty), 1);
+    EXPECT_EQ(std::string(empty), dir.path() + "/");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a-b"});
+}
+
+// Whatever the title, the item folder is one new folder directly inside the download folder, under the
+// cleaned name.
+TEST(ItemFolder, DotsAndBrokenCharactersStayInsideTheDownloadFolder) {
+    struct Case {
+        const char *title, *utf8Name;
+    } cases[] = {
+        {".", "-"},
+        {"..", "--"},
+        {"...", "---"},
+        {". .", ".-."},
+        {"\xA1.", "-."},
+        {"\xA1.\xA1.", "-.-."},
+        {"\xA1/..\xA1/..\xA1/x", "--..--..--x"},
+        {".\xAA\xA1.", ".--."},
+        {"\xAA\xA1", "--"},
+        {"女装\xC5", u8"女装-"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        ScratchDir dir;
+        OutputPath folder;
+        ASSERT_EQ(item_folder_prepare(dir.path().c_str(), c.title, folder), 1);
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{c.utf8Name});
+        char native[1024];
+        ASSERT_EQ(platform_native_path(folder, native, sizeof native), 1);
+        EXPECT_TRUE(fs::equivalent(native, dir.path() + "/" + c.utf8Name)) << native;
+    }
+}
+
+TEST(ItemFolder, PathThatCannotBeFormedIsAFailureAndCreatesNothing) {
+    ScratchDir dir;
+    const std::string base = dir.path();
+    const size_t room = PATH_MAX_GBK - base.size() - 1; // title bytes that still fit the 259-byte path
+    ASSERT_LT(room, 255u) << "scratch folder path too short for this test";
+    OutputPath folder;
+    EXPECT_EQ(item_folder_prepare(base.c_str(), std::string(room + 1, 'x').c_str(), folder), 0);
+    EXPECT_STREQ(folder, "");
+    ASSERT_EQ(item_folder_prepare(base.c_str(), std::string(room, 'x').c_str(), folder), 1);
+    EXPECT_EQ(strlen(folder), static_cast<size_t>(PATH_MAX_GBK));
+
+    // 85 Chinese characters are 255 bytes of UTF-8, the longest name the file system holds; 86 are not.
+    std::string title;
+    for (int i = 0; i < 85; i++)
+        title += "图";
+    EXPECT_EQ(item_folder_prepare(base.c_str(), title.c_str(), folder), 1);
+    EXPECT_EQ(item_folder_prepare(base.c_str(), (title + "图").c_str(), folder), 0);
+    EXPECT_EQ(entries(base).size(), 2u);
+
+    EXPECT_EQ(item_folder_prepare("", "x", folder), 0) << "no download folder";
+    EXPECT_EQ(item_folder_prepare((base + "/missing").c_str(), "x", folder), 0) << "parents are not created";
+}
+
+TEST(OutputFileName, NumbersAndNamesFollowTheTable) {
+    struct Case {
+        OutputFileKind kind;
+        int n;
+        const char *ext, *colour, *name;
+    } cases[] = {
+        {OUTPUT_MAIN_IMAGE, 1, ".jpg", nullptr, "主图-1.jpg"},
+        {OUTPUT_MAIN_IMAGE, 12, ".png", nullptr, "主图-12.png"},
+        {OUTPUT_COLOUR_IMAGE, 9, ".jpg", "红色", "颜色分类图-09-红色.jpg"},
+        {OUTPUT_COLOUR_IMAGE, 10, ".gif", "红色", "颜色分类图-10-红色.gif"},
+        {OUTPUT_COLOUR_IMAGE, 1, ".jpg", "深 蓝/XL", "颜色分类图-01-深-蓝-XL.jpg"},
+        {OUTPUT_COLOUR_IMAGE, 2, ".jpg", "", "颜色分类图-02-.jpg"},
+        {OUTPUT_COLOUR_IMAGE, 3, ".bmp", nullptr, "颜色分类图-03.bmp"},
+        {OUTPUT_COLOUR_IMAGE, 11, ".jpg", nullptr, "颜色分类图-11.jpg"},
+        {OUTPUT_DESC_IMAGE, 5, ".jpg", nullptr, "宝贝描述图-05.jpg"},
+        {OUTPUT_DESC_IMAGE, 11, ".png", nullptr, "宝贝描述图-11.png"},
+        {OUTPUT_ADDRESS_FILE, 0, nullptr, nullptr, "宝贝地址.txt"},
+    };
+    for (const Case &c : cases) {
+        OutputPath path;
+        ASSERT_EQ(output_file_name(path, "dl/item", c.kind, c.n, c.ext, c.colour), 1) << c.name;
+        EXPECT_EQ(std::string(path), std::string("dl/item/") + c.name);
+    }
+}
+
+// A colour name from outside becomes one file inside the item folder, never a path.
+TEST(OutputFileName, BrokenColourNamesStayInsideTheItemFolder) {
+    ScratchDir dir;
+    OutputPath folder;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "item", folder), 1);
+    const char *colours[] = {"\xA1/..\xA1/..\xA1/x", "..", "\xA1.\xA1.", "红\xBA"};
+    const char *utf8Names[] = {u8"颜色分类图-01---..--..--x.jpg", u8"颜色分类图-02-...jpg",
+                               u8"颜色分类图-03--.-..jpg", u8"颜色分类图-04-红-.jpg"};
+    for (int i = 0; i < 4; i++) {
+        OutputPath path;
+        ASSERT_EQ(output_file_name(path, folder, OUTPUT_COLOUR_IMAGE, i + 1, ".jpg", colours[i]), 1);
+        FILE *file = platform_fopen(path, "wb");
+        ASSERT_NE(file, nullptr) << colours[i];
+        fclose(file);
+        EXPECT_TRUE(fs::is_regular_file(std::string(folder) + "/" + utf8Names[i])) << utf8Names[i];
+    }
+    EXPECT_EQ(entries(folder).size(), 4u);
+    EXPECT_EQ(entries(dir.path()).size(), 1u);
+}
+
+TEST(OutputFileName, TooLongIsAFailureWhileTheUnnamedFormMayStillFit) {
+    // A folder that leaves room for "/颜色分类图-01.jpg" (18 bytes) and no more.
+    std::string itemFolder = "dl/" + std::string(PATH_MAX_GBK - 3 - 18, 'f');
+    OutputPath path;
+    ASSERT_EQ(output_file_name(path, itemFolder.c_str(), OUTPUT_COLOUR_IMAGE, 1, ".jpg", nullptr), 1);
+    EXPECT_EQ(strlen(path), static_cast<size_t>(PATH_MAX_GBK));
+    EXPECT_EQ(output_file_name(path, itemFolder.c_str(), OUTPUT_COLOUR_IMAGE, 1, ".jpg", "红"), 0);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(output_file_name(path, itemFolder.c_str(), OUTPUT_COLOUR_IMAGE, 100, ".jpg", nullptr), 0);
+    EXPECT_EQ(output_file_name(path, (itemFolder + "f").c_str(), OUTPUT_ADDRESS_FILE, 0, nullptr, nullptr),
+              1);
+
+    // Fits in 259 GBK bytes, but the file name takes 15 + 4 + 240 + 4 = 263 bytes in UTF-8.
+    std::string colour;
+    for (int i = 0; i < 80; i++)
+        colour += "红";
+    EXPECT_EQ(output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".jpg", colour.c_str()), 0);
+    EXPECT_EQ(output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".jpg", nullptr), 1);
+    EXPECT_EQ(
+        output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".jpg", std::string(300, 'x').c_str()), 0);
+}
+
+} // namespace
