@@ -1,5 +1,7 @@
 #include "items/item_record.h"
 
+#include "text/text.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -21,8 +23,8 @@ void item_record_free(ItemRecord *record) {
 
 void item_record_copy_text(char *field, int capacity, const char *text) {
     if (capacity <= 0) return;
-    size_t length = text != nullptr ? strlen(text) : 0;
-    if (length > static_cast<size_t>(capacity - 1)) length = static_cast<size_t>(capacity - 1);
+    // A cut that would split a double-byte character drops that character whole.
+    size_t length = text != nullptr ? text_gbk_cut_length(text, static_cast<size_t>(capacity - 1)) : 0;
     if (length > 0) memcpy(field, text, length);
     field[length] = '\0';
 }

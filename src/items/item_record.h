@@ -29,7 +29,8 @@ struct ItemRecord {
 ItemRecord *item_record_new();
 // Releases the four lists with their texts, then the record. Null is ignored.
 void item_record_free(ItemRecord *record);
-// Copies text into a fixed-capacity field, cutting it to capacity - 1 bytes.
+// Copies text into a fixed-capacity field, cutting it to at most capacity - 1 bytes without
+// splitting a GBK double-byte character.
 void item_record_copy_text(char *field, int capacity, const char *text);
 // The "状态" cell text of a status: "", "下载中", "跳过" or "完成".
 const char *item_status_text(int status);

@@ -67,3 +67,14 @@ char *text_next_field(char **cursor, const char *separators) {
     *cursor = start + len + 1;
     return start;
 }
+
+size_t text_gbk_cut_length(const char *text, size_t maxBytes) {
+    size_t i = 0;
+    while (text[i] != '\0') {
+        auto byte = static_cast<unsigned char>(text[i]);
+        size_t width = (byte >= 0x81 && byte <= 0xFE && text[i + 1] != '\0') ? 2 : 1;
+        if (i + width > maxBytes) break;
+        i += width;
+    }
+    return i;
+}

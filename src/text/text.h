@@ -3,6 +3,8 @@
 // tab, line feed, carriage return and space, nothing else.
 #pragma once
 
+#include <cstddef>
+
 // Cuts trailing whitespace by writing zeros over it and returns the first byte that is not leading
 // whitespace (inside the same buffer). The caller moves the result to the buffer's start if needed.
 char *text_trim(char *text);
@@ -23,3 +25,8 @@ char *text_next_token(char **cursor, const char *separator);
 // overwritten with zero. Empty fields are returned as empty texts; at the end the last field is
 // returned and *cursor becomes null; a null *cursor yields null.
 char *text_next_field(char **cursor, const char *separators);
+
+// The longest prefix of a GBK text, at most maxBytes long, that does not end inside a double-byte
+// character (a lead byte 0x81-0xFE and the byte after it). Cutting a text to a fixed capacity at this
+// length keeps it valid GBK.
+size_t text_gbk_cut_length(const char *text, size_t maxBytes);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -169,6 +170,21 @@ TEST_F(ItemListTest, ExportToAFullDiskIsReportedNotLogged) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "错误");
     EXPECT_EQ(ui.texts[ID_LOG], "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ItemRecordText, LongTitleIsCutOnACharacterBoundary) {
+    std::string title;
+    title += "a";
+    for (int i = 0; i < 200; i++) title += "\xBA\xEC"; // 红 × 200 after one ASCII byte: 401 bytes
+    char field[ITEM_TITLE_SIZE];
+    item_record_copy_text(field, ITEM_TITLE_SIZE, title.c_str());
+    EXPECT_EQ(strlen(field), 255u); // 1 + 127 × 2
+    item_record_copy_text(field, ITEM_TITLE_SIZE, title.c_str() + 1);
+    EXPECT_EQ(strlen(field), 254u); // 127 characters; the 128th would need byte 256
 }
 
 } // namespace

@@ -75,3 +75,24 @@ TEST(TextSplit, TokensSplitAtTheWholeSeparator) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextGbkCut, NeverEndsInsideADoubleByteCharacter) {
+    struct Case {
+        const char *text;
+        size_t max;
+        size_t expected;
+    } cases[] = {
+        {"abc", 2, 2},
+        {"\xBA\xEC\xC9\xAB", 3, 2},  // 红色 cut at 3 keeps only 红
+        {"\xBA\xEC\xC9\xAB", 4, 4},
+        {"a\xBA\xEC", 2, 1},
+        {"a\xBA\x5C" "b", 3, 3},     // a trail byte that looks like a backslash belongs to its lead
+        {"\xBA", 5, 1},              // a lone lead byte at the end counts as one byte
+        {"", 10, 0},
+    };
+    for (const Case &c : cases) EXPECT_EQ(text_gbk_cut_length(c.text, c.max), c.expected) << c.text << " " << c.max;
+}
+
+} // namespace
