@@ -2,6 +2,7 @@
 
 #include "app/settings_store.h"
 #include "app/site.h"
+#include "app/version.h"
 #include "items/data_block.h"
 #include "items/item_list.h"
 #include "text/text.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double PROGRAM_VERSION = 8.0;
 
 const char MSG_EMPTY[] = "请输入宝贝图片的相关数据";
 const char MSG_FORMAT[] = "输入的数据格式有误，请重新输入";
