@@ -12,7 +12,8 @@ namespace {
 bool same_texts(const PtrList *a, const PtrList *b) {
     if (a->count != b->count) return false;
     for (int i = 0; i < a->count; i++) {
-        if (strcmp(static_cast<const char *>(ptrlist_get(a, i)), static_cast<const char *>(ptrlist_get(b, i))) != 0)
+        if (strcmp(static_cast<const char *>(ptrlist_get(a, i)),
+                   static_cast<const char *>(ptrlist_get(b, i))) != 0)
             return false;
     }
     return true;
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     DataBlockResult first = data_block_parse(text, size, &jit);
     DataBlockResult second = data_block_parse(text, size, &interpreter, DATA_BLOCK_ENGINE_INTERPRETER);
     if (first != second || (first == DATA_BLOCK_READ && !same_block(jit, interpreter))) abort();
-    if (first == DATA_BLOCK_READ && jit.colourNames->count != 0 && jit.colourNames->count != jit.colourImages->count)
+    if (first == DATA_BLOCK_READ && jit.colourNames->count != 0 &&
+        jit.colourNames->count != jit.colourImages->count)
         abort();
     data_block_release(&jit);
     data_block_release(&interpreter);
