@@ -146,7 +146,7 @@ TEST_F(AddByData, TextBeyondTheFieldCapacityIsNotRead) {
 }
 
 // Texts of the largest size built to make the pattern retry at every byte: each must come back with
-// the format error (the matcher is linear on them; the benchmark measures how fast).
+// the format error. Both matchers walk them in linear time.
 TEST_F(AddByData, LargeBacktrackingPastesEndInTheFormatError) {
     const size_t size = ADD_DATA_TEXT_SIZE - 1;
     auto repeat = [size](const std::string &unit, const std::string &tail) {
