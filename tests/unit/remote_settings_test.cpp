@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -57,6 +60,28 @@ TEST(RemoteSettingsAddress, SiteVersionAndDigest) {
     programDigest[0] = '\0';
     EXPECT_EQ(remote_settings_address(), "http://127.0.0.1:8/zodirore/settings.txt?v=8.0&id=");
     platform_setenv("TAMBERLOW_SITE", nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The site shipped beside the program answers the settings request with a list that lets start-up
+// go on and keeps the default User-Agent (a line break after the list would become the User-Agent).
+TEST(RemoteSettingsSite, ShippedListIsFoundAtTheRequestedPathAndAsksNothing) {
+    platform_setenv("TAMBERLOW_SITE", "http://127.0.0.1:1");
+    std::string address = remote_settings_address();
+    platform_setenv("TAMBERLOW_SITE", nullptr);
+    std::string path = address.substr(strlen("http://127.0.0.1:1"));
+    path = path.substr(0, path.find('?'));
+    std::ifstream file(std::string(TAMBERLOW_SOURCE_DIR) + "/site" + path, std::ios::binary);
+    ASSERT_TRUE(file.good()) << path;
+    std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    RemoteSettings settings;
+    remote_settings_read(body.data(), static_cast<int>(body.size()), &settings);
+    EXPECT_STREQ(settings.status, "0");
+    EXPECT_STREQ(settings.userAgent, "");
+    EXPECT_GE(std::count(body.begin(), body.end(), '^'), 23);
 }
 
 } // namespace
