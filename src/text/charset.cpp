@@ -6,6 +6,31 @@
 #include <cstring>
 #include <iconv.h>
 
+namespace {
+
+// glibc's //IGNORE skips bytes that are not valid text in the source set as silently as characters
+// the target set lacks, and reports both the same way. Only the latter may be dropped: input that is
+// not valid text must fail, so that callers fall back to the unconverted bytes. A strict conversion
+// into UTF-32, which holds every character, fails exactly on invalid input.
+bool input_is_valid(const char *fromCode, const char *input, size_t length) {
+    iconv_t cd = iconv_open("UTF-32LE", fromCode);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    char *in = const_cast<char *>(input);
+    size_t inLeft = length;
+    bool valid = true;
+    while (valid && inLeft > 0) {
+        char scratch[1024];
+        char *out = scratch;
+        size_t outLeft = sizeof scratch;
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG)
+            valid = false;
+    }
+    iconv_close(cd);
+    return valid;
+}
+
+} // namespace
+
 int charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length, char *output,
                     size_t capacity, size_t *written) {
     if (written != nullptr) *written = 0;
@@ -31,8 +56,9 @@ int charset_convert(const char *fromCode, const char *toCode, const char *input,
         if (in == before) break;
     }
     // glibc reports EILSEQ after it skipped unconvertible characters even though it consumed the
-    // whole input: that is the dropping we asked for, not a failure.
-    bool ok = rc != static_cast<size_t>(-1) || (err == EILSEQ && inLeft == 0);
+    // whole input: that is the dropping we asked for, not a failure, unless the input was not valid.
+    bool ok = rc != static_cast<size_t>(-1) ||
+              (err == EILSEQ && inLeft == 0 && input_is_valid(fromCode, input, length));
     if (ok) {
         // Flush any shift state (none for GBK or UTF-8, but cheap to do right).
         if (iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) ok = false;

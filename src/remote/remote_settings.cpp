@@ -1,0 +1,96 @@
+#include "remote/remote_settings.h"
+
+#include "app/digest.h"
+#include "app/scrambled.h"
+#include "app/site.h"
+#include "app/version.h"
+#include "net/http_request.h"
+#include "text/charset.h"
+#include "text/text.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The service's address: site, version, digest of the executable.
+constexpr Scrambled SETTINGS_ADDRESS("%s/zodirore/settings.txt?v=%0.1f&id=%s");
+constexpr Scrambled FAILURE_MESSAGE("无法获取程序设置，请检查网络连接后重新运行本程序。");
+constexpr Scrambled UPDATE_QUESTION("宝贝图片下载助手有新版本了，是否现在打开官网查看？");
+constexpr Scrambled UPDATE_PAGE("/index.html#download");
+constexpr Scrambled RETIRED_MESSAGE("本版本已停止使用，请到官网下载最新版本。");
+constexpr Scrambled RETIRED_PAGE("/index.html");
+
+using ResultOwner = std::unique_ptr<HttpResult, decltype(&http_result_free)>;
+
+// Status "1" asks whether to visit the site; "2" says this copy is retired and ends the program.
+// Every other status, "01" and "1 " included, asks nothing. Returns 0 when the program is ending.
+int act_on_status(Ui &ui, const char *status) {
+    if (strcmp(status, "1") == 0) {
+        int answer = ui.message_box(UI_MAIN_WINDOW, UPDATE_QUESTION.text().c_str(), "提示", UI_ICON_QUESTION,
+                                    UI_BUTTONS_YES_NO);
+        if (answer == UI_ANSWER_YES) ui.open_address(site_address(UPDATE_PAGE.text().c_str()).c_str());
+    } else if (strcmp(status, "2") == 0) {
+        ui.message_box(UI_MAIN_WINDOW, RETIRED_MESSAGE.text().c_str(), "提示", UI_ICON_INFORMATION,
+                       UI_BUTTONS_OK);
+        ui.open_address(site_address(RETIRED_PAGE.text().c_str()).c_str());
+        ui.quit(0);
+        return 0;
+    }
+    return 1;
+}
+
+void copy_cut(char *field, int capacity, const char *text) {
+    size_t length = strlen(text);
+    if (length > static_cast<size_t>(capacity - 1)) length = static_cast<size_t>(capacity - 1);
+    memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+} // namespace
+
+void remote_settings_read(const char *body, int length, RemoteSettings *out) {
+    memset(out, 0, sizeof *out);
+    std::string raw(body, length > 0 ? static_cast<size_t>(length) : 0);
+    int convertedLength = 0;
+    char *converted = utf8_to_gbk(raw.c_str(), &convertedLength);
+    std::string list = converted != nullptr ? std::string(converted) : raw;
+    free(converted);
+
+    char *cursor = list.data();
+    for (int position = 0; position <= REMOTE_LAST_POSITION; position++) {
+        char *field = text_next_field(&cursor, "^");
+        if (field == nullptr) break;
+        if (position == 0) copy_cut(out->status, REMOTE_STATUS_SIZE, field);
+        if (position == 23) copy_cut(out->userAgent, REMOTE_USER_AGENT_SIZE, field);
+    }
+}
+
+std::string remote_settings_address() {
+    std::string base = site_base_address();
+    std::string format = SETTINGS_ADDRESS.text();
+    int needed = snprintf(nullptr, 0, format.c_str(), base.c_str(), PROGRAM_VERSION, programDigest);
+    std::string address(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
+    snprintf(address.data(), address.size() + 1, format.c_str(), base.c_str(), PROGRAM_VERSION,
+             programDigest);
+    return address;
+}
+
+int remote_settings_fetch(Ui &ui) {
+    std::string address = remote_settings_address();
+    ResultOwner result(http_request(address.c_str(), nullptr, nullptr, 1, 0, nullptr), http_result_free);
+    if (!result->success) {
+        ui.message_box(UI_MAIN_WINDOW, FAILURE_MESSAGE.text().c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+        ui.quit(-1);
+        return 0;
+    }
+    RemoteSettings settings;
+    remote_settings_read(result->body, result->bodyLength, &settings);
+    // Applied before the status acts, so it holds even when status "2" ends the program at once.
+    if (settings.userAgent[0] != '\0') http_set_user_agent(settings.userAgent);
+    return act_on_status(ui, settings.status);
+}

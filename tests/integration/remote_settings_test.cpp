@@ -1,0 +1,198 @@
+#include "app/digest.h"
+#include "net/connection.h"
+#include "net/http_request.h"
+#include "net/http_request_head.h"
+#include "platform/env.h"
+#include "remote/remote_settings.h"
+#include "support/fake_ui.h"
+#include "support/scripted_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char DIGEST[] = "00112233445566778899AABBCCDDEEFF";
+
+std::string ok_response(const std::string &body) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// n fields joined by "^": the status first, the User-Agent at position 23, "f<i>" elsewhere.
+std::string settings_list(int count, const std::string &status, const std::string &userAgent) {
+    std::string list;
+    for (int i = 0; i < count; i++) {
+        if (i > 0) list += "^";
+        list += i == 0 ? status : i == 23 ? userAgent : "f" + std::to_string(i);
+    }
+    return list;
+}
+
+// Answers the settings request with response, then one more request (the "next request" whose
+// User-Agent the tests look at).
+ConnectionScript answering(const std::string &response) {
+    return ConnectionScript()
+        .read_request()
+        .send(response)
+        .read_request()
+        .send(ok_response("x"))
+        .await_close();
+}
+
+std::string user_agent_line(const std::string &request) {
+    size_t start = request.find("\r\nUser-Agent: ");
+    if (start == std::string::npos) return "(none)";
+    start += 2;
+    return request.substr(start, request.find("\r\n", start) - start);
+}
+
+class RemoteSettingsFetch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        socket_pool_init();
+        ssl_socket_pool_init();
+        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
+        strcpy(programDigest, DIGEST);
+    }
+    void TearDown() override {
+        platform_setenv("TAMBERLOW_SITE", nullptr);
+        programDigest[0] = '\0';
+        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
+    }
+
+    // Runs the fetch against a server that answers with response; returns the fetch's result.
+    int fetch_from(ScriptedServer &server) {
+        platform_setenv("TAMBERLOW_SITE", server.url("").c_str());
+        return remote_settings_fetch(ui);
+    }
+
+    // The User-Agent line of a request sent after the fetch.
+    std::string next_user_agent(ScriptedServer &server) {
+        HttpResult *next = http_request(server.url("/next").c_str(), nullptr, nullptr, 1, 0, nullptr);
+        EXPECT_TRUE(next->success);
+        http_result_free(next);
+        std::vector<RecordedRequest> requests = server.requests();
+        return requests.empty() ? "(none)" : user_agent_line(requests.back().bytes);
+    }
+
+    FakeUi ui;
+};
+
+TEST_F(RemoteSettingsFetch, StatusZeroAsksNothingAndTheRequestNamesVersionAndDigest) {
+    ScriptedServer server({answering(ok_response("0"))});
+    EXPECT_EQ(fetch_from(server), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.openedAddresses.empty());
+    EXPECT_TRUE(ui.quitCodes.empty());
+    std::string request = server.request(0);
+    EXPECT_EQ(request.substr(0, request.find("\r\n")),
+              "GET /zodirore/settings.txt?v=8.0&id=" + std::string(DIGEST) + " HTTP/1.1");
+    EXPECT_EQ(next_user_agent(server), "User-Agent: " + std::string(HTTP_DEFAULT_USER_AGENT));
+}
+
+TEST_F(RemoteSettingsFetch, StatusOneAnsweredYesOpensTheSiteAndStartUpGoesOn) {
+    ScriptedServer server({answering(ok_response("1"))});
+    ui.messageAnswers.push_back(UI_ANSWER_YES);
+    EXPECT_EQ(fetch_from(server), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
+    EXPECT_EQ(ui.messages[0].caption, "提示");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_QUESTION);
+    EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_YES_NO);
+    EXPECT_FALSE(ui.messages[0].text.empty());
+    EXPECT_EQ(ui.openedAddresses, std::vector<std::string>{server.url("/index.html#download")});
+    EXPECT_TRUE(ui.quitCodes.empty());
+}
+
+TEST_F(RemoteSettingsFetch, StatusOneAnsweredNoOpensNothing) {
+    ScriptedServer server({answering(ok_response("1^x"))});
+    ui.messageAnswers.push_back(UI_ANSWER_NO);
+    EXPECT_EQ(fetch_from(server), 1);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.openedAddresses.empty());
+    EXPECT_TRUE(ui.quitCodes.empty());
+}
+
+TEST_F(RemoteSettingsFetch, StatusTwoAppliesTheUserAgentThenEndsTheProgramWithZero) {
+    ScriptedServer server({answering(ok_response(settings_list(24, "2", "Retired/2.0")))});
+    EXPECT_EQ(fetch_from(server), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
+    EXPECT_EQ(ui.messages[0].caption, "提示");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
+    EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_OK);
+    EXPECT_EQ(ui.openedAddresses, std::vector<std::string>{server.url("/index.html")});
+    EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
+    EXPECT_EQ(next_user_agent(server), "User-Agent: Retired/2.0");
+}
+
+TEST_F(RemoteSettingsFetch, OtherStatusesDoNothing) {
+    for (const char *status : {"01", "1 ", "", "3", " 2"}) {
+        ScriptedServer server({answering(ok_response(settings_list(24, status, "")))});
+        FakeUi fresh;
+        platform_setenv("TAMBERLOW_SITE", server.url("").c_str());
+        EXPECT_EQ(remote_settings_fetch(fresh), 1) << '"' << status << '"';
+        EXPECT_TRUE(fresh.messages.empty()) << '"' << status << '"';
+        EXPECT_TRUE(fresh.quitCodes.empty()) << '"' << status << '"';
+    }
+}
+
+TEST_F(RemoteSettingsFetch, FortyFieldsStillApplyPositionTwentyThree) {
+    ScriptedServer server({answering(ok_response(settings_list(40, "0", "Agent/40 (list)")))});
+    EXPECT_EQ(fetch_from(server), 1);
+    EXPECT_EQ(next_user_agent(server), "User-Agent: Agent/40 (list)");
+}
+
+TEST_F(RemoteSettingsFetch, EmptyPositionTwentyThreeKeepsTheDefault) {
+    http_set_user_agent("Earlier/1.0");
+    ScriptedServer server({answering(ok_response(settings_list(30, "0", "")))});
+    EXPECT_EQ(fetch_from(server), 1);
+    EXPECT_EQ(next_user_agent(server), "User-Agent: Earlier/1.0");
+}
+
+TEST_F(RemoteSettingsFetch, BodyThatIsNotUtf8IsUsedUnconverted) {
+    ScriptedServer server({answering(ok_response(settings_list(24, "0", "Agent\xC4\xE3\xFF")))});
+    EXPECT_EQ(fetch_from(server), 1);
+    EXPECT_EQ(next_user_agent(server), "User-Agent: Agent\xC4\xE3\xFF");
+}
+
+TEST_F(RemoteSettingsFetch, Utf8UserAgentIsSentAsGbk) {
+    ScriptedServer server({answering(ok_response(settings_list(24, "0", u8"代理/1")))});
+    EXPECT_EQ(fetch_from(server), 1);
+    EXPECT_EQ(next_user_agent(server), "User-Agent: 代理/1"); // this literal is GBK
+}
+
+void expect_failure_path(const FakeUi &ui, int result) {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
+    EXPECT_EQ(ui.messages[0].caption, "提示");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
+    EXPECT_FALSE(ui.messages[0].text.empty());
+    EXPECT_TRUE(ui.openedAddresses.empty());
+    EXPECT_EQ(ui.quitCodes, std::vector<int>{-1});
+}
+
+TEST_F(RemoteSettingsFetch, NotFoundEndsTheProgramWithMinusOne) {
+    ScriptedServer server({ConnectionScript()
+                               .read_request()
+                               .send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+                               .close()});
+    expect_failure_path(ui, fetch_from(server));
+}
+
+TEST_F(RemoteSettingsFetch, UnreachableServiceEndsTheProgramWithMinusOne) {
+    std::string site;
+    {
+        ScriptedServer gone({ConnectionScript().close()});
+        site = gone.url("");
+    } // stopped: nothing listens on its port any more
+    platform_setenv("TAMBERLOW_SITE", site.c_str());
+    expect_failure_path(ui, remote_settings_fetch(ui));
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "app/settings_store.h"
+#include "items/add_by_data.h"
+#include "items/item_list.h"
+#include "platform/env.h"
+#include "support/fake_ui.h"
+#include "ui/control_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char MSG_FORMAT[] = "输入的数据格式有误，请重新输入";
+const char BLOCK[] = "羊毛衫\nhttp://img/m1.jpg;http://img/m2.jpg,http://img/c1.jpg,http://img/d1.jpg,"
+                     "%E7%BA%A2%E8%89%B2,https%3A%2F%2Fitem.taobao.com%2Fitem.htm%3Fid%3D7";
+
+std::vector<std::string> texts_of(const PtrList *list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count; i++)
+        out.emplace_back(static_cast<const char *>(ptrlist_get(list, i)));
+    return out;
+}
+
+class AddByData : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings_install_store(&store);
+        ui.checks[ID_ADD_CHECK_DESC_COUNT] = 1;
+    }
+    void TearDown() override { settings_install_store(nullptr); }
+
+    bool add(const std::string &text) {
+        ui.texts[ID_ADD_DATA_FIELD] = text;
+        return add_by_data_add(ui);
+    }
+
+    // A refusal: one warning owned by the dialog, nothing added, the text kept, the field focused.
+    void expect_refused(const std::string &text, const char *message) {
+        size_t shown = ui.messages.size();
+        size_t rows = ui.rows.size();
+        EXPECT_FALSE(add(text));
+        ASSERT_EQ(ui.messages.size(), shown + 1);
+        const FakeMessage &box = ui.messages.back();
+        EXPECT_EQ(box.text, message);
+        EXPECT_EQ(box.caption, "提示");
+        EXPECT_EQ(box.owner, UI_ADD_DIALOG);
+        EXPECT_EQ(box.icon, UI_ICON_WARNING);
+        EXPECT_EQ(box.buttons, UI_BUTTONS_OK);
+        EXPECT_EQ(ui.focused, ID_ADD_DATA_FIELD);
+        EXPECT_EQ(ui.rows.size(), rows);
+        EXPECT_TRUE(ui.closedDialogs.empty());
+        EXPECT_EQ(ui.texts[ID_ADD_DATA_FIELD], text);
+    }
+
+    FakeUi ui;
+    MemorySettingsStore store;
+};
+
+TEST_F(AddByData, BlockBecomesOneReadyItemAndTheDialogCloses) {
+    ASSERT_TRUE(add(std::string("\r\n  ") + BLOCK + "\r\n\r\n")); // trimmed first
+    ASSERT_EQ(ui.rows.size(), 1u);
+    EXPECT_EQ(ui.rows[0].title, "羊毛衫");
+    EXPECT_EQ(ui.rows[0].status, "");
+    const ItemRecord *record = ui.rows[0].record;
+    EXPECT_STREQ(record->title, "羊毛衫");
+    EXPECT_STREQ(record->pageAddress, "https://item.taobao.com/item.htm?id=7");
+    EXPECT_EQ(record->status, ITEM_READY);
+    EXPECT_EQ(texts_of(record->mainImages),
+              (std::vector<std::string>{"http://img/m1.jpg", "http://img/m2.jpg"}));
+    EXPECT_EQ(texts_of(record->colourImages), std::vector<std::string>{"http://img/c1.jpg"});
+    EXPECT_EQ(texts_of(record->colourNames), std::vector<std::string>{"红色"});
+    EXPECT_EQ(texts_of(record->descImages), std::vector<std::string>{"http://img/d1.jpg"});
+    EXPECT_EQ(ui.statusParts[0], "1 个宝贝");
+    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
+    EXPECT_TRUE(ui.enabled[ID_START]); // the controls were refreshed for the new row
+    EXPECT_EQ(ui.closedDialogs, std::vector<UiWindow>{UI_ADD_DIALOG});
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(AddByData, RefusalsKeepTheDialogOpen) {
+    expect_refused("", "请输入宝贝图片的相关数据");
+    expect_refused(" \t\r\n ", "请输入宝贝图片的相关数据");
+    expect_refused("羊毛衫 http://m,http://c,http://d,x", MSG_FORMAT);    // no line break
+    expect_refused("羊毛衫\nhttp://m,http://c,http://d", MSG_FORMAT);     // two commas
+    expect_refused("羊毛衫\n//img/m.jpg;ftp://m,,http://d,", MSG_FORMAT); // no usable main image
+    expect_refused("羊毛衫\nhttp://m,http://c,,x",
+                   "宝贝描述细节图数量为 0\n\n原因分析：\n可能在获取宝贝图片相关数据时，"
+                   "网页中宝贝详情的细节图没有显示出来。\n\n解决方案：\n回到浏览器页面，"
+                   "检查宝贝详情中的细节图是否显示，然后重新获取数据。");
+    ASSERT_TRUE(add(BLOCK));
+    ui.closedDialogs.clear();
+    expect_refused(BLOCK, "宝贝名称已存在");
+}
+
+TEST_F(AddByData, ClearedCheckBoxAcceptsNoDescriptionImagesAndIsRemembered) {
+    ui.checks[ID_ADD_CHECK_DESC_COUNT] = 0;
+    ASSERT_TRUE(add("羊毛衫\nhttp://m,http://c,,x"));
+    EXPECT_EQ(ui.rows[0].record->descImages->count, 0);
+    int stored = -1;
+    ASSERT_EQ(settings_read_dword(SETTING_CHECK_DESC_COUNT, &stored), 1);
+    EXPECT_EQ(stored, 0);
+
+    ui.checks[ID_ADD_CHECK_DESC_COUNT] = 1;
+    add_by_data_reset(ui);
+    EXPECT_EQ(ui.checks[ID_ADD_CHECK_DESC_COUNT], 0);
+}
+
+TEST_F(AddByData, ResetEmptiesTheFieldAndTicksTheBoxWhenNothingIsStored) {
+    ui.texts[ID_ADD_DATA_FIELD] = "old text";
+    ui.texts[ID_ADD_BUTTON] = "something else";
+    ui.enabled[ID_ADD_BUTTON] = false;
+    ui.checks[ID_ADD_CHECK_DESC_COUNT] = 0;
+    add_by_data_reset(ui);
+    EXPECT_EQ(ui.texts[ID_ADD_DATA_FIELD], "");
+    EXPECT_EQ(ui.texts[ID_ADD_BUTTON], "添加到宝贝列表");
+    EXPECT_TRUE(ui.enabled[ID_ADD_BUTTON]);
+    EXPECT_EQ(ui.checks[ID_ADD_CHECK_DESC_COUNT], 1);
+    EXPECT_EQ(ui.focused, ID_ADD_DATA_FIELD);
+
+    settings_install_store(nullptr); // no store at all reads as "absent"
+    ui.checks[ID_ADD_CHECK_DESC_COUNT] = 0;
+    add_by_data_reset(ui);
+    EXPECT_EQ(ui.checks[ID_ADD_CHECK_DESC_COUNT], 1);
+}
+
+// A name longer than a title holds is compared as the title it would become.
+TEST_F(AddByData, TitleIsCutAndDuplicatesAreFoundByTheCutTitle) {
+    std::string longName(300, 'x');
+    ASSERT_TRUE(add(longName + "\nhttp://m,,http://d,"));
+    EXPECT_EQ(ui.rows[0].title, longName.substr(0, ITEM_TITLE_SIZE - 1));
+    ui.closedDialogs.clear();
+    expect_refused(longName + "y\nhttp://m,,http://d,", "宝贝名称已存在");
+}
+
+// The field holds at most 131071 bytes: a comma just inside the limit counts, one just outside
+// does not.
+TEST_F(AddByData, TextBeyondTheFieldCapacityIsNotRead) {
+    std::string head = "n\nhttp://m,,http://d";
+    std::string pad(ADD_DATA_TEXT_SIZE - 1 - head.size() - 1, 'p');
+    std::string fits = head + pad + ",";
+    ASSERT_EQ(fits.size(), static_cast<size_t>(ADD_DATA_TEXT_SIZE - 1));
+    expect_refused(head + pad + "q,", MSG_FORMAT);
+    EXPECT_TRUE(add(fits + "tail"));
+}
+
+// Texts of the largest size built to make the pattern retry at every byte: each must come back with
+// the format error. Both matchers walk them in linear time.
+TEST_F(AddByData, LargeBacktrackingPastesEndInTheFormatError) {
+    const size_t size = ADD_DATA_TEXT_SIZE - 1;
+    auto repeat = [size](const std::string &unit, const std::string &tail) {
+        std::string text;
+        while (text.size() + tail.size() < size)
+            text += unit;
+        text.resize(size - tail.size());
+        return text + tail;
+    };
+    const std::vector<std::string> pastes = {
+        repeat("x\n", ",,"),                     // many lines, too few commas after them
+        repeat("x,", "x"),                       // many commas, no line break
+        std::string(size - 3, 'x') + "\n,,",     // one long line and two commas
+        repeat("x\r\r", "\n,,,"),                // broken line ends, then commas
+        "x" + std::string(size - 2, '\n') + "y", // one name, then empty lines without a comma
+    };
+    for (const std::string &paste : pastes) {
+        ASSERT_EQ(paste.size(), size);
+        expect_refused(paste, MSG_FORMAT);
+    }
+}
+
+TEST(AddByDataPage, AddressOnTheConfiguredSite) {
+    platform_setenv("TAMBERLOW_SITE", nullptr);
+    EXPECT_EQ(add_by_data_page_address(),
+              std::string(TAMBERLOW_DEFAULT_SITE) + "/getDuvariImagesURL.asp?v=8.0&");
+    platform_setenv("TAMBERLOW_SITE", "http://127.0.0.1:9/");
+    EXPECT_EQ(add_by_data_page_address(), "http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&");
+
+    FakeUi ui;
+    add_by_data_open_data_page(ui);
+    EXPECT_EQ(ui.openedAddresses,
+              std::vector<std::string>{"http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&"});
+    EXPECT_TRUE(ui.closedDialogs.empty());
+    platform_setenv("TAMBERLOW_SITE", nullptr);
+}
+
+} // namespace

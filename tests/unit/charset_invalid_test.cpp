@@ -1,0 +1,31 @@
+#include "text/charset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Bytes that are not UTF-8 make the conversion fail, wherever they stand, so that callers use the
+// unconverted bytes; characters GBK lacks are still only dropped.
+TEST(CharsetInvalidInput, FailsInsteadOfDroppingBytes) {
+    for (const char *text : {"Agent\xC4\xE3\xFF",
+                             "\xFF"
+                             "abc",
+                             "a\x80"
+                             "b",
+                             "\xC4\xE3\xBA\xC3"}) {
+        int length = -1;
+        char *converted = utf8_to_gbk(text, &length);
+        EXPECT_EQ(converted, nullptr) << text;
+        free(converted);
+    }
+    int length = -1;
+    char *converted = utf8_to_gbk(u8"a\u04B3b", &length); // valid UTF-8, not in GBK
+    ASSERT_NE(converted, nullptr);
+    EXPECT_STREQ(converted, "ab");
+    free(converted);
+}
+
+} // namespace
