@@ -1,8 +1,12 @@
 #include "cli/terminal_session.h"
 
 #include "app/digest.h"
+#include "app/settings_store.h"
 #include "cli/terminal_ui.h"
+#include "items/add_by_data.h"
 #include "items/item_list.h"
+#include "net/connection.h"
+#include "remote/remote_settings.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
 
@@ -34,20 +38,52 @@ void show_list(TerminalUi &ui) {
     }
 }
 
+// Reads a pasted item image data block: every line up to a line that holds only "." (or the end of
+// the input). The terminal speaks UTF-8; the block is converted to GBK as the dialog's field would.
+std::string read_block() {
+    std::string utf8;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == ".") break;
+        utf8 += line;
+        utf8 += '\n';
+    }
+    std::string gbk;
+    if (!utf8_to_gbk_string(utf8.data(), utf8.size(), gbk)) return utf8;
+    return gbk;
+}
+
+void add_item(TerminalUi &ui) {
+    add_by_data_reset(ui);
+    say(std::string("\n打开 ") + add_by_data_page_address() +
+        " 获取宝贝图片相关数据，粘贴到下面，最后单独一行输入 . 结束：\n");
+    ui.text_set(ID_ADD_DATA_FIELD, read_block().c_str());
+    if (add_by_data_add(ui)) say("已添加到宝贝列表。\n");
+}
+
 } // namespace
 
 int terminal_session_run(TerminalUi &ui) {
+    static MemorySettingsStore settings;
+    settings_install_store(&settings);
+    socket_pool_init();
+    ssl_socket_pool_init();
     compute_executable_digest();
+    say("Tamberlow(V8.0) 正在读取设置…\n");
+    if (!remote_settings_fetch(ui)) return ui.exit_code_requested();
     for (;;) {
         if (ui.exit_code_requested() != -2) return ui.exit_code_requested();
-        say("\n1 列出宝贝   2 导出宝贝地址   3 清空宝贝   q 退出\n> ");
+        say("\n1 添加宝贝   2 列出宝贝   3 导出宝贝地址   4 清空宝贝   q 退出\n> ");
         std::string choice;
         if (!std::getline(std::cin, choice) || choice == "q") return 0;
         if (choice == "1") {
-            show_list(ui);
+            add_item(ui);
         } else if (choice == "2") {
-            item_list_export_addresses(ui, STATUS_ANY);
+            show_list(ui);
         } else if (choice == "3") {
+            item_list_export_addresses(ui, STATUS_ANY);
+        } else if (choice == "4") {
             item_list_delete_by_status(ui, STATUS_ANY);
         }
     }
