@@ -1,6 +1,5 @@
 #include "cli/terminal_ui.h"
 
-#include "items/item_record.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
 
@@ -39,12 +38,8 @@ const char *icon_mark(UiIcon icon) {
 
 TerminalUi::TerminalUi(bool assumeYes) : assumeYes_(assumeYes) {}
 
-TerminalUi::~TerminalUi() {
-    for (Row &row : rows_) item_record_free(row.record);
-}
-
-int TerminalUi::exit_code_requested() const {
-    std::lock_guard lock(mutex_);
+int TerminalUi::exit_code_requested() {
+    std::lock_guard lock(mutex);
     return exitCode_;
 }
 
@@ -62,46 +57,15 @@ std::string TerminalUi::ask(const std::string &prompt) {
     return from_terminal(line);
 }
 
-int TerminalUi::check_get(int id) {
-    std::lock_guard lock(mutex_);
-    return checks_[id];
-}
-void TerminalUi::check_set(int id, int checked) {
-    std::lock_guard lock(mutex_);
-    checks_[id] = checked;
-}
-std::string TerminalUi::text_get(int id) {
-    std::lock_guard lock(mutex_);
-    return texts_[id];
-}
-void TerminalUi::text_set(int id, const char *text) {
-    std::lock_guard lock(mutex_);
-    texts_[id] = text;
-}
 void TerminalUi::text_append(int id, const char *text) {
-    std::lock_guard lock(mutex_);
-    texts_[id] += text;
-    if (id == ID_LOG) print(text); // the log pane is the terminal itself
+    std::lock_guard lock(mutex);
+    MemoryUi::text_append(id, text);
+    if (id == ID_LOG) print(text);
 }
-int TerminalUi::text_length(int id) {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(texts_[id].size());
-}
-void TerminalUi::control_enable(int, bool) {}
-void TerminalUi::control_show(int, bool) {}
-void TerminalUi::control_focus(int) {}
-void TerminalUi::window_caption_set(const char *) {}
-void TerminalUi::status_text_set(int, const char *) {}
-void TerminalUi::progress_range_set(int maximum) {
-    std::lock_guard lock(mutex_);
-    progressMaximum_ = maximum;
-}
-void TerminalUi::progress_position_set(int) {}
-void TerminalUi::close_command_enable(bool) {}
 
 int TerminalUi::message_box(UiWindow, const char *text, const char *caption, UiIcon icon, UiButtons buttons,
                             bool relabelled) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     print(std::string("\n【") + caption + "】" + icon_mark(icon) + text + "\n");
     if (buttons == UI_BUTTONS_OK) return UI_ANSWER_OK;
     if (assumeYes_) return UI_ANSWER_YES;
@@ -118,7 +82,7 @@ int TerminalUi::message_box(UiWindow, const char *text, const char *caption, UiI
 }
 
 int TerminalUi::popup_menu(UiMenu, const std::vector<UiMenuItem> &items) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     std::string menu = "\n";
     for (const UiMenuItem &item : items) {
         if (item.command == 0) continue;
@@ -132,38 +96,8 @@ int TerminalUi::popup_menu(UiMenu, const std::vector<UiMenuItem> &items) {
     return 0;
 }
 
-int TerminalUi::list_count() {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(rows_.size());
-}
-void TerminalUi::list_insert(int row, const char *title, ItemRecord *record) {
-    std::lock_guard lock(mutex_);
-    rows_.insert(rows_.begin() + row, Row{title, "", record, false});
-}
-void TerminalUi::list_delete(int row) {
-    std::lock_guard lock(mutex_);
-    rows_.erase(rows_.begin() + row);
-}
-ItemRecord *TerminalUi::list_record(int row) {
-    std::lock_guard lock(mutex_);
-    return rows_.at(static_cast<size_t>(row)).record;
-}
-void TerminalUi::list_status_text_set(int row, const char *text) {
-    std::lock_guard lock(mutex_);
-    rows_.at(static_cast<size_t>(row)).status = text;
-}
-bool TerminalUi::list_selected(int row) {
-    std::lock_guard lock(mutex_);
-    return rows_.at(static_cast<size_t>(row)).selected;
-}
-void TerminalUi::list_selected_set(int row, bool selected) {
-    std::lock_guard lock(mutex_);
-    rows_.at(static_cast<size_t>(row)).selected = selected;
-}
-void TerminalUi::list_ensure_visible(int) {}
-
 bool TerminalUi::browse_for_folder(const char *title, std::string &path, bool) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     std::string answer = ask(std::string(title) + " ");
     if (answer.empty()) return false;
     path = answer;
@@ -172,7 +106,7 @@ bool TerminalUi::browse_for_folder(const char *title, std::string &path, bool) {
 
 bool TerminalUi::save_file_dialog(const char *title, const UiFileFilter &, const char *defaultExtension,
                                   std::string &path) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     std::string answer = ask(std::string(title) + " ");
     if (answer.empty()) return false;
     if (answer.find('.') == std::string::npos && defaultExtension != nullptr && *defaultExtension != '\0')
@@ -182,15 +116,15 @@ bool TerminalUi::save_file_dialog(const char *title, const UiFileFilter &, const
 }
 
 void TerminalUi::open_folder(const char *path) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     print(std::string("文件夹：") + path + "\n");
 }
 void TerminalUi::open_address(const char *address) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     print(std::string("请在浏览器中打开：") + address + "\n");
 }
 void TerminalUi::dialog_close(UiWindow) {}
 void TerminalUi::quit(int exitCode) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     if (exitCode_ == -2) exitCode_ = exitCode;
 }

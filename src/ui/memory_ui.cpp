@@ -1,0 +1,98 @@
+#include "ui/memory_ui.h"
+
+#include "items/item_record.h"
+
+MemoryUi::~MemoryUi() { release_rows(); }
+
+void MemoryUi::release_rows() {
+    std::lock_guard lock(mutex);
+    for (UiRow &row : rows) item_record_free(row.record);
+    rows.clear();
+}
+
+int MemoryUi::check_get(int id) {
+    std::lock_guard lock(mutex);
+    return checks[id];
+}
+void MemoryUi::check_set(int id, int checked) {
+    std::lock_guard lock(mutex);
+    checks[id] = checked;
+}
+std::string MemoryUi::text_get(int id) {
+    std::lock_guard lock(mutex);
+    return texts[id];
+}
+void MemoryUi::text_set(int id, const char *text) {
+    std::lock_guard lock(mutex);
+    texts[id] = text;
+}
+void MemoryUi::text_append(int id, const char *text) {
+    std::lock_guard lock(mutex);
+    texts[id] += text;
+}
+int MemoryUi::text_length(int id) {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(texts[id].size());
+}
+void MemoryUi::control_enable(int id, bool on) {
+    std::lock_guard lock(mutex);
+    enabled[id] = on;
+}
+void MemoryUi::control_show(int id, bool on) {
+    std::lock_guard lock(mutex);
+    visible[id] = on;
+}
+void MemoryUi::control_focus(int id) {
+    std::lock_guard lock(mutex);
+    focused = id;
+}
+void MemoryUi::window_caption_set(const char *text) {
+    std::lock_guard lock(mutex);
+    caption = text;
+}
+void MemoryUi::status_text_set(int part, const char *text) {
+    std::lock_guard lock(mutex);
+    if (part == 0 || part == 1) statusParts[part] = text;
+}
+void MemoryUi::progress_range_set(int maximum) {
+    std::lock_guard lock(mutex);
+    progressMaximum = maximum;
+}
+void MemoryUi::progress_position_set(int position) {
+    std::lock_guard lock(mutex);
+    progressPosition = position;
+}
+void MemoryUi::close_command_enable(bool on) {
+    std::lock_guard lock(mutex);
+    closeCommandEnabled = on;
+}
+
+int MemoryUi::list_count() {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(rows.size());
+}
+void MemoryUi::list_insert(int row, const char *title, ItemRecord *record) {
+    std::lock_guard lock(mutex);
+    rows.insert(rows.begin() + row, UiRow{title, "", record, false});
+}
+void MemoryUi::list_delete(int row) {
+    std::lock_guard lock(mutex);
+    rows.erase(rows.begin() + row);
+}
+ItemRecord *MemoryUi::list_record(int row) {
+    std::lock_guard lock(mutex);
+    return rows.at(static_cast<size_t>(row)).record;
+}
+void MemoryUi::list_status_text_set(int row, const char *text) {
+    std::lock_guard lock(mutex);
+    rows.at(static_cast<size_t>(row)).status = text;
+}
+bool MemoryUi::list_selected(int row) {
+    std::lock_guard lock(mutex);
+    return rows.at(static_cast<size_t>(row)).selected;
+}
+void MemoryUi::list_selected_set(int row, bool selected) {
+    std::lock_guard lock(mutex);
+    rows.at(static_cast<size_t>(row)).selected = selected;
+}
+void MemoryUi::list_ensure_visible(int) {}

@@ -1,0 +1,65 @@
+// A user interface whose controls and list rows live in memory: the common ground of the terminal
+// program's interface and the tests' scripted fake. It keeps every check box, text, enabled and
+// visible state, the status bar, the progress bar and the rows; what a person must answer (message
+// boxes, menus, dialogs) and what leaves the program (addresses, folders, the end) is left to the
+// subclass. One recursive lock serialises every call, so a worker thread may call it too.
+#pragma once
+
+#include "ui/ui.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct UiRow {
+    std::string title;
+    std::string status;
+    ItemRecord *record; // owned by the row: released by release_rows() and the destructor
+    bool selected;
+};
+
+class MemoryUi : public Ui {
+public:
+    ~MemoryUi() override;
+
+    // Releases every row's record and empties the list.
+    void release_rows();
+
+    int check_get(int id) override;
+    void check_set(int id, int checked) override;
+    std::string text_get(int id) override;
+    void text_set(int id, const char *text) override;
+    void text_append(int id, const char *text) override;
+    int text_length(int id) override;
+    void control_enable(int id, bool on) override;
+    void control_show(int id, bool on) override;
+    void control_focus(int id) override;
+    void window_caption_set(const char *text) override;
+    void status_text_set(int part, const char *text) override;
+    void progress_range_set(int maximum) override;
+    void progress_position_set(int position) override;
+    void close_command_enable(bool on) override;
+    int list_count() override;
+    void list_insert(int row, const char *title, ItemRecord *record) override;
+    void list_delete(int row) override;
+    ItemRecord *list_record(int row) override;
+    void list_status_text_set(int row, const char *text) override;
+    bool list_selected(int row) override;
+    void list_selected_set(int row, bool selected) override;
+    void list_ensure_visible(int row) override;
+
+    // The state, readable by the owner (take the lock when another thread may be calling).
+    std::recursive_mutex mutex;
+    std::map<int, bool> enabled;
+    std::map<int, bool> visible;
+    std::map<int, int> checks;
+    std::map<int, std::string> texts;
+    std::string statusParts[2];
+    std::string caption;
+    int progressMaximum = 0;
+    int progressPosition = 0;
+    bool closeCommandEnabled = true;
+    int focused = 0;
+    std::vector<UiRow> rows;
+};
