@@ -12,7 +12,7 @@
 namespace {
 
 // Body bytes are read this many at a time and written straight from the receive buffer.
-constexpr size_t DOWNLOAD_RECEIVE_SIZE = 65536;
+constexpr size_t DOWNLOAD_RECEIVE_SIZE = 262144;
 
 // The body goes into "<outputPath>.part" and takes the output path's name only once complete.
 struct FileBody {
@@ -94,8 +94,15 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
     FileBody body;
     body.outputPath = outputPath;
     HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
-    HttpExchangeRequest request{url,   cookie, referer, keepAlive, nullptr, 4096, /*skipContinue*/ 0,
-                                /*downloadMessages*/ 1, DOWNLOAD_RECEIVE_SIZE};
+    HttpExchangeRequest request{url,
+                                cookie,
+                                referer,
+                                keepAlive,
+                                nullptr,
+                                4096,
+                                /*skipContinue*/ 0,
+                                /*downloadMessages*/ 1,
+                                DOWNLOAD_RECEIVE_SIZE};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
     if (outcome.status != HTTP_EXCHANGE_DONE) discard(&body);

@@ -1,8 +1,8 @@
-// A scripted HTTP peer on loopback for the transport tests. It listens on 127.0.0.1 (port chosen by
-// the kernel unless given), accepts connections on its own thread and runs one script per connection
-// on a thread of its own: read a request (recording its exact bytes), send bytes whole, in pieces or
-// one byte per write, stall, close. Connection n follows scripts[n]; connections beyond the list
-// follow the last script. With a TlsIdentity the server speaks TLS (handshake before the script).
+// A scripted HTTP peer on loopback for the transport tests. It listens on 127.0.0.1 or another
+// loopback address (port chosen by the kernel unless given), accepts connections on its own thread and runs
+// one script per connection on a thread of its own: read a request (recording its exact bytes), send bytes
+// whole, in pieces or one byte per write, stall, close. Connection n follows scripts[n]; connections beyond
+// the list follow the last script. With a TlsIdentity the server speaks TLS (handshake before the script).
 // Stopping (destructor) wakes every stall and read and joins every thread.
 #pragma once
 
@@ -22,11 +22,13 @@ struct Delivery {
     int pauseUs = 0;
 };
 inline constexpr Delivery WHOLE{0, 0};
-inline Delivery in_pieces(size_t size) { return Delivery{size, 3000}; }
+inline Delivery in_pieces(size_t size) {
+    return Delivery{size, 3000};
+}
 inline constexpr Delivery BYTEWISE{1, 300};
 
 class ConnectionScript {
-public:
+  public:
     // Reads one request: the head up to its blank line and, when it names a Content-Length, the body.
     ConnectionScript &read_request();
     ConnectionScript &send(std::string bytes, Delivery delivery = WHOLE);
@@ -57,23 +59,25 @@ struct RecordedRequest {
 };
 
 class ScriptedServer {
-public:
+  public:
     explicit ScriptedServer(std::vector<ConnectionScript> scripts, const TlsIdentity *tls = nullptr,
-                            int port = 0);
+                            int port = 0, const std::string &address = "127.0.0.1");
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer &) = delete;
     ScriptedServer &operator=(const ScriptedServer &) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by path.
+    // "http://<address>:<port>" followed by path.
     std::string url(const std::string &path) const;
     // Connections accepted so far, counting every connection the kernel has already completed.
     int connections() const;
     std::vector<RecordedRequest> requests() const;
+    // The requests once at least count have been recorded (or after two seconds).
+    std::vector<RecordedRequest> await_requests(size_t count) const;
     // The bytes of request i (empty when there is no such request).
     std::string request(size_t i) const;
 
-private:
+  private:
     struct Peer;
     void accept_loop();
     void serve(std::shared_ptr<Peer> peer, const ConnectionScript &script);
@@ -85,11 +89,12 @@ private:
     void *tlsContext_ = nullptr;
     int listener_ = -1;
     int port_ = 0;
+    std::string address_;
     std::atomic<int> accepted_{0};
     std::atomic<bool> accepting_{false};
     std::atomic<bool> stopping_{false};
     mutable std::mutex lock_;
-    std::condition_variable wake_;
+    mutable std::condition_variable wake_;
     std::vector<RecordedRequest> requests_;
     std::vector<std::shared_ptr<Peer>> peers_;
     std::vector<std::thread> workers_;
