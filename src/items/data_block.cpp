@@ -45,12 +45,6 @@ const CompiledPattern &block_pattern() {
     return pattern;
 }
 
-void copy_cut(char *field, const char *text, size_t length) {
-    if (length > DATA_BLOCK_TEXT_SIZE - 1) length = DATA_BLOCK_TEXT_SIZE - 1;
-    memcpy(field, text, length);
-    field[length] = '\0';
-}
-
 char *heap_copy(const char *text) {
     char *copy = strdup(text);
     if (copy == nullptr) abort();
@@ -75,10 +69,10 @@ void add_names(PtrList *list, std::string field) {
 }
 
 void set_page_address(DataBlock *block, const char *text, size_t length) {
-    copy_cut(block->pageAddress, text, length);
+    text_copy_cut(block->pageAddress, DATA_BLOCK_TEXT_SIZE, text, length);
     if (block->pageAddress[0] == '\0') return;
     char *decoded = data_block_decode_text(block->pageAddress, strlen(block->pageAddress));
-    copy_cut(block->pageAddress, decoded, strlen(decoded));
+    text_copy_cut(block->pageAddress, DATA_BLOCK_TEXT_SIZE, decoded, strlen(decoded));
     free(decoded);
 }
 
@@ -91,7 +85,7 @@ void take_match(const char *text, const PCRE2_SIZE *ovector, int result, DataBlo
         size_t length = ovector[2 * group + 1] - start;
         switch (group) {
         case 1:
-            copy_cut(block->name, value, length);
+            text_copy_cut(block->name, DATA_BLOCK_TEXT_SIZE, value, length);
             break;
         case 2:
             add_addresses(block->mainImages, std::string(value, length), true);

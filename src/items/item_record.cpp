@@ -23,10 +23,8 @@ void item_record_free(ItemRecord *record) {
 
 void item_record_copy_text(char *field, int capacity, const char *text) {
     if (capacity <= 0) return;
-    // A cut that would split a double-byte character drops that character whole.
-    size_t length = text != nullptr ? text_gbk_cut_length(text, static_cast<size_t>(capacity - 1)) : 0;
-    if (length > 0) memcpy(field, text, length);
-    field[length] = '\0';
+    if (text == nullptr) text = "";
+    text_copy_cut(field, static_cast<size_t>(capacity), text, strlen(text));
 }
 
 const char *item_status_text(int status) {

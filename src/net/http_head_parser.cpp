@@ -17,12 +17,6 @@ bool line_starts_with(const char *line, size_t length, const char *prefix) {
     return length >= strlen(prefix) && text_starts_with_nocase(line, prefix);
 }
 
-void copy_cut(char *out, size_t size, const char *from, size_t length) {
-    if (length > size - 1) length = size - 1;
-    memcpy(out, from, length);
-    out[length] = '\0';
-}
-
 void parse_line(const char *line, size_t length, const char *requestUrl, HttpHeader *header) {
     static const char CONTENT_LENGTH[] = "Content-Length: ";
     static const char CHUNKED[] = "Transfer-Encoding: chunked";
@@ -38,11 +32,11 @@ void parse_line(const char *line, size_t length, const char *requestUrl, HttpHea
         std::string value(line + sizeof LOCATION - 1, length - (sizeof LOCATION - 1));
         http_location_resolve(requestUrl, value.c_str(), header->location, sizeof header->location);
     } else if (line_starts_with(line, length, CONNECTION)) {
-        copy_cut(header->connection, sizeof header->connection, line + sizeof CONNECTION - 1,
-                 length - (sizeof CONNECTION - 1));
+        text_copy_cut(header->connection, sizeof header->connection, line + sizeof CONNECTION - 1,
+                      length - (sizeof CONNECTION - 1));
     } else if (line_starts_with(line, length, CONTENT_ENCODING)) {
-        copy_cut(header->contentEncoding, sizeof header->contentEncoding, line + sizeof CONTENT_ENCODING - 1,
-                 length - (sizeof CONTENT_ENCODING - 1));
+        text_copy_cut(header->contentEncoding, sizeof header->contentEncoding,
+                      line + sizeof CONTENT_ENCODING - 1, length - (sizeof CONTENT_ENCODING - 1));
     }
 }
 

@@ -44,13 +44,6 @@ int act_on_status(Ui &ui, const char *status) {
     return 1;
 }
 
-void copy_cut(char *field, int capacity, const char *text) {
-    size_t length = strlen(text);
-    if (length > static_cast<size_t>(capacity - 1)) length = static_cast<size_t>(capacity - 1);
-    memcpy(field, text, length);
-    field[length] = '\0';
-}
-
 } // namespace
 
 void remote_settings_read(const char *body, int length, RemoteSettings *out) {
@@ -65,8 +58,8 @@ void remote_settings_read(const char *body, int length, RemoteSettings *out) {
     for (int position = 0; position <= REMOTE_LAST_POSITION; position++) {
         char *field = text_next_field(&cursor, "^");
         if (field == nullptr) break;
-        if (position == 0) copy_cut(out->status, REMOTE_STATUS_SIZE, field);
-        if (position == 23) copy_cut(out->userAgent, REMOTE_USER_AGENT_SIZE, field);
+        if (position == 0) text_copy_cut(out->status, REMOTE_STATUS_SIZE, field, strlen(field));
+        if (position == 23) text_copy_cut(out->userAgent, REMOTE_USER_AGENT_SIZE, field, strlen(field));
     }
 }
 

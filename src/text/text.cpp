@@ -5,16 +5,22 @@
 
 namespace {
 
-bool is_space(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool is_space(unsigned char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
 
-bool same_nocase(unsigned char a, unsigned char b) { return a == b || tolower(a) == tolower(b); }
+bool same_nocase(unsigned char a, unsigned char b) {
+    return a == b || tolower(a) == tolower(b);
+}
 
 } // namespace
 
 char *text_trim(char *text) {
     size_t len = strlen(text);
-    while (len > 0 && is_space(static_cast<unsigned char>(text[len - 1]))) text[--len] = '\0';
-    while (is_space(static_cast<unsigned char>(*text))) text++;
+    while (len > 0 && is_space(static_cast<unsigned char>(text[len - 1])))
+        text[--len] = '\0';
+    while (is_space(static_cast<unsigned char>(*text)))
+        text++;
     return text;
 }
 
@@ -68,13 +74,20 @@ char *text_next_field(char **cursor, const char *separators) {
     return start;
 }
 
-size_t text_gbk_cut_length(const char *text, size_t maxBytes) {
+size_t text_gbk_cut_length(const char *text, size_t length, size_t maxBytes) {
     size_t i = 0;
-    while (text[i] != '\0') {
+    while (i < length) {
         auto byte = static_cast<unsigned char>(text[i]);
-        size_t width = (byte >= 0x81 && byte <= 0xFE && text[i + 1] != '\0') ? 2 : 1;
+        size_t width = (byte >= 0x81 && byte <= 0xFE && i + 1 < length) ? 2 : 1;
         if (i + width > maxBytes) break;
         i += width;
     }
     return i;
+}
+
+void text_copy_cut(char *field, size_t capacity, const char *from, size_t length) {
+    if (capacity == 0) return;
+    size_t kept = text_gbk_cut_length(from, length, capacity - 1);
+    if (kept > 0) memmove(field, from, kept);
+    field[kept] = '\0';
 }

@@ -26,7 +26,11 @@ char *text_next_token(char **cursor, const char *separator);
 // returned and *cursor becomes null; a null *cursor yields null.
 char *text_next_field(char **cursor, const char *separators);
 
-// The longest prefix of a GBK text, at most maxBytes long, that does not end inside a double-byte
-// character (a lead byte 0x81-0xFE and the byte after it). Cutting a text to a fixed capacity at this
-// length keeps it valid GBK.
-size_t text_gbk_cut_length(const char *text, size_t maxBytes);
+// The longest prefix of the length bytes at text, at most maxBytes long, that does not end inside a
+// GBK double-byte character (a lead byte 0x81-0xFE and the byte after it). Cutting a text to a fixed
+// capacity at this length keeps it valid GBK.
+size_t text_gbk_cut_length(const char *text, size_t length, size_t maxBytes);
+
+// Copies length bytes of from into a fixed-capacity field as a zero-terminated text, cut to at most
+// capacity - 1 bytes without splitting a double-byte character. A capacity of 0 writes nothing.
+void text_copy_cut(char *field, size_t capacity, const char *from, size_t length);

@@ -92,7 +92,8 @@ TEST(TextGbkCut, NeverEndsInsideADoubleByteCharacter) {
         {"\xBA", 5, 1},              // a lone lead byte at the end counts as one byte
         {"", 10, 0},
     };
-    for (const Case &c : cases) EXPECT_EQ(text_gbk_cut_length(c.text, c.max), c.expected) << c.text << " " << c.max;
+    for (const Case &c : cases)
+        EXPECT_EQ(text_gbk_cut_length(c.text, strlen(c.text), c.max), c.expected) << c.text << " " << c.max;
 }
 
 } // namespace
