@@ -1,0 +1,91 @@
+#include "support/nginx_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+const char *site_address(TlsSite site) {
+    switch (site) {
+    case TlsSite::wrong_name: return "127.0.0.2";
+    case TlsSite::expired: return "127.0.0.3";
+    case TlsSite::unknown_ca: return "127.0.0.4";
+    case TlsSite::good_by_address: return "127.0.0.5";
+    }
+    return "";
+}
+
+std::string locations(const std::string &www) {
+    std::string text =
+        "    location /files/ { }\n"
+        // The body filter cannot know the length it will produce, so nginx drops Content-Length and
+        // sends the file chunked to HTTP/1.1 clients (and until the end of the connection to HTTP/1.0).
+        "    location /chunked/ { alias " + www + "/files/; sub_filter_types *; "
+        "sub_filter 'text that never occurs' ''; }\n"
+        "    location = /redirect/301-path { absolute_redirect off; return 301 /files/small.txt; }\n"
+        "    location = /redirect/302-full { return 302 /files/small.txt; }\n"
+        "    location = /redirect/webp { return 302 /files/small.txt_.webp; }\n"
+        "    location = /redirect/to-https { return 301 https://localhost/files/small.txt; }\n"
+        "    location = /hop/0 { default_type text/plain; return 200 \"arrived\"; }\n";
+    for (int hop = 1; hop <= 9; hop++) {
+        text += "    location = /hop/" + std::to_string(hop) + " { return 302 /hop/" + std::to_string(hop - 1) +
+                "; }\n";
+    }
+    return text;
+}
+
+} // namespace
+
+NginxFixture::NginxFixture() : ca_(prefix_.path(), "trusted"), stranger_(prefix_.path(), "stranger") {
+    // The transport builds its one TLS context, with the trust store named here, on its first TLS
+    // connection: this must happen before any test makes one.
+    setenv("SSL_CERT_FILE", ca_.ca_path().c_str(), 1);
+
+    TestCertificate localhost = ca_.issue("localhost", {"localhost"});
+    NginxOptions options;
+    options.httpListeners = 2;
+    options.tlsSites = {
+        {"127.0.0.1", "localhost", localhost.certPath, localhost.keyPath},
+    };
+    auto add_site = [&](TlsSite site, const TestCertificate &cert) {
+        options.tlsSites.push_back({site_address(site), site_address(site), cert.certPath, cert.keyPath});
+    };
+    add_site(TlsSite::good_by_address, ca_.issue("good-by-address", {site_address(TlsSite::good_by_address)}));
+    add_site(TlsSite::wrong_name, localhost);
+    add_site(TlsSite::expired, ca_.issue("expired", {site_address(TlsSite::expired)}, -30, -1));
+    add_site(TlsSite::unknown_ca, stranger_.issue("unknown-ca", {site_address(TlsSite::unknown_ca)}));
+
+    std::string serverPrefix = prefix_.file("nginx");
+    std::filesystem::create_directories(serverPrefix + "/www/files");
+    options.locations = locations(serverPrefix + "/www");
+    server_ = std::make_unique<NginxServer>(serverPrefix, options);
+    put_file("small.txt", "small file\n");
+}
+
+std::string NginxFixture::http_url(const std::string &path) const {
+    return "http://127.0.0.1:" + std::to_string(server_->http_port(0)) + path;
+}
+
+std::string NginxFixture::second_http_url(const std::string &path) const {
+    return "http://127.0.0.1:" + std::to_string(server_->http_port(1)) + path;
+}
+
+std::string NginxFixture::https_url(TlsSite site, const std::string &path) const {
+    return std::string("https://") + site_address(site) + path;
+}
+
+std::string NginxFixture::put_file(const std::string &name, const std::string &content) {
+    std::string path = server_->www() + "/files/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+NginxFixture &nginx_fixture() {
+    // Destroyed at exit: the server stops, then its folders go.
+    static NginxFixture fixture;
+    return fixture;
+}
