@@ -1,0 +1,109 @@
+#include "net/connection.h"
+
+#include "net/hashmap.h"
+#include "net/linkedlist.h"
+#include "net/text_keys.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// "host:port" -> LinkedList of idle connections (last one = most recently returned). Keys are heap
+// copies owned by the map; lists are never removed.
+struct ConnectionPool {
+    HashMap *map = nullptr;
+    std::mutex lock;
+};
+
+ConnectionPool plainPool;
+ConnectionPool tlsPool;
+
+void pool_init(ConnectionPool &pool) {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.map == nullptr) pool.map = hashmap_new_default(hash_string, equals_string);
+}
+
+// "%s:%d" of the host exactly as written and the port; never cut, so two hosts never share a key.
+std::string make_key(const char *host, unsigned short port) {
+    std::string key = host != nullptr ? host : "(null)";
+    key += ':';
+    key += std::to_string(port);
+    return key;
+}
+
+// Takes the most recently returned idle connection of the key (1), or makes sure the key's list
+// exists and reports that a new connection is needed (0). -1 when the pool was never initialised.
+int pool_take(ConnectionPool &pool, const char *host, unsigned short port, void **connection) {
+    std::string key = make_key(host, port);
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.map == nullptr) return -1;
+    auto *list = static_cast<LinkedList *>(hashmap_get(pool.map, key.c_str()));
+    if (list != nullptr && list->count > 0) {
+        *connection = linkedlist_remove_at(list, list->count - 1);
+        return 1;
+    }
+    if (list == nullptr) {
+        char *ownedKey = strdup(key.c_str());
+        if (ownedKey == nullptr) abort();
+        hashmap_put(pool.map, ownedKey, linkedlist_new());
+    }
+    return 0;
+}
+
+// 1 when the connection went into the key's list; 0 when there is no such list.
+int pool_give(ConnectionPool &pool, const char *host, unsigned short port, void *connection) {
+    std::string key = make_key(host, port);
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.map == nullptr) return 0;
+    auto *list = static_cast<LinkedList *>(hashmap_get(pool.map, key.c_str()));
+    if (list == nullptr) return 0;
+    linkedlist_add(list, connection);
+    return 1;
+}
+
+// Plain connections travel through the untyped lists as their handle value.
+void *as_element(TcpSocket socket) { return reinterpret_cast<void *>(static_cast<intptr_t>(socket)); }
+TcpSocket as_socket(void *element) { return static_cast<TcpSocket>(reinterpret_cast<intptr_t>(element)); }
+
+} // namespace
+
+void socket_pool_init() { pool_init(plainPool); }
+
+void ssl_socket_pool_init() { pool_init(tlsPool); }
+
+TcpSocket socket_pool_get(const char *host, unsigned short port, char *errorText) {
+    void *element = nullptr;
+    int taken = pool_take(plainPool, host, port, &element);
+    if (taken < 0) {
+        printf("map == null, 因没有调用 socket_pool_init()\n");
+        fflush(stdout);
+    }
+    if (taken == 1) return as_socket(element);
+    return tcp_connect(host, port, errorText);
+}
+
+SslSocket *ssl_socket_pool_get(const char *host, unsigned short port, char *errorText) {
+    void *element = nullptr;
+    int taken = pool_take(tlsPool, host, port, &element);
+    if (taken < 0) {
+        printf("map == null, 因没有调用 ssl_socket_pool_init()\n");
+        fflush(stdout);
+    }
+    if (taken == 1) return static_cast<SslSocket *>(element);
+    return ssl_connect(host, port, errorText);
+}
+
+void socket_pool_put(const char *host, unsigned short port, TcpSocket socket) {
+    if (socket == TCP_SOCKET_NONE) return;
+    if (!pool_give(plainPool, host, port, as_element(socket))) tcp_close(socket);
+}
+
+void ssl_socket_pool_put(const char *host, unsigned short port, SslSocket *connection) {
+    if (connection == nullptr) return;
+    if (!pool_give(tlsPool, host, port, connection)) ssl_socket_close(connection);
+}

@@ -1,0 +1,135 @@
+#include "net/http_download.h"
+
+#include "net/http_exchange.h"
+#include "platform/fs.h"
+#include "text/text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Body bytes are read this many at a time and written straight from the receive buffer.
+constexpr size_t DOWNLOAD_RECEIVE_SIZE = 65536;
+
+// The body goes into "<outputPath>.part" and takes the output path's name only once complete.
+struct FileBody {
+    const char *outputPath;
+    std::string partPath;
+    FILE *file = nullptr;
+    bool created = false;
+};
+
+int opened(void *context, HttpExchangeOutcome *out) {
+    auto *f = static_cast<FileBody *>(context);
+    if (f->outputPath != nullptr) {
+        f->partPath = std::string(f->outputPath) + ".part";
+        f->file = platform_fopen(f->partPath.c_str(), "wb");
+    }
+    if (f->file == nullptr) {
+        snprintf(out->errorMessage, sizeof out->errorMessage, "fopen() failed");
+        out->errorType = HTTP_ERR_FILE_OPEN;
+        return 0;
+    }
+    f->created = true;
+    return 1;
+}
+
+int take(void *context, const char *data, size_t length, HttpExchangeOutcome *out) {
+    auto *f = static_cast<FileBody *>(context);
+    if (fwrite(data, 1, length, f->file) == length) return 1;
+    snprintf(out->errorMessage, sizeof out->errorMessage, "fwrite() fail");
+    out->errorType = HTTP_ERR_FILE_WRITE;
+    return 0;
+}
+
+int finish(void *context, HttpExchangeOutcome *out) {
+    auto *f = static_cast<FileBody *>(context);
+    int closed = fclose(f->file);
+    f->file = nullptr;
+    if (closed != 0) { // the last buffered bytes could not be written
+        snprintf(out->errorMessage, sizeof out->errorMessage, "fwrite() fail");
+        out->errorType = HTTP_ERR_FILE_WRITE;
+        return 0;
+    }
+    if (!platform_rename(f->partPath.c_str(), f->outputPath)) {
+        snprintf(out->errorMessage, sizeof out->errorMessage, "rename() failed");
+        out->errorType = HTTP_ERR_FILE_OPEN;
+        return 0;
+    }
+    f->created = false;
+    return 1;
+}
+
+// Every way out but success removes the partial file.
+void discard(FileBody *f) {
+    if (f->file != nullptr) fclose(f->file);
+    f->file = nullptr;
+    if (f->created) platform_remove(f->partPath.c_str());
+    f->created = false;
+}
+
+HttpFileResult *result_of(HttpExchangeOutcome *outcome) {
+    auto *result = static_cast<HttpFileResult *>(calloc(1, sizeof(HttpFileResult)));
+    if (result == nullptr) abort();
+    result->header = outcome->head;
+    outcome->head = nullptr;
+    return result;
+}
+
+HttpFileResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *message) {
+    HttpFileResult *result = result_of(outcome);
+    result->errorType = errorType;
+    result->errorMessage = strdup(message);
+    if (result->errorMessage == nullptr) abort();
+    return result;
+}
+
+} // namespace
+
+HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
+                              int redirectDepth, const char *outputPath) {
+    FileBody body;
+    body.outputPath = outputPath;
+    HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
+    HttpExchangeRequest request{url,   cookie, referer, keepAlive, nullptr, 4096, /*skipContinue*/ 0,
+                                /*downloadMessages*/ 1, DOWNLOAD_RECEIVE_SIZE};
+    HttpExchangeOutcome outcome;
+    http_exchange_run(&request, &sink, &outcome);
+    if (outcome.status != HTTP_EXCHANGE_DONE) discard(&body);
+
+    switch (outcome.status) {
+    case HTTP_EXCHANGE_DONE: {
+        HttpFileResult *result = result_of(&outcome);
+        result->success = 1;
+        result->fileSize = static_cast<unsigned>(outcome.bodyBytes);
+        return result;
+    }
+    case HTTP_EXCHANGE_REFUSED:
+        return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    case HTTP_EXCHANGE_REDIRECT: {
+        if (redirectDepth >= 8) return failed(&outcome, HTTP_ERR_RESPONSE, "HTTP连继跳转已超过允许的次数。");
+        std::string location = outcome.header.location;
+        // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
+        if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
+        http_exchange_outcome_release(&outcome);
+        return http_download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath);
+    }
+    case HTTP_EXCHANGE_FAILED:
+        break;
+    }
+    if (keepAlive != 0 && redirectDepth <= 7) {
+        http_exchange_outcome_release(&outcome);
+        return http_download(url, cookie, referer, 0, redirectDepth, outputPath);
+    }
+    return failed(&outcome, outcome.errorType, outcome.errorMessage);
+}
+
+void http_file_result_free(HttpFileResult *result) {
+    if (result == nullptr) return;
+    free(result->header);
+    free(result->errorMessage);
+    free(result);
+}

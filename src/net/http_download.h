@@ -1,0 +1,29 @@
+// Fetches one address with GET and streams the response body into a file, by the same rules as
+// http_request (redirects, framings, limits, keep-alive pools, one close-mode retry after a failure).
+// The body goes into a temporary file beside the output path ("<outputPath>.part") that is renamed
+// to the output path only when the body is complete: a failed download leaves no file of its own
+// behind, and the output path holds either the complete picture or what it held before.
+// Safe to call from several threads at once (each with its own output path).
+#pragma once
+
+#include "net/http_request.h"
+
+inline constexpr int HTTP_ERR_FILE_OPEN = 3;  // the output file could not be created (or put in place)
+inline constexpr int HTTP_ERR_FILE_WRITE = 4; // a write to it failed
+
+// Heap record owned by the caller; release with http_file_result_free.
+struct HttpFileResult {
+    int success;        // 1 when the output file holds the complete body
+    char *header;       // the last response head read, without its blank line; null when none arrived
+    unsigned fileSize;  // on success: the number of body bytes written
+    int errorType;      // on failure: HTTP_ERR_CONNECT, HTTP_ERR_RESPONSE, HTTP_ERR_FILE_OPEN or HTTP_ERR_FILE_WRITE
+    char *errorMessage; // on failure: the message (GBK); else null
+};
+
+// url, cookie, referer, keepAlive, redirectDepth as for http_request (callers pass 0 as depth);
+// outputPath: the file to create (GBK), replacing any file of that name on success. Never returns null.
+HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
+                              int redirectDepth, const char *outputPath);
+
+// Releases the result and everything it owns. Null is ignored.
+void http_file_result_free(HttpFileResult *result);

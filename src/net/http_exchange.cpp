@@ -1,0 +1,225 @@
+#include "net/http_exchange.h"
+
+#include "net/http_body_reader.h"
+#include "net/http_head_parser.h"
+#include "net/http_request.h"
+#include "net/http_request_head.h"
+#include "net/url.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// Everything one attempt holds; released in one place whatever the outcome.
+struct Attempt {
+    const HttpExchangeRequest *request;
+    HttpBodySink *sink;
+    HttpExchangeOutcome *out;
+    UrlParts parts{};
+    unsigned short port = 0;
+    HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, 0};
+    HttpBodyReader reader{};
+    HttpHeadParser parser;
+    char *buffer = nullptr;
+    size_t bufferSize = 0;
+    size_t used = 0;   // buffer[used, filled) holds bytes not yet parsed
+    size_t filled = 0;
+};
+
+void refuse(HttpExchangeOutcome *out, const char *message) {
+    http_exchange_fail(out, HTTP_ERR_CONNECT, "%s", message);
+    out->status = HTTP_EXCHANGE_REFUSED;
+}
+
+// Parses the address and builds the head; 0 (refused, no connect made) when either is unacceptable.
+int prepare(Attempt *a, char *head, int *headLength) {
+    const HttpExchangeRequest *q = a->request;
+    if (!url_parse(q->url, &a->parts)) {
+        refuse(a->out, "网址不符合规范");
+        return 0;
+    }
+    // A port outside the 16-bit range, or a line break that would end the request line early,
+    // would send the request somewhere or something other than the address says.
+    if (a->parts.port < 1 || a->parts.port > 65535 || http_has_line_break(a->parts.host) ||
+        http_has_line_break(a->parts.path)) {
+        refuse(a->out, "网址不符合规范");
+        return 0;
+    }
+    a->port = static_cast<unsigned short>(a->parts.port);
+    HttpRequestHeadParts parts{a->parts.host, a->parts.port, a->parts.path, q->referer, q->cookie, q->postBody,
+                               q->keepAlive};
+    *headLength = http_request_head_build(head, q->headCapacity, &parts);
+    if (*headLength == HTTP_HEAD_LINE_BREAK) {
+        refuse(a->out, "Cookie 或 Referer 含有换行符, 请求没有发送");
+        return 0;
+    }
+    if (*headLength < 0) {
+        http_exchange_fail(a->out, HTTP_ERR_CONNECT, "HTTP 请求头超过 %d 字节, 请求没有发送",
+                           static_cast<int>(q->headCapacity) - 1);
+        a->out->status = HTTP_EXCHANGE_REFUSED;
+        return 0;
+    }
+    return 1;
+}
+
+int connect_and_send(Attempt *a, const char *head, int headLength) {
+    char errorText[CONNECT_ERROR_SIZE] = {};
+    if (!http_connection_open(&a->connection, a->parts.host, a->port, a->request->keepAlive, errorText)) {
+        http_exchange_fail(a->out, HTTP_ERR_CONNECT, "%s", errorText);
+        return 0;
+    }
+    const char *post = a->request->postBody;
+    if (!http_connection_send(&a->connection, head, static_cast<size_t>(headLength)) ||
+        (post != nullptr && post[0] != '\0' && !http_connection_send(&a->connection, post, strlen(post)))) {
+        http_exchange_fail(a->out, HTTP_ERR_CONNECT, "socket send() failed");
+        return 0;
+    }
+    if (a->sink->opened != nullptr && !a->sink->opened(a->sink->context, a->out)) return 0;
+    return 1;
+}
+
+void keep_head(Attempt *a) {
+    free(a->out->head);
+    a->out->head = static_cast<char *>(malloc(static_cast<size_t>(a->parser.length) + 1));
+    if (a->out->head == nullptr) abort();
+    memcpy(a->out->head, a->parser.head, static_cast<size_t>(a->parser.length) + 1);
+    http_header_clear(&a->out->header);
+    http_header_parse(a->out->head, a->request->url, &a->out->header);
+}
+
+// Reads until a head other than "100 Continue" (when those are skipped) is complete. Reads never
+// ask for more than the head may still hold, so the body bytes that come with it are bounded.
+int read_head(Attempt *a) {
+    http_head_parser_init(&a->parser);
+    for (;;) {
+        if (a->used == a->filled) {
+            size_t want = static_cast<size_t>(HTTP_BUFFER_SIZE - a->parser.held);
+            int error = 0;
+            long got = http_connection_recv(&a->connection, a->buffer, want, &error);
+            if (got <= 0) {
+                http_head_cut_message(a->request->keepAlive, a->parser.held, got, error, a->out);
+                return 0;
+            }
+            a->used = 0;
+            a->filled = static_cast<size_t>(got);
+        }
+        a->used += http_head_parser_feed(&a->parser, a->buffer + a->used, a->filled - a->used);
+        if (a->parser.state == HTTP_HEAD_FAILED) {
+            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "%s", HTTP_HEAD_TOO_LONG_MESSAGE);
+            return 0;
+        }
+        if (a->parser.state != HTTP_HEAD_DONE) continue;
+        keep_head(a);
+        if (!a->request->skipContinue || !http_head_is_continue(a->out->head)) return 1;
+        http_head_parser_init(&a->parser);
+    }
+}
+
+// The checks before a status-200 body, in their fixed order. 0 with the failure set.
+int check_body(Attempt *a) {
+    const HttpHeader &h = a->out->header;
+    if (h.contentEncoding[0] != '\0') {
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "暂不支持处理 header.contentEncoding:%s", h.contentEncoding);
+        return 0;
+    }
+    if (h.contentLength != -1 && static_cast<unsigned>(h.contentLength) > static_cast<unsigned>(HTTP_MAX_BODY)) {
+        if (a->request->downloadMessages) {
+            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "header.contentLength: %u, >允许的最大值: %d",
+                               static_cast<unsigned>(h.contentLength), HTTP_MAX_BODY);
+        } else {
+            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "header.contentLength: %u, 大于10M",
+                               static_cast<unsigned>(h.contentLength));
+        }
+        return 0;
+    }
+    size_t pending = a->filled - a->used;
+    if (!h.isChunked && h.contentLength >= 0 && pending > static_cast<size_t>(h.contentLength)) {
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "读取的数据大小:%d, http header 返回的 Content-Length:%d",
+                           static_cast<int>(pending), h.contentLength);
+        return 0;
+    }
+    return 1;
+}
+
+int read_body(Attempt *a) {
+    const HttpHeader &h = a->out->header;
+    HttpBodyReader *r = &a->reader;
+    r->connection = &a->connection;
+    r->buffer = a->buffer;
+    r->bufferSize = a->bufferSize;
+    r->pending = a->buffer + a->used;
+    r->pendingLength = a->filled - a->used;
+    r->sink = a->sink;
+    r->contentLength = h.contentLength;
+    r->isChunked = h.isChunked;
+    if (a->sink->begin != nullptr && !a->sink->begin(a->sink->context, h.contentLength, h.isChunked, a->out))
+        return 0;
+    int ended = h.isChunked ? http_read_chunked_body(r, a->out)
+                : h.contentLength >= 0 ? http_read_sized_body(r, a->out)
+                                       : http_read_unframed_body(r, a->out);
+    a->out->bodyBytes = r->total;
+    if (!ended || !http_body_complete(r, a->request->keepAlive, a->out)) return 0;
+    if (a->sink->finish != nullptr && !a->sink->finish(a->sink->context, a->out)) return 0;
+    return 1;
+}
+
+// Whether a connection that carried a complete response may serve the next request.
+int reusable(const Attempt *a) {
+    const HttpHeader &h = a->out->header;
+    if (strcasecmp(h.connection, "close") == 0) return 0;
+    // Trailer bytes may still be on their way when the last chunk was not closed by an empty line.
+    return !h.isChunked || a->reader.decoder.endedAtBlankLine;
+}
+
+void respond(Attempt *a) {
+    switch (http_status_kind(a->out->head, &a->out->header)) {
+    case HTTP_STATUS_REDIRECT:
+        a->out->status = HTTP_EXCHANGE_REDIRECT;
+        return;
+    case HTTP_STATUS_NOT_FOUND:
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "404 Not Found - 文件不存在");
+        return;
+    case HTTP_STATUS_OTHER:
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "返回错误的http状态码:\n%.512s", a->out->head);
+        return;
+    case HTTP_STATUS_OK:
+        break;
+    }
+    if (!check_body(a) || !read_body(a)) return;
+    a->out->status = HTTP_EXCHANGE_DONE;
+    http_connection_finish(&a->connection, a->parts.host, a->port, reusable(a));
+}
+
+} // namespace
+
+void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out) {
+    memset(out, 0, sizeof *out);
+    out->status = HTTP_EXCHANGE_FAILED;
+    http_header_clear(&out->header);
+    auto *a = new Attempt;
+    a->request = request;
+    a->sink = sink;
+    a->out = out;
+    char *head = static_cast<char *>(malloc(request->headCapacity));
+    if (head == nullptr) abort();
+    int headLength = 0;
+    if (prepare(a, head, &headLength) && connect_and_send(a, head, headLength)) {
+        a->bufferSize = request->receiveSize > HTTP_BUFFER_SIZE ? request->receiveSize : HTTP_BUFFER_SIZE;
+        a->buffer = static_cast<char *>(malloc(a->bufferSize + 1));
+        if (a->buffer == nullptr) abort();
+        if (read_head(a)) respond(a);
+    }
+    // Redirects and failures never give their connection back to a pool.
+    http_connection_finish(&a->connection, a->parts.host, a->port, 0);
+    url_parts_free(&a->parts);
+    free(head);
+    free(a->buffer);
+    delete a;
+}
+
+void http_exchange_outcome_release(HttpExchangeOutcome *out) {
+    free(out->head);
+    out->head = nullptr;
+}

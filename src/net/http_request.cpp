@@ -1,0 +1,125 @@
+#include "net/http_request.h"
+
+#include "net/http_exchange.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The body in one heap block: exact size for a Content-Length (received straight into place), the
+// whole limit for an unframed body (the pages are only touched as bytes arrive), grown by doubling
+// for chunks.
+struct MemoryBody {
+    char *data = nullptr;
+    size_t length = 0;
+    size_t capacity = 0; // bytes usable for body bytes; one more is always there for the final 0
+    bool grows = false;
+};
+
+void reserve(MemoryBody *b, size_t capacity) {
+    char *grown = static_cast<char *>(realloc(b->data, capacity + 1));
+    if (grown == nullptr) abort();
+    b->data = grown;
+    b->capacity = capacity;
+}
+
+int begin(void *context, int contentLength, int isChunked, HttpExchangeOutcome *) {
+    auto *b = static_cast<MemoryBody *>(context);
+    b->grows = isChunked != 0;
+    reserve(b, isChunked ? 16384 : contentLength >= 0 ? static_cast<size_t>(contentLength) : HTTP_MAX_BODY + 1);
+    return 1;
+}
+
+char *room(void *context, size_t *capacity) {
+    auto *b = static_cast<MemoryBody *>(context);
+    if (b->grows) return nullptr;
+    *capacity = b->capacity - b->length;
+    return b->data + b->length;
+}
+
+int take(void *context, const char *data, size_t length, HttpExchangeOutcome *) {
+    auto *b = static_cast<MemoryBody *>(context);
+    if (b->length + length > b->capacity) {
+        size_t wanted = b->capacity * 2 > b->length + length ? b->capacity * 2 : b->length + length;
+        reserve(b, wanted);
+    }
+    if (data != b->data + b->length) memcpy(b->data + b->length, data, length);
+    b->length += length;
+    return 1;
+}
+
+int finish(void *context, HttpExchangeOutcome *) {
+    auto *b = static_cast<MemoryBody *>(context);
+    if (b->data == nullptr || b->capacity > b->length + 65536) reserve(b, b->length);
+    b->data[b->length] = '\0';
+    return 1;
+}
+
+char *copy_text(const char *text) {
+    char *copy = strdup(text);
+    if (copy == nullptr) abort();
+    return copy;
+}
+
+HttpResult *new_result(HttpExchangeOutcome *outcome) {
+    auto *result = static_cast<HttpResult *>(calloc(1, sizeof(HttpResult)));
+    if (result == nullptr) abort();
+    result->header = outcome->head;
+    outcome->head = nullptr;
+    return result;
+}
+
+HttpResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *message) {
+    HttpResult *result = new_result(outcome);
+    result->errorType = errorType;
+    result->errorMessage = copy_text(message);
+    return result;
+}
+
+} // namespace
+
+HttpResult *http_request(const char *url, const char *cookie, const char *referer, int keepAlive, int redirectDepth,
+                         const char *postBody) {
+    MemoryBody body;
+    HttpBodySink sink{&body, nullptr, begin, room, take, finish};
+    HttpExchangeRequest request{url,      cookie, referer, keepAlive, postBody, HTTP_BUFFER_SIZE,
+                                /*skipContinue*/ 1, /*downloadMessages*/ 0, HTTP_BUFFER_SIZE};
+    HttpExchangeOutcome outcome;
+    http_exchange_run(&request, &sink, &outcome);
+
+    switch (outcome.status) {
+    case HTTP_EXCHANGE_DONE: {
+        HttpResult *result = new_result(&outcome);
+        result->success = 1;
+        result->body = body.data;
+        result->bodyLength = static_cast<int>(body.length);
+        return result;
+    }
+    case HTTP_EXCHANGE_REFUSED:
+        return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    case HTTP_EXCHANGE_REDIRECT:
+        free(body.data);
+        if (redirectDepth >= 8) return failed(&outcome, HTTP_ERR_RESPONSE, "HTTP连继跳转已超过允许的次数。");
+        http_exchange_outcome_release(&outcome);
+        // A redirected POST becomes a GET, and the next request always uses keep-alive.
+        return http_request(outcome.header.location, cookie, referer, 1, redirectDepth + 1, nullptr);
+    case HTTP_EXCHANGE_FAILED:
+        break;
+    }
+    free(body.data);
+    if (keepAlive != 0 && redirectDepth <= 7) {
+        http_exchange_outcome_release(&outcome);
+        return http_request(url, cookie, referer, 0, redirectDepth, postBody);
+    }
+    return failed(&outcome, outcome.errorType, outcome.errorMessage);
+}
+
+void http_result_free(HttpResult *result) {
+    if (result == nullptr) return;
+    free(result->header);
+    free(result->body);
+    free(result->errorMessage);
+    free(result);
+}

@@ -1,0 +1,35 @@
+// One complete HTTP/1.1 (keep-alive) or HTTP/1.0 (close) request whose response body is returned in
+// memory. It follows 301/302 redirects (at most 8), reads bodies framed by Content-Length, by chunks
+// or by the end of the connection (at most 10 MB unless chunked), and reports every failure as text.
+// In keep-alive mode it uses the connection pools (call socket_pool_init / ssl_socket_pool_init at
+// start-up) and after any failure repeats the whole exchange once on a fresh connection in close
+// mode. TLS is chosen by port 443. Safe to call from several threads at once.
+#pragma once
+
+#include "net/http_header.h"
+
+inline constexpr int HTTP_ERR_CONNECT = 1;  // unacceptable address or request, failed connect or send
+inline constexpr int HTTP_ERR_RESPONSE = 2; // anything wrong with the response
+
+// Heap record owned by the caller; release with http_result_free.
+struct HttpResult {
+    int success;        // 1 when a status-200 response was read completely
+    char *header;       // the last response head read, without its blank line; null when none arrived
+    char *body;         // on success: the body bytes and one 0 byte after them; else null
+    int bodyLength;     // on success: the number of body bytes
+    int errorType;      // on failure: HTTP_ERR_CONNECT or HTTP_ERR_RESPONSE
+    char *errorMessage; // on failure: the message (GBK); else null
+};
+
+// url: absolute address; cookie / referer: sent when not null and not empty; keepAlive: 1 or 0;
+// redirectDepth: redirects already followed (callers pass 0); postBody: null for GET, else the form
+// body of a POST. Never returns null.
+HttpResult *http_request(const char *url, const char *cookie, const char *referer, int keepAlive, int redirectDepth,
+                         const char *postBody);
+
+// Releases the result and everything it owns. Null is ignored.
+void http_result_free(HttpResult *result);
+
+// Replaces the process-wide User-Agent text (at most 255 bytes are kept; a CR or LF ends it). Until
+// the first call it is the default of http_request_head.h.
+void http_set_user_agent(const char *text);

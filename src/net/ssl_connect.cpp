@@ -1,0 +1,117 @@
+#include "net/connection.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+std::once_flag contextOnce;
+SSL_CTX *sharedContext = nullptr;
+
+// Loading the trust store costs tens of milliseconds, a new connection on a made context only
+// microseconds: one context serves every connection of the process.
+SSL_CTX *shared_context() {
+    std::call_once(contextOnce, [] {
+        SSL_CTX *context = SSL_CTX_new(TLS_client_method());
+        if (context == nullptr) return;
+        SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+        if (SSL_CTX_set_default_verify_paths(context) != 1) ERR_clear_error();
+        SSL_CTX_set_mode(context, SSL_MODE_AUTO_RETRY);
+        // Servers that end an unframed body by closing without close_notify are common; the
+        // exchange's own framing rules decide whether a body is complete.
+        SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+        sharedContext = context;
+    });
+    return sharedContext;
+}
+
+// Names the peer must prove: SNI and the name check for a host name, the address check for an
+// IPv4 literal (which is never sent as SNI).
+int set_peer_name(SSL *ssl, const char *host) {
+    uint32_t ignored;
+    if (platform_parse_ipv4(host, &ignored)) {
+        return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host);
+    }
+    X509_VERIFY_PARAM_set_hostflags(SSL_get0_param(ssl), X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    return SSL_set_tlsext_host_name(ssl, host) == 1 && SSL_set1_host(ssl, host) == 1;
+}
+
+SslSocket *handshake_failed(SSL *ssl, TcpSocket socket, char *errorText) {
+    snprintf(errorText, CONNECT_ERROR_SIZE, "BIO_do_connect(ssl_bio) Error.");
+    printf("BIO_do_connect(ssl_bio) 错误:\n");
+    fflush(stdout);
+    ERR_print_errors_fp(stderr);
+    SSL_free(ssl);
+    tcp_close(socket);
+    return nullptr;
+}
+
+} // namespace
+
+SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText) {
+    TcpSocket socket = tcp_connect(host, port, errorText);
+    if (socket == TCP_SOCKET_NONE) return nullptr;
+    ERR_clear_error();
+    SSL_CTX *context = shared_context();
+    SSL *ssl = context != nullptr ? SSL_new(context) : nullptr;
+    if (ssl == nullptr) return handshake_failed(nullptr, socket, errorText);
+    if (!set_peer_name(ssl, host) || SSL_set_fd(ssl, socket) != 1 || SSL_connect(ssl) != 1) {
+        return handshake_failed(ssl, socket, errorText);
+    }
+    auto *connection = static_cast<SslSocket *>(calloc(1, sizeof(SslSocket)));
+    if (connection == nullptr) abort();
+    connection->ssl = ssl;
+    connection->ssl_ctx = context;
+    connection->socket = socket;
+    return connection;
+}
+
+void ssl_socket_close(SslSocket *connection) {
+    if (connection == nullptr) return;
+    // After a failed read or write OpenSSL forbids a shutdown; a healthy connection says goodbye
+    // without waiting for the peer's answer.
+    if (!connection->broken) SSL_shutdown(connection->ssl);
+    ERR_clear_error();
+    SSL_free(connection->ssl);
+    tcp_close(connection->socket);
+    free(connection);
+}
+
+int ssl_socket_send_all(SslSocket *connection, const char *data, size_t length) {
+    ERR_clear_error();
+    while (length > 0) {
+        size_t written = 0;
+        if (SSL_write_ex(connection->ssl, data, length, &written) != 1) {
+            connection->broken = 1;
+            ERR_clear_error();
+            return 0;
+        }
+        data += written;
+        length -= written;
+    }
+    return 1;
+}
+
+long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *error) {
+    ERR_clear_error();
+    errno = 0;
+    size_t got = 0;
+    if (SSL_read_ex(connection->ssl, into, capacity, &got) == 1) {
+        *error = 0;
+        return static_cast<long>(got);
+    }
+    int reason = SSL_get_error(connection->ssl, 0);
+    ERR_clear_error();
+    if (reason == SSL_ERROR_ZERO_RETURN) {
+        *error = 0;
+        return 0;
+    }
+    connection->broken = 1;
+    *error = errno;
+    return -1;
+}

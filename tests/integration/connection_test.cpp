@@ -1,0 +1,181 @@
+#include "net/connection.h"
+#include "support/scripted_server.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+struct ErrorText {
+    char text[CONNECT_ERROR_SIZE] = {};
+};
+
+// A loopback port on which nothing listens.
+int closed_port() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// A listener whose accept queue is full: the kernel answers no further connection attempt.
+class FullListener {
+public:
+    FullListener() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        listen(fd_, 0);
+        socklen_t size = sizeof address;
+        getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        filler_ = socket(AF_INET, SOCK_STREAM, 0);
+        connect(filler_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    ~FullListener() {
+        close(filler_);
+        close(fd_);
+    }
+    unsigned short port() const { return static_cast<unsigned short>(port_); }
+
+private:
+    int fd_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
+
+class ConnectionPools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        socket_pool_init();
+        ssl_socket_pool_init();
+    }
+};
+
+TEST_F(ConnectionPools, IdleConnectionsComeBackLastInFirstOut) {
+    ScriptedServer server({ConnectionScript().await_close()});
+    ErrorText e;
+    unsigned short port = static_cast<unsigned short>(server.port());
+    TcpSocket a = socket_pool_get("127.0.0.1", port, e.text);
+    TcpSocket b = socket_pool_get("127.0.0.1", port, e.text);
+    TcpSocket c = socket_pool_get("127.0.0.1", port, e.text);
+    ASSERT_NE(a, TCP_SOCKET_NONE) << e.text;
+    ASSERT_NE(b, TCP_SOCKET_NONE);
+    ASSERT_NE(c, TCP_SOCKET_NONE);
+    socket_pool_put("127.0.0.1", port, a);
+    socket_pool_put("127.0.0.1", port, b);
+    socket_pool_put("127.0.0.1", port, c);
+    EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), c);
+    EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), b);
+    EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), a);
+    EXPECT_EQ(server.connections(), 3);
+    tcp_close(a);
+    tcp_close(b);
+    tcp_close(c);
+}
+
+TEST_F(ConnectionPools, KeysSeparateHostSpellingsAndPorts) {
+    ScriptedServer first({ConnectionScript().await_close()});
+    ScriptedServer second({ConnectionScript().await_close()});
+    ErrorText e;
+    auto port1 = static_cast<unsigned short>(first.port());
+    auto port2 = static_cast<unsigned short>(second.port());
+    TcpSocket s = socket_pool_get("127.0.0.1", port1, e.text);
+    ASSERT_NE(s, TCP_SOCKET_NONE) << e.text;
+    socket_pool_put("127.0.0.1", port1, s);
+    TcpSocket other = socket_pool_get("127.0.0.1", port2, e.text);
+    TcpSocket spelled = socket_pool_get("localhost", port1, e.text);
+    EXPECT_NE(other, s);
+    EXPECT_NE(spelled, s);
+    EXPECT_EQ(first.connections(), 2);
+    EXPECT_EQ(second.connections(), 1);
+    EXPECT_EQ(socket_pool_get("127.0.0.1", port1, e.text), s);
+    tcp_close(s);
+    tcp_close(other);
+    tcp_close(spelled);
+}
+
+TEST_F(ConnectionPools, PutForAKeyNeverAskedForClosesTheConnection) {
+    ScriptedServer server({ConnectionScript().await_close()});
+    ErrorText e;
+    TcpSocket s = tcp_connect("127.0.0.1", static_cast<unsigned short>(server.port()), e.text);
+    ASSERT_NE(s, TCP_SOCKET_NONE);
+    socket_pool_put("never-asked", 1, s);
+    EXPECT_EQ(fcntl(s, F_GETFD), -1); // the descriptor was closed, not left open in no list
+}
+
+struct ConnectFailure {
+    const char *name;
+    const char *host;
+    bool closedPort;
+    std::string expected;
+};
+
+class ConnectFailures : public ::testing::TestWithParam<ConnectFailure> {};
+
+TEST_P(ConnectFailures, FailWithTheirOwnMessage) {
+    const ConnectFailure &c = GetParam();
+    ErrorText plain;
+    ErrorText tls;
+    unsigned short port = static_cast<unsigned short>(c.closedPort ? closed_port() : 80);
+    EXPECT_EQ(tcp_connect(c.host, port, plain.text), TCP_SOCKET_NONE);
+    EXPECT_EQ(std::string(plain.text), c.expected);
+    EXPECT_EQ(ssl_connect(c.host, port, tls.text), nullptr);
+    EXPECT_EQ(std::string(tls.text), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connect, ConnectFailures,
+    ::testing::Values(ConnectFailure{"NullHost", nullptr, false, "域名 = null"},
+                      // Names with a leading "-" fail inside the resolver, without a query leaving the machine.
+                      ConnectFailure{"Unresolvable", "-nowhere.example", false, "无法解析域名: -nowhere.example"},
+                      ConnectFailure{"EmptyHost", "", false, "无法解析域名: "},
+                      ConnectFailure{"Refused", "127.0.0.1", true, "连接服务器失败(被拒绝或不可达), 错误码:111"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ConnectTimeout, AServerThatTakesNoConnectionFailsAfterTenSeconds) {
+    FullListener listener;
+    ErrorText e;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(tcp_connect("127.0.0.1", listener.port(), e.text), TCP_SOCKET_NONE);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_STREQ(e.text, "使用非阻塞方式连接超时。");
+    EXPECT_GE(seconds, 9.5);
+    EXPECT_LT(seconds, 15.0);
+}
+
+TEST(SettingsServiceFallback, UnresolvedNameOfTheServiceUsesTheConfiguredAddress) {
+    ScriptedServer server({ConnectionScript().await_close()});
+    setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-test", 1);
+    setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", "127.0.0.1", 1);
+    ErrorText e;
+    auto port = static_cast<unsigned short>(server.port());
+    TcpSocket s = tcp_connect("-settings.tamberlow-test", port, e.text);
+    EXPECT_NE(s, TCP_SOCKET_NONE) << e.text;
+    tcp_close(s);
+    ErrorText other;
+    EXPECT_EQ(tcp_connect("-settings.elsewhere-test", port, other.text), TCP_SOCKET_NONE);
+    EXPECT_STREQ(other.text, "无法解析域名: -settings.elsewhere-test");
+    setenv("TAMBERLOW_SETTINGS_DOMAIN", "", 1);
+    ErrorText off;
+    EXPECT_EQ(tcp_connect("-settings.tamberlow-test", port, off.text), TCP_SOCKET_NONE);
+    unsetenv("TAMBERLOW_SETTINGS_DOMAIN");
+    unsetenv("TAMBERLOW_SETTINGS_FALLBACK_IP");
+    EXPECT_EQ(server.connections(), 1);
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "support/scripted_server.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+ConnectionScript &ConnectionScript::read_request() {
+    steps.push_back({Step::READ_REQUEST, {}, WHOLE, 0});
+    return *this;
+}
+
+ConnectionScript &ConnectionScript::send(std::string bytes, Delivery delivery) {
+    steps.push_back({Step::SEND, std::move(bytes), delivery, 0});
+    return *this;
+}
+
+ConnectionScript &ConnectionScript::stall(int milliseconds) {
+    steps.push_back({Step::STALL, {}, WHOLE, milliseconds});
+    return *this;
+}
+
+ConnectionScript &ConnectionScript::await_close() {
+    steps.push_back({Step::AWAIT_CLOSE, {}, WHOLE, 0});
+    return *this;
+}
+
+ConnectionScript &ConnectionScript::close() {
+    steps.push_back({Step::CLOSE, {}, WHOLE, 0});
+    return *this;
+}
+
+struct ScriptedServer::Peer {
+    int fd = -1;
+    SSL *ssl = nullptr;
+    int index = 0;
+};
+
+namespace {
+
+SSL_CTX *make_server_context(const TlsIdentity &tls) {
+    SSL_CTX *context = SSL_CTX_new(TLS_server_method());
+    if (context == nullptr || SSL_CTX_use_certificate_chain_file(context, tls.certificateFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context, tls.keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+        ERR_print_errors_fp(stderr);
+        throw std::runtime_error("scripted server: cannot load the TLS identity");
+    }
+    return context;
+}
+
+size_t content_length_of(const std::string &head) {
+    size_t at = 0;
+    while ((at = head.find("\r\n", at)) != std::string::npos) {
+        at += 2;
+        if (strncasecmp(head.c_str() + at, "Content-Length:", 15) == 0) {
+            return static_cast<size_t>(strtoul(head.c_str() + at + 15, nullptr, 10));
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+ScriptedServer::ScriptedServer(std::vector<ConnectionScript> scripts, const TlsIdentity *tls, int port)
+    : scripts_(std::move(scripts)) {
+    signal(SIGPIPE, SIG_IGN);
+    if (scripts_.empty()) scripts_.push_back(ConnectionScript());
+    if (tls != nullptr) tlsContext_ = make_server_context(*tls);
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(listener_, 64) != 0) {
+        ::close(listener_);
+        throw std::runtime_error("scripted server: cannot listen: " + std::string(strerror(errno)));
+    }
+    socklen_t size = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+ScriptedServer::~ScriptedServer() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    acceptor_.join();
+    for (auto &worker : workers_) worker.join();
+    ::close(listener_);
+    if (tlsContext_ != nullptr) SSL_CTX_free(static_cast<SSL_CTX *>(tlsContext_));
+}
+
+std::string ScriptedServer::url(const std::string &path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<RecordedRequest> ScriptedServer::requests() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return requests_;
+}
+
+std::string ScriptedServer::request(size_t i) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return i < requests_.size() ? requests_[i].bytes : std::string();
+}
+
+int ScriptedServer::connections() const {
+    // A completed connection waits in the listener until the acceptor takes it.
+    for (int i = 0; i < 2000; i++) {
+        pollfd p{listener_, POLLIN, 0};
+        if (poll(&p, 1, 0) == 0 && !accepting_) break;
+        usleep(1000);
+    }
+    return accepted_.load();
+}
+
+void ScriptedServer::accept_loop() {
+    while (!stopping_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        accepting_ = true;
+        int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            accepting_ = false;
+            continue;
+        }
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto peer = std::make_shared<Peer>();
+        peer->fd = fd;
+        peer->index = accepted_++;
+        accepting_ = false;
+        const ConnectionScript &script = scripts_[std::min<size_t>(peer->index, scripts_.size() - 1)];
+        workers_.emplace_back([this, peer, &script] { serve(peer, script); });
+    }
+}
+
+// Waits for the socket to be readable; false when the server stops first.
+static bool wait_readable(const std::atomic<bool> &stopping, int fd, SSL *ssl) {
+    if (ssl != nullptr && SSL_pending(ssl) > 0) return true;
+    while (!stopping) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) return true;
+    }
+    return false;
+}
+
+static long peer_read(SSL *ssl, int fd, char *into, size_t size) {
+    if (ssl != nullptr) return SSL_read(ssl, into, static_cast<int>(size));
+    return recv(fd, into, size, 0);
+}
+
+static bool peer_write(SSL *ssl, int fd, const char *data, size_t size) {
+    while (size > 0) {
+        long sent = ssl != nullptr ? SSL_write(ssl, data, static_cast<int>(size)) : send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        data += sent;
+        size -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+void ScriptedServer::serve(std::shared_ptr<Peer> peer, const ConnectionScript &script) {
+    bool open = true;
+    if (tlsContext_ != nullptr) {
+        timeval limit{15, 0};
+        setsockopt(peer->fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        peer->ssl = SSL_new(static_cast<SSL_CTX *>(tlsContext_));
+        SSL_set_fd(peer->ssl, peer->fd);
+        open = SSL_accept(peer->ssl) == 1;
+        ERR_clear_error();
+    }
+    for (const auto &step : script.steps) {
+        if (!open || stopping_) break;
+        open = run_step(*peer, step);
+    }
+    if (peer->ssl != nullptr) {
+        if (open) SSL_shutdown(peer->ssl);
+        SSL_free(peer->ssl);
+    }
+    if (peer->fd >= 0) ::close(peer->fd);
+}
+
+bool ScriptedServer::wait_ms(int milliseconds) {
+    std::unique_lock<std::mutex> guard(lock_);
+    wake_.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return stopping_.load(); });
+    return !stopping_;
+}
+
+bool ScriptedServer::run_step(Peer &peer, const ConnectionScript::Step &step) {
+    switch (step.kind) {
+    case ConnectionScript::Step::READ_REQUEST:
+        return read_request(peer);
+    case ConnectionScript::Step::SEND: {
+        size_t piece = step.delivery.pieceSize == 0 ? step.bytes.size() : step.delivery.pieceSize;
+        for (size_t at = 0; at < step.bytes.size(); at += piece) {
+            if (at > 0 && step.delivery.pauseUs > 0) usleep(static_cast<useconds_t>(step.delivery.pauseUs));
+            if (stopping_ || !peer_write(peer.ssl, peer.fd, step.bytes.data() + at,
+                                         std::min(piece, step.bytes.size() - at)))
+                return false;
+        }
+        return true;
+    }
+    case ConnectionScript::Step::STALL:
+        return wait_ms(step.milliseconds);
+    case ConnectionScript::Step::AWAIT_CLOSE: {
+        char sink[4096];
+        while (wait_readable(stopping_, peer.fd, peer.ssl)) {
+            if (peer_read(peer.ssl, peer.fd, sink, sizeof sink) <= 0) return false;
+        }
+        return false;
+    }
+    case ConnectionScript::Step::CLOSE:
+        return false;
+    }
+    return false;
+}
+
+bool ScriptedServer::read_request(Peer &peer) {
+    std::string bytes;
+    size_t headEnd = std::string::npos;
+    size_t wanted = 0;
+    char buffer[65536];
+    while (headEnd == std::string::npos || bytes.size() < wanted) {
+        if (!wait_readable(stopping_, peer.fd, peer.ssl)) break;
+        long got = peer_read(peer.ssl, peer.fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+        if (headEnd == std::string::npos && (headEnd = bytes.find("\r\n\r\n")) != std::string::npos) {
+            wanted = headEnd + 4 + content_length_of(bytes.substr(0, headEnd));
+        }
+    }
+    bool complete = headEnd != std::string::npos && bytes.size() >= wanted;
+    if (!bytes.empty()) {
+        std::lock_guard<std::mutex> guard(lock_);
+        requests_.push_back({peer.index, bytes});
+    }
+    return complete;
+}
