@@ -24,6 +24,10 @@ std::string locations(const std::string &www) {
         // sends the file chunked to HTTP/1.1 clients (and until the end of the connection to HTTP/1.0).
         "    location /chunked/ { alias " + www + "/files/; sub_filter_types *; "
         "sub_filter 'text that never occurs' ''; }\n"
+        // nginx answers "Connection: close" here and closes the connection after the response.
+        "    location /last/ { alias " + www + "/files/; keepalive_requests 1; }\n"
+        // nginx closes a connection that stays idle for one second after a response from here.
+        "    location /idle/ { alias " + www + "/files/; keepalive_timeout 1s; }\n"
         "    location = /redirect/301-path { absolute_redirect off; return 301 /files/small.txt; }\n"
         "    location = /redirect/302-full { return 302 /files/small.txt; }\n"
         "    location = /redirect/webp { return 302 /files/small.txt_.webp; }\n"
@@ -38,6 +42,8 @@ std::string locations(const std::string &www) {
 
 } // namespace
 
+const char *scheme_name(Scheme scheme) { return scheme == Scheme::http ? "http" : "https"; }
+
 NginxFixture::NginxFixture() : ca_(prefix_.path(), "trusted"), stranger_(prefix_.path(), "stranger") {
     // The transport builds its one TLS context, with the trust store named here, on its first TLS
     // connection: this must happen before any test makes one.
@@ -49,6 +55,9 @@ NginxFixture::NginxFixture() : ca_(prefix_.path(), "trusted"), stranger_(prefix_
     options.tlsSites = {
         {"127.0.0.1", "localhost", localhost.certPath, localhost.keyPath},
     };
+    std::string settingsHost = std::string("svc") + SETTINGS_TEST_DOMAIN;
+    TestCertificate settings = ca_.issue("settings", {settingsHost});
+    options.tlsSites.push_back({"127.0.0.1", settingsHost, settings.certPath, settings.keyPath});
     auto add_site = [&](TlsSite site, const TestCertificate &cert) {
         options.tlsSites.push_back({site_address(site), site_address(site), cert.certPath, cert.keyPath});
     };

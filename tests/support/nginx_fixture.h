@@ -8,9 +8,15 @@
 //       https://127.0.0.2/          good certificate, but for "localhost"     (TlsSite::wrong_name)
 //       https://127.0.0.3/          certificate for "127.0.0.3" that expired  (TlsSite::expired)
 //       https://127.0.0.4/          certificate for "127.0.0.4" from a CA nobody trusts (TlsSite::unknown_ca)
+//       https://svc<SETTINGS_TEST_DOMAIN>/   good certificate for that name, on 127.0.0.1 and chosen by SNI;
+//                                   the name does not resolve, so the client reaches it only through
+//                                   the settings service's fallback address
+// (An address literal is checked against the certificate's IP entries and sent without SNI.)
 // Every server block has the same locations:
 //   /files/NAME           static files under www()/files/, with Content-Length
 //   /chunked/NAME         the same files through a body filter, so nginx sends them chunked (HTTP/1.1)
+//   /last/NAME            the same files with "Connection: close" (nginx closes after the response)
+//   /idle/NAME            the same files; nginx closes the connection after one idle second
 //   /redirect/301-path    301 with the relative Location "/files/small.txt"
 //   /redirect/302-full    302 with an absolute Location to /files/small.txt on the same server
 //   /redirect/webp        302 to "/files/small.txt_.webp"
@@ -26,7 +32,14 @@
 #include <memory>
 #include <string>
 
+// A domain under the reserved .test top-level domain: no name in it resolves.
+inline constexpr const char *SETTINGS_TEST_DOMAIN = ".tamberlow-settings.test";
+
 enum class TlsSite { good_by_address, wrong_name, expired, unknown_ca };
+
+// For tests that run once over plain HTTP and once over TLS.
+enum class Scheme { http, https };
+const char *scheme_name(Scheme scheme);
 
 class NginxFixture {
 public:
@@ -39,6 +52,10 @@ public:
     // "https://localhost" + path.
     std::string https_url(const std::string &path) const { return "https://localhost" + path; }
     std::string https_url(TlsSite site, const std::string &path) const;
+    // http_url or https_url.
+    std::string url(Scheme scheme, const std::string &path) const {
+        return scheme == Scheme::http ? http_url(path) : https_url(path);
+    }
 
     // Writes content to www()/files/name and returns the path of the file.
     std::string put_file(const std::string &name, const std::string &content);

@@ -95,6 +95,8 @@ NginxLogEntry parse_log_line(const std::string &line) {
 
 } // namespace
 
+void sleep_milliseconds(int milliseconds) { sleep_ms(milliseconds); }
+
 NginxServer::NginxServer(const std::string &prefix, const NginxOptions &options)
     : prefix_(prefix), www_(prefix + "/www") {
     for (const char *folder : {"/www", "/temp"}) std::filesystem::create_directories(prefix_ + folder);

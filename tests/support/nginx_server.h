@@ -34,6 +34,9 @@ struct NginxOptions {
     std::string locations;             // server-level directives shared by every server block
 };
 
+// Pauses the calling thread (tests that wait for nginx to act on its own, such as an idle close).
+void sleep_milliseconds(int milliseconds);
+
 class NginxServer {
 public:
     // Writes the configuration under prefix (an existing, empty folder) and starts nginx; the files it
