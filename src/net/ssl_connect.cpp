@@ -46,6 +46,8 @@ SslSocket *handshake_failed(SSL *ssl, TcpSocket socket, char *errorText) {
     printf("BIO_do_connect(ssl_bio) 错误:\n");
     fflush(stdout);
     ERR_print_errors_fp(stderr);
+    long verified = ssl != nullptr ? SSL_get_verify_result(ssl) : X509_V_OK;
+    if (verified != X509_V_OK) fprintf(stderr, "certificate refused: %s\n", X509_verify_cert_error_string(verified));
     SSL_free(ssl);
     tcp_close(socket);
     return nullptr;

@@ -82,7 +82,13 @@ ScriptedServer::ScriptedServer(std::vector<ConnectionScript> scripts, const TlsI
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
-    if (bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(listener_, 64) != 0) {
+    // A fixed port (443) may be held for a moment by another suite on this machine: wait for it.
+    int bound = bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    for (int tries = 0; bound != 0 && errno == EADDRINUSE && port != 0 && tries < 600; tries++) {
+        usleep(100000);
+        bound = bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    if (bound != 0 || listen(listener_, 64) != 0) {
         ::close(listener_);
         throw std::runtime_error("scripted server: cannot listen: " + std::string(strerror(errno)));
     }
@@ -110,6 +116,12 @@ std::string ScriptedServer::url(const std::string &path) const {
 
 std::vector<RecordedRequest> ScriptedServer::requests() const {
     std::lock_guard<std::mutex> guard(lock_);
+    return requests_;
+}
+
+std::vector<RecordedRequest> ScriptedServer::await_requests(size_t count) const {
+    std::unique_lock<std::mutex> guard(lock_);
+    wake_.wait_for(guard, std::chrono::seconds(2), [&] { return requests_.size() >= count; });
     return requests_;
 }
 
@@ -249,5 +261,6 @@ bool ScriptedServer::read_request(Peer &peer) {
         std::lock_guard<std::mutex> guard(lock_);
         requests_.push_back({peer.index, bytes});
     }
+    wake_.notify_all();
     return complete;
 }

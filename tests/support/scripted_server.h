@@ -70,6 +70,8 @@ public:
     // Connections accepted so far, counting every connection the kernel has already completed.
     int connections() const;
     std::vector<RecordedRequest> requests() const;
+    // The requests once at least count have been recorded (or after two seconds).
+    std::vector<RecordedRequest> await_requests(size_t count) const;
     // The bytes of request i (empty when there is no such request).
     std::string request(size_t i) const;
 
@@ -89,7 +91,7 @@ private:
     std::atomic<bool> accepting_{false};
     std::atomic<bool> stopping_{false};
     mutable std::mutex lock_;
-    std::condition_variable wake_;
+    mutable std::condition_variable wake_;
     std::vector<RecordedRequest> requests_;
     std::vector<std::shared_ptr<Peer>> peers_;
     std::vector<std::thread> workers_;

@@ -1,0 +1,221 @@
+#include "http_cases.h"
+#include "net/connection.h"
+#include "net/http_download.h"
+#include "support/fixture_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <tuple>
+
+namespace {
+
+using Result = std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)>;
+
+Result download(const std::string &url, const std::string &path, int keepAlive = 1, int depth = 0) {
+    return Result(http_download(url.c_str(), nullptr, nullptr, keepAlive, depth, path.c_str()), http_file_result_free);
+}
+
+std::string message(const Result &r) { return r->errorMessage != nullptr ? r->errorMessage : "(none)"; }
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+class DownloadFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {
+protected:
+    void SetUp() override { socket_pool_init(); }
+};
+
+TEST_P(DownloadFramings, BodyIsWrittenCompletelyAndOnce) {
+    const auto &[c, kind] = GetParam();
+    ScriptedServer server({serve_once(c, delivery_of(kind, c.response.size()))});
+    ScratchDir dir;
+    Result r = download(server.url("/f.jpg"), dir.file("out.jpg"), c.keepAlive);
+    ASSERT_TRUE(r->success) << message(r);
+    EXPECT_EQ(r->fileSize, c.body.size());
+    EXPECT_EQ(read_file(dir.file("out.jpg")), c.body);
+    EXPECT_EQ(names_in(dir.path()), Names{"out.jpg"});
+    EXPECT_EQ(r->errorType, 0);
+    EXPECT_EQ(r->errorMessage, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadFramings,
+                         ::testing::Combine(::testing::ValuesIn(framing_cases()),
+                                            ::testing::Values(DELIVER_WHOLE, DELIVER_PIECES, DELIVER_BYTEWISE)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    delivery_name(std::get<1>(info.param));
+                         });
+
+struct FailureCase {
+    const char *name;
+    int keepAlive;
+    int depth;
+    std::string response;
+    int errorType;
+    std::string message;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<FailureCase> failure_cases() {
+    std::string length10 = with_length("0123456789");
+    return {
+        {"NotFound", 1, 0, "HTTP/1.1 404 Not Found\r\n\r\n", 2, "404 Not Found - 文件不存在"},
+        {"Continue", 0, 0, "HTTP/1.1 100 Continue\r\n\r\n" + with_length("x"), 2,
+         "返回错误的http状态码:\nHTTP/1.1 100 Continue"},
+        {"ContentEncoding", 0, 0, "HTTP/1.1 200 OK\r\nContent-Encoding: br\r\n\r\nz", 2,
+         "暂不支持处理 header.contentEncoding:br"},
+        {"LengthAboveLimit", 1, 0, "HTTP/1.1 200 OK\r\nContent-Length: 10485761\r\n\r\n", 2,
+         "header.contentLength: 10485761, >允许的最大值: 10485760"},
+        {"MoreThanLengthWithHead", 0, 0, "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nab", 2,
+         "读取的数据大小:2, http header 返回的 Content-Length:1"},
+        {"LengthBodyCutKeepAlive", 1, 8, length10.substr(0, 45), 2,
+         "(fileSize:10, readTotal:6), (header.isChunked:0, isChunkReceiveCompleted:0)"},
+        {"LengthBodyCut", 1, 0, length10.substr(0, 45), 2, "文件大小:10, 实际接收到的文件大小:6, ret:0, errno:0"},
+        {"NegativeChunkSize", 0, 0, chunked("3\r\nabc\r\nfffffffe\r\n"), 2, "不正常: 这里就有问题了, chunksize:-2"},
+        // A chunk cut by the end of the connection is a truncated picture, never a success.
+        {"ChunkCutCloseMode", 0, 0, chunked("5\r\nhel"), 2, "文件大小:-1, 实际接收到的文件大小:3, ret:0, errno:0"},
+        {"ChunkCutKeepAlive", 1, 8, chunked("5\r\nhel"), 2,
+         "(fileSize:未定义, readTotal:3), (header.isChunked:1, isChunkReceiveCompleted:0)"},
+        {"UnframedAboveLimit", 0, 0, "HTTP/1.0 200 OK\r\n\r\n" + pattern(10485761 + 70000), 2,
+         "header.contentLength: -1, readTotal:10485761 > 10M"},
+        {"HeadCut", 0, 0, "HTTP/1.1 20", 2, "文件大小:-1, 实际接收到的文件大小:11, ret:0, errno:0"},
+    };
+}
+
+class DownloadFailures : public ::testing::TestWithParam<FailureCase> {
+protected:
+    void SetUp() override { socket_pool_init(); }
+};
+
+TEST_P(DownloadFailures, LeaveNoFileBehind) {
+    const FailureCase &c = GetParam();
+    ScriptedServer server({ConnectionScript().read_request().send(c.response, delivery_of(DELIVER_PIECES, c.response.size())).close()});
+    ScratchDir dir;
+    Result r = download(server.url("/p.jpg"), dir.file("p.jpg"), c.keepAlive, c.depth);
+    EXPECT_FALSE(r->success);
+    EXPECT_EQ(r->errorType, c.errorType);
+    EXPECT_EQ(message(r), c.message);
+    EXPECT_EQ(r->fileSize, 0u);
+    EXPECT_EQ(names_in(dir.path()), Names{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailures, ::testing::ValuesIn(failure_cases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class HttpDownload : public ::testing::Test {
+protected:
+    void SetUp() override { socket_pool_init(); }
+};
+
+TEST_F(HttpDownload, GbkNameIsWrittenAsItsUtf8FileName) {
+    ScriptedServer server({ConnectionScript().read_request().send(with_length("picture")).await_close()});
+    ScratchDir dir;
+    Result r = download(server.url("/a.jpg"), dir.path() + "/主图-1.jpg");
+    ASSERT_TRUE(r->success) << message(r);
+    EXPECT_EQ(names_in(dir.path()), Names{u8"主图-1.jpg"});
+    EXPECT_EQ(read_file(dir.path() + u8"/主图-1.jpg"), "picture");
+}
+
+TEST_F(HttpDownload, FailureKeepsAnOlderFileAndSuccessReplacesIt) {
+    ScriptedServer server({ConnectionScript().read_request().send(with_length("new").substr(0, 40)).close(),
+                           ConnectionScript().read_request().send(with_length("new").substr(0, 40)).close(),
+                           ConnectionScript().read_request().send(with_length("new")).await_close()});
+    ScratchDir dir;
+    std::ofstream(dir.file("p.jpg")) << "old picture";
+    Result failed = download(server.url("/p.jpg"), dir.file("p.jpg"));
+    EXPECT_FALSE(failed->success);
+    EXPECT_EQ(read_file(dir.file("p.jpg")), "old picture");
+    Result replaced = download(server.url("/p.jpg"), dir.file("p.jpg"));
+    ASSERT_TRUE(replaced->success) << message(replaced);
+    EXPECT_EQ(read_file(dir.file("p.jpg")), "new");
+    EXPECT_EQ(names_in(dir.path()), Names{"p.jpg"});
+}
+
+TEST_F(HttpDownload, WebpEndingOfARedirectIsCut) {
+    ScriptedServer server({ConnectionScript().read_request().send("HTTP/1.1 302 Found\r\nLocation: /i/pic.jpg_.WebP\r\n\r\n"),
+                           ConnectionScript().read_request().send(with_length("jpeg bytes")).await_close()});
+    ScratchDir dir;
+    Result r = download(server.url("/i/start.jpg"), dir.file("pic.jpg"));
+    ASSERT_TRUE(r->success) << message(r);
+    EXPECT_EQ(request_line(server.request(1)), "GET /i/pic.jpg HTTP/1.1");
+    EXPECT_EQ(read_file(dir.file("pic.jpg")), "jpeg bytes");
+    EXPECT_EQ(names_in(dir.path()), Names{"pic.jpg"});
+}
+
+TEST_F(HttpDownload, MissingFolderFailsAfterTheRequestWasSentTwice) {
+    ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
+    ScratchDir dir;
+    Result r = download(server.url("/x.jpg"), dir.path() + "/no/such/folder/x.jpg");
+    EXPECT_EQ(r->errorType, HTTP_ERR_FILE_OPEN);
+    EXPECT_EQ(message(r), "fopen() failed");
+    EXPECT_EQ(server.await_requests(2).size(), 2u);
+    EXPECT_EQ(names_in(dir.path()), Names{});
+}
+
+TEST_F(HttpDownload, ChunkedBodyHasNoSizeLimit) {
+    std::string body = pattern(20 * 1024 * 1024);
+    std::string chunks;
+    for (size_t at = 0; at < body.size(); at += 1000000) {
+        std::string piece = body.substr(at, 1000000);
+        char size[16];
+        snprintf(size, sizeof size, "%zx", piece.size());
+        chunks += std::string(size) + "\r\n" + piece + "\r\n";
+    }
+    ScriptedServer server({ConnectionScript().read_request().send(chunked(chunks + "0\r\n\r\n")).await_close()});
+    ScratchDir dir;
+    Result r = download(server.url("/big.jpg"), dir.file("big.jpg"));
+    ASSERT_TRUE(r->success) << message(r);
+    EXPECT_EQ(r->fileSize, body.size());
+    EXPECT_TRUE(read_file(dir.file("big.jpg")) == body);
+}
+
+TEST_F(HttpDownload, AddressTooLongForTheHeadIsRefused) {
+    ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
+    ScratchDir dir;
+    Result r = download(server.url("/" + std::string(4000, 'p')), dir.file("x.jpg"));
+    EXPECT_EQ(r->errorType, HTTP_ERR_CONNECT);
+    EXPECT_EQ(message(r), "HTTP 请求头超过 4095 字节, 请求没有发送");
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(names_in(dir.path()), Names{});
+}
+
+TEST_F(HttpDownload, FailedWriteIsReportedAndTheFileRemoved) {
+    // A file-size limit makes the disk refuse writes past 64 KiB, as a full disk would.
+    ScriptedServer server({ConnectionScript().read_request().send(with_length(pattern(300000))).close()});
+    ScratchDir dir;
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 65536;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Result r = download(server.url("/w.jpg"), dir.file("w.jpg"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r->errorType, HTTP_ERR_FILE_WRITE);
+    EXPECT_EQ(message(r), "fwrite() fail");
+    EXPECT_EQ(names_in(dir.path()), Names{});
+}
+
+} // namespace
