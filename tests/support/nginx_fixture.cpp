@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -44,28 +45,29 @@ std::string locations(const std::string &www) {
 
 const char *scheme_name(Scheme scheme) { return scheme == Scheme::http ? "http" : "https"; }
 
-NginxFixture::NginxFixture() : ca_(prefix_.path(), "trusted"), stranger_(prefix_.path(), "stranger") {
+NginxFixture::NginxFixture() {
+    std::string settingsHost = std::string("svc") + SETTINGS_TEST_DOMAIN;
+    const TlsSite addressed[] = {TlsSite::good_by_address, TlsSite::wrong_name, TlsSite::expired, TlsSite::unknown_ca};
+    std::vector<std::string> names = {"localhost", settingsHost};
+    for (TlsSite site : addressed) names.push_back(site_address(site));
+    TestTlsIdentities tls = make_test_tls_identities(prefix_.path(), names);
     // The transport builds its one TLS context, with the trust store named here, on its first TLS
     // connection: this must happen before any test makes one.
-    setenv("SSL_CERT_FILE", ca_.ca_path().c_str(), 1);
+    setenv("SSL_CERT_FILE", tls.caFile.c_str(), 1);
 
-    TestCertificate localhost = ca_.issue("localhost", {"localhost"});
     NginxOptions options;
     options.httpListeners = 2;
+    auto site = [](const std::string &address, const std::string &name, const TlsIdentity &identity) {
+        return NginxTlsSite{address, name, identity.certificateFile, identity.keyFile};
+    };
     options.tlsSites = {
-        {"127.0.0.1", "localhost", localhost.certPath, localhost.keyPath},
+        site("127.0.0.1", "localhost", tls.trusted), // the default site of 127.0.0.1
+        site("127.0.0.1", settingsHost, tls.trusted),
+        site(site_address(TlsSite::good_by_address), "_", tls.trusted),
+        site(site_address(TlsSite::wrong_name), "_", tls.otherHost),
+        site(site_address(TlsSite::expired), "_", tls.expired),
+        site(site_address(TlsSite::unknown_ca), "_", tls.unknownAuthority),
     };
-    std::string settingsHost = std::string("svc") + SETTINGS_TEST_DOMAIN;
-    TestCertificate settings = ca_.issue("settings", {settingsHost});
-    options.tlsSites.push_back({"127.0.0.1", settingsHost, settings.certPath, settings.keyPath});
-    auto add_site = [&](TlsSite site, const TestCertificate &cert) {
-        options.tlsSites.push_back({site_address(site), site_address(site), cert.certPath, cert.keyPath});
-    };
-    add_site(TlsSite::good_by_address, ca_.issue("good-by-address", {site_address(TlsSite::good_by_address)}));
-    add_site(TlsSite::wrong_name, localhost);
-    add_site(TlsSite::expired, ca_.issue("expired", {site_address(TlsSite::expired)}, -30, -1));
-    add_site(TlsSite::unknown_ca, stranger_.issue("unknown-ca", {site_address(TlsSite::unknown_ca)}));
-
     std::string serverPrefix = prefix_.file("nginx");
     std::filesystem::create_directories(serverPrefix + "/www/files");
     options.locations = locations(serverPrefix + "/www");

@@ -1,16 +1,18 @@
 // The nginx the transport tests talk to: one per test process, started on first use and stopped when
 // the process ends. It serves:
 //   - plain HTTP on two free ports of 127.0.0.1 (http_url, second_http_url);
-//   - TLS on port 443 of loopback addresses, with certificates from a CA made for this process, which
-//     the process trusts through SSL_CERT_FILE (set before any TLS connection is made):
-//       https://localhost/          good certificate for "localhost"          (https_url)
-//       https://127.0.0.5/          good certificate for "127.0.0.5"          (TlsSite::good_by_address)
-//       https://127.0.0.2/          good certificate, but for "localhost"     (TlsSite::wrong_name)
-//       https://127.0.0.3/          certificate for "127.0.0.3" that expired  (TlsSite::expired)
-//       https://127.0.0.4/          certificate for "127.0.0.4" from a CA nobody trusts (TlsSite::unknown_ca)
-//       https://svc<SETTINGS_TEST_DOMAIN>/   good certificate for that name, on 127.0.0.1 and chosen by SNI;
-//                                   the name does not resolve, so the client reaches it only through
-//                                   the settings service's fallback address
+//   - TLS on port 443 of loopback addresses, with certificates from a test authority made for this
+//     process (make_test_tls_identities), which the process trusts through SSL_CERT_FILE (set before
+//     any TLS connection is made). The good certificate names every host below but other.example:
+//       https://localhost/          good certificate                          (https_url)
+//       https://127.0.0.5/          good certificate                          (TlsSite::good_by_address)
+//       https://127.0.0.2/          certificate of the same authority for "other.example" (TlsSite::wrong_name)
+//       https://127.0.0.3/          certificate for the right names that expired yesterday (TlsSite::expired)
+//       https://127.0.0.4/          certificate for the right names from an authority nobody trusts
+//                                   (TlsSite::unknown_ca)
+//       https://svc<SETTINGS_TEST_DOMAIN>/   good certificate, on 127.0.0.1 and chosen by SNI; the name
+//                                   does not resolve, so the client reaches it only through the
+//                                   settings service's fallback address
 // (An address literal is checked against the certificate's IP entries and sent without SNI.)
 // Every server block has the same locations:
 //   /files/NAME           static files under www()/files/, with Content-Length
@@ -27,7 +29,7 @@
 
 #include "support/fixture_paths.h"
 #include "support/nginx_server.h"
-#include "support/test_ca.h"
+#include "support/test_tls_identities.h"
 
 #include <memory>
 #include <string>
@@ -65,8 +67,6 @@ public:
 private:
     ScratchDir prefix_;
     ScratchDir scratch_;
-    TestCa ca_;
-    TestCa stranger_;
     std::unique_ptr<NginxServer> server_;
 };
 
