@@ -12,7 +12,7 @@
 namespace {
 
 // Body bytes are read this many at a time and written straight from the receive buffer.
-constexpr size_t DOWNLOAD_RECEIVE_SIZE = 65536;
+constexpr size_t DOWNLOAD_RECEIVE_SIZE = 262144;
 
 // The body goes into "<outputPath>.part" and takes the output path's name only once complete.
 struct FileBody {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <string>
 #include <tuple>
 
@@ -158,6 +161,27 @@ TEST_F(HttpRequest, KeepAliveReusesTheConnectionUnlessTheServerSaysClose) {
     EXPECT_EQ(requests[1].connection, 0);
     EXPECT_EQ(requests[2].connection, 1);
     EXPECT_EQ(server.connections(), 2);
+}
+
+TEST_F(HttpRequest, ThreadsShareThePoolWithoutSharingAConnection) {
+    ConnectionScript script;
+    for (int i = 0; i < 100; i++) script.read_request().send(with_length("r"));
+    ScriptedServer server({script.await_close()});
+    std::atomic<int> succeeded{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; t++) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; i++) {
+                if (get(server.url("/t"))->success) succeeded++;
+            }
+        });
+    }
+    for (auto &thread : threads) thread.join();
+    EXPECT_EQ(succeeded.load(), 100);
+    // Every request was answered on a connection no other request was using at the time: a shared
+    // one would have mixed two requests into one read and failed.
+    EXPECT_EQ(server.requests().size(), 100u);
+    EXPECT_LE(server.connections(), 4);
 }
 
 TEST_F(HttpRequest, CloseModeNeverPoolsItsConnection) {

@@ -1,6 +1,11 @@
 // TLS on port 443 against a scripted OpenSSL peer with certificates from a test authority made at
 // test time. The program loads its trust store once per process, so SSL_CERT_FILE is set before
 // the first TLS connection of the process (ctest runs every test in a process of its own).
+//
+// The peer listens on a loopback address of its own (port 443 of 127.0.0.1 belongs to the nginx
+// suite). Names reach it through the settings service's fallback address: every name of the test
+// domain fails to resolve (a leading "-" is refused by the resolver itself) and is sent there, while
+// the certificate is still checked against the name.
 #include "net/connection.h"
 #include "net/http_download.h"
 #include "net/http_request.h"
@@ -20,7 +25,11 @@ namespace {
 
 using Result = std::unique_ptr<HttpResult, decltype(&http_result_free)>;
 
-const char *const SETTINGS_HOST = "-settings.tamberlow-tls-test";
+const char *const PEER_ADDRESS = "127.0.0.43";
+const char *const HOST = "-files.tamberlow-tls-test";
+const char *const OTHER_NAME = "-other.tamberlow-tls-test";
+
+std::string https(const char *host, const std::string &path) { return std::string("https://") + host + path; }
 
 Result get(const std::string &url, int keepAlive = 1) {
     return Result(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr), http_result_free);
@@ -32,26 +41,31 @@ std::string with_length(const std::string &body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+// Made once per process, like the trust store that must hold their authority.
+const TestTlsIdentities &identities() {
+    static ScratchDir folder;
+    static const TestTlsIdentities made = [] {
+        TestTlsIdentities m = make_test_tls_identities(folder.path(), {HOST, PEER_ADDRESS});
+        setenv("SSL_CERT_FILE", m.caFile.c_str(), 1);
+        return m;
+    }();
+    return made;
+}
+
 class TlsExchange : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new ScratchDir();
-        identities_ = new TestTlsIdentities(
-            make_test_tls_identities(folder_->path(), {"localhost", "127.0.0.1", SETTINGS_HOST}));
-        setenv("SSL_CERT_FILE", identities_->caFile.c_str(), 1);
+        identities();
+        setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-tls-test", 1);
+        setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", PEER_ADDRESS, 1);
         socket_pool_init();
         ssl_socket_pool_init();
     }
     static void TearDownTestSuite() {
-        delete identities_;
-        delete folder_;
+        unsetenv("TAMBERLOW_SETTINGS_DOMAIN");
+        unsetenv("TAMBERLOW_SETTINGS_FALLBACK_IP");
     }
-    static ScratchDir *folder_;
-    static TestTlsIdentities *identities_;
 };
-
-ScratchDir *TlsExchange::folder_ = nullptr;
-TestTlsIdentities *TlsExchange::identities_ = nullptr;
 
 TEST_F(TlsExchange, KeepAliveReusesOneVerifiedConnection) {
     ScriptedServer server({ConnectionScript()
@@ -60,29 +74,29 @@ TEST_F(TlsExchange, KeepAliveReusesOneVerifiedConnection) {
                                .read_request()
                                .send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nsecond\r\n0\r\n\r\n")
                                .await_close()},
-                          &identities_->trusted, 443);
-    Result first = get("https://localhost/1");
-    Result second = get("http://localhost:443/2");
+                          &identities().trusted, 443, PEER_ADDRESS);
+    Result first = get(https(HOST, "/1"));
+    Result second = get(std::string("http://") + HOST + ":443/2");
     ASSERT_TRUE(first->success) << message(first);
     ASSERT_TRUE(second->success) << message(second);
     EXPECT_STREQ(first->body, "first");
     EXPECT_STREQ(second->body, "second");
     EXPECT_EQ(server.connections(), 1);
-    EXPECT_NE(server.request(0).find("\r\nHost: localhost\r\n"), std::string::npos);
+    EXPECT_NE(server.request(0).find(std::string("\r\nHost: ") + HOST + "\r\n"), std::string::npos);
 }
 
 TEST_F(TlsExchange, AddressLiteralIsCheckedAgainstTheCertificateAddresses) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("by address")).close()},
-                          &identities_->trusted, 443);
-    Result r = get("https://127.0.0.1/", 0);
+                          &identities().trusted, 443, PEER_ADDRESS);
+    Result r = get(https(PEER_ADDRESS, "/"), 0);
     ASSERT_TRUE(r->success) << message(r);
     EXPECT_STREQ(r->body, "by address");
 }
 
 TEST_F(TlsExchange, BodyEndedByCloseWithoutTlsGoodbyeIsComplete) {
     ScriptedServer server({ConnectionScript().read_request().send("HTTP/1.0 200 OK\r\n\r\nunframed").close()},
-                          &identities_->trusted, 443);
-    Result r = get("https://localhost/u", 0);
+                          &identities().trusted, 443, PEER_ADDRESS);
+    Result r = get(https(HOST, "/u"), 0);
     ASSERT_TRUE(r->success) << message(r);
     EXPECT_STREQ(r->body, "unframed");
 }
@@ -90,10 +104,10 @@ TEST_F(TlsExchange, BodyEndedByCloseWithoutTlsGoodbyeIsComplete) {
 TEST_F(TlsExchange, DownloadOverTlsWritesTheFile) {
     std::string body(300000, 'p');
     ScriptedServer server({ConnectionScript().read_request().send(with_length(body)).await_close()},
-                          &identities_->trusted, 443);
+                          &identities().trusted, 443, PEER_ADDRESS);
     ScratchDir dir;
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> r(
-        http_download("https://localhost/p.jpg", nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str()),
+        http_download(https(HOST, "/p.jpg").c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str()),
         http_file_result_free);
     ASSERT_TRUE(r->success) << r->errorMessage;
     std::ifstream in(dir.file("p.jpg"), std::ios::binary);
@@ -102,16 +116,14 @@ TEST_F(TlsExchange, DownloadOverTlsWritesTheFile) {
     EXPECT_TRUE(content.str() == body);
 }
 
-TEST_F(TlsExchange, SettingsServiceFallbackAddressIsCheckedAgainstTheNameSent) {
-    setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-tls-test", 1);
-    setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", "127.0.0.1", 1);
-    ScriptedServer good({ConnectionScript().read_request().send(with_length("settings")).close()},
-                        &identities_->trusted, 443);
-    Result r = get(std::string("https://") + SETTINGS_HOST + "/list", 0);
-    EXPECT_TRUE(r->success) << message(r);
-    EXPECT_NE(good.request(0).find(std::string("\r\nHost: ") + SETTINGS_HOST + "\r\n"), std::string::npos);
-    unsetenv("TAMBERLOW_SETTINGS_DOMAIN");
-    unsetenv("TAMBERLOW_SETTINGS_FALLBACK_IP");
+TEST_F(TlsExchange, FallbackAddressIsCheckedAgainstTheNameSentNotTheAddress) {
+    ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()}, &identities().trusted,
+                          443, PEER_ADDRESS);
+    // Same peer, same certificate, but the name asked for is not on it.
+    Result r = get(https(OTHER_NAME, "/"), 0);
+    EXPECT_FALSE(r->success);
+    EXPECT_EQ(message(r), "BIO_do_connect(ssl_bio) Error.");
+    EXPECT_EQ(server.connections(), 1);
 }
 
 struct Refusal {
@@ -123,8 +135,8 @@ class TlsRefusals : public TlsExchange, public ::testing::WithParamInterface<Ref
 
 TEST_P(TlsRefusals, HandshakeFailsOnBothAttempts) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("never")).close()},
-                          &(identities_->*GetParam().identity), 443);
-    Result r = get("https://localhost/x");
+                          &(identities().*GetParam().identity), 443, PEER_ADDRESS);
+    Result r = get(https(HOST, "/x"));
     EXPECT_FALSE(r->success);
     EXPECT_EQ(r->errorType, HTTP_ERR_CONNECT);
     EXPECT_EQ(message(r), "BIO_do_connect(ssl_bio) Error.");

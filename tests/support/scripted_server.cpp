@@ -70,31 +70,33 @@ size_t content_length_of(const std::string &head) {
 
 } // namespace
 
-ScriptedServer::ScriptedServer(std::vector<ConnectionScript> scripts, const TlsIdentity *tls, int port)
-    : scripts_(std::move(scripts)) {
+ScriptedServer::ScriptedServer(std::vector<ConnectionScript> scripts, const TlsIdentity *tls, int port,
+                               const std::string &address)
+    : scripts_(std::move(scripts)), address_(address) {
     signal(SIGPIPE, SIG_IGN);
     if (scripts_.empty()) scripts_.push_back(ConnectionScript());
     if (tls != nullptr) tlsContext_ = make_server_context(*tls);
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    inet_pton(AF_INET, address_.c_str(), &where.sin_addr);
+    where.sin_port = htons(static_cast<uint16_t>(port));
     // A fixed port (443) may be held for a moment by another suite on this machine: wait for it.
-    int bound = bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    int bound = bind(listener_, reinterpret_cast<sockaddr *>(&where), sizeof where);
     for (int tries = 0; bound != 0 && errno == EADDRINUSE && port != 0 && tries < 600; tries++) {
         usleep(100000);
-        bound = bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        bound = bind(listener_, reinterpret_cast<sockaddr *>(&where), sizeof where);
     }
     if (bound != 0 || listen(listener_, 64) != 0) {
         ::close(listener_);
+        if (tlsContext_ != nullptr) SSL_CTX_free(static_cast<SSL_CTX *>(tlsContext_));
         throw std::runtime_error("scripted server: cannot listen: " + std::string(strerror(errno)));
     }
-    socklen_t size = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    socklen_t size = sizeof where;
+    getsockname(listener_, reinterpret_cast<sockaddr *>(&where), &size);
+    port_ = ntohs(where.sin_port);
     acceptor_ = std::thread([this] { accept_loop(); });
 }
 
@@ -111,7 +113,7 @@ ScriptedServer::~ScriptedServer() {
 }
 
 std::string ScriptedServer::url(const std::string &path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + address_ + ":" + std::to_string(port_) + path;
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const {

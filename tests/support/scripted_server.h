@@ -1,5 +1,5 @@
-// A scripted HTTP peer on loopback for the transport tests. It listens on 127.0.0.1 (port chosen by
-// the kernel unless given), accepts connections on its own thread and runs one script per connection
+// A scripted HTTP peer on loopback for the transport tests. It listens on 127.0.0.1 or another
+// loopback address (port chosen by the kernel unless given), accepts connections on its own thread and runs one script per connection
 // on a thread of its own: read a request (recording its exact bytes), send bytes whole, in pieces or
 // one byte per write, stall, close. Connection n follows scripts[n]; connections beyond the list
 // follow the last script. With a TlsIdentity the server speaks TLS (handshake before the script).
@@ -59,13 +59,13 @@ struct RecordedRequest {
 class ScriptedServer {
 public:
     explicit ScriptedServer(std::vector<ConnectionScript> scripts, const TlsIdentity *tls = nullptr,
-                            int port = 0);
+                            int port = 0, const std::string &address = "127.0.0.1");
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer &) = delete;
     ScriptedServer &operator=(const ScriptedServer &) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by path.
+    // "http://<address>:<port>" followed by path.
     std::string url(const std::string &path) const;
     // Connections accepted so far, counting every connection the kernel has already completed.
     int connections() const;
@@ -87,6 +87,7 @@ private:
     void *tlsContext_ = nullptr;
     int listener_ = -1;
     int port_ = 0;
+    std::string address_;
     std::atomic<int> accepted_{0};
     std::atomic<bool> accepting_{false};
     std::atomic<bool> stopping_{false};
