@@ -83,7 +83,8 @@ BodyRun run_body(const char *data, size_t size, Splitter *split) {
 // Where the trailer ends can depend on how the bytes were cut (a line end at the end of a piece
 // completes it); everything before the trailer may not.
 bool split_independent(const BodyRun &run) {
-    return run.state != CHUNKED_DONE && run.error != CHUNKED_TRAILER_TOO_LONG && run.error != CHUNKED_TRAILER_CUT;
+    return run.state != CHUNKED_DONE && run.error != CHUNKED_TRAILER_TOO_LONG &&
+           run.error != CHUNKED_TRAILER_CUT;
 }
 
 } // namespace
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
 
     HeadRun whole = run_head(data, size, nullptr);
     HeadRun pieces = run_head(data, size, &split);
-    if (whole.state != pieces.state || whole.consumed != pieces.consumed || whole.head != pieces.head) abort();
+    if (whole.state != pieces.state || whole.consumed != pieces.consumed || whole.head != pieces.head)
+        abort();
     if (whole.state == HTTP_HEAD_DONE) {
         HttpHeader header;
         http_header_clear(&header);

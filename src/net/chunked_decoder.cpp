@@ -95,10 +95,13 @@ void size_line_byte(ChunkedDecoder *d, char c) {
 }
 
 bool trailer_complete(const ChunkedDecoder *d) {
-    return (d->held == 2 && (d->lastBytes & 0xffff) == 0x0d0a) || (d->held >= 4 && d->lastBytes == 0x0d0a0d0a);
+    return (d->held == 2 && (d->lastBytes & 0xffff) == 0x0d0a) ||
+           (d->held >= 4 && d->lastBytes == 0x0d0a0d0a);
 }
 
-bool ends_with_line_end(const ChunkedDecoder *d) { return d->held >= 2 && (d->lastBytes & 0xffff) == 0x0d0a; }
+bool ends_with_line_end(const ChunkedDecoder *d) {
+    return d->held >= 2 && (d->lastBytes & 0xffff) == 0x0d0a;
+}
 
 void trailer_byte(ChunkedDecoder *d, char c) {
     d->held++;
@@ -188,8 +191,8 @@ char *chunked_decoder_message(const ChunkedDecoder *d, int contentLength, char *
         snprintf(out, size, "读取完 HTTP_BUFFER_SIZE 长度, 也没有找到 chunk 最后一个结束符");
         break;
     case CHUNKED_TRAILER_CUT:
-        snprintf(out, size, "读取chunk最后的结束符时出错: syCount:%d, bufferSize:%d, ret:%d, errno:%d", d->held,
-                 HTTP_BUFFER_SIZE - d->held, static_cast<int>(d->endResult), d->endError);
+        snprintf(out, size, "读取chunk最后的结束符时出错: syCount:%d, bufferSize:%d, ret:%d, errno:%d",
+                 d->held, HTTP_BUFFER_SIZE - d->held, static_cast<int>(d->endResult), d->endError);
         break;
     case CHUNKED_OK:
         break;

@@ -45,18 +45,18 @@ enum ChunkedError {
 struct ChunkedDecoder {
     ChunkedState state;
     ChunkedError error;
-    int held;            // bytes held of the current size line, line end or trailer
-    int lineLength;      // size line: bytes before a pending CR
-    int pendingCr;       // size line: the last byte was a CR that may begin the line end
-    char firstByte;      // size line: held back until the second byte shows whether it is "0x"
-    int digitsState;     // size line: 0 before the digits, 1 in them, 2 after them
-    uint64_t size;       // size line: the value read so far (held at 2^32 once beyond it)
-    uint64_t chunkLeft;  // data: bytes of the current chunk still to come
-    uint32_t lastBytes;  // trailer: the last four bytes taken
-    int64_t total;       // body bytes handed out
+    int held;             // bytes held of the current size line, line end or trailer
+    int lineLength;       // size line: bytes before a pending CR
+    int pendingCr;        // size line: the last byte was a CR that may begin the line end
+    char firstByte;       // size line: held back until the second byte shows whether it is "0x"
+    int digitsState;      // size line: 0 before the digits, 1 in them, 2 after them
+    uint64_t size;        // size line: the value read so far (held at 2^32 once beyond it)
+    uint64_t chunkLeft;   // data: bytes of the current chunk still to come
+    uint32_t lastBytes;   // trailer: the last four bytes taken
+    int64_t total;        // body bytes handed out
     int endedAtBlankLine; // done with an empty line: no trailer byte can still be on its way
-    int32_t badSize;     // CHUNKED_NEGATIVE_SIZE: the size as a 32-bit value
-    long endResult;      // the failed read that ended the connection, and its error code
+    int32_t badSize;      // CHUNKED_NEGATIVE_SIZE: the size as a 32-bit value
+    long endResult;       // the failed read that ended the connection, and its error code
     int endError;
 };
 

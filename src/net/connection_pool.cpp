@@ -67,14 +67,22 @@ int pool_give(ConnectionPool &pool, const char *host, unsigned short port, void 
 }
 
 // Plain connections travel through the untyped lists as their handle value.
-void *as_element(TcpSocket socket) { return reinterpret_cast<void *>(static_cast<intptr_t>(socket)); }
-TcpSocket as_socket(void *element) { return static_cast<TcpSocket>(reinterpret_cast<intptr_t>(element)); }
+void *as_element(TcpSocket socket) {
+    return reinterpret_cast<void *>(static_cast<intptr_t>(socket));
+}
+TcpSocket as_socket(void *element) {
+    return static_cast<TcpSocket>(reinterpret_cast<intptr_t>(element));
+}
 
 } // namespace
 
-void socket_pool_init() { pool_init(plainPool); }
+void socket_pool_init() {
+    pool_init(plainPool);
+}
 
-void ssl_socket_pool_init() { pool_init(tlsPool); }
+void ssl_socket_pool_init() {
+    pool_init(tlsPool);
+}
 
 TcpSocket socket_pool_get(const char *host, unsigned short port, char *errorText) {
     void *element = nullptr;

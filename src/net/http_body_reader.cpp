@@ -84,8 +84,8 @@ int http_read_unframed_body(HttpBodyReader *r, HttpExchangeOutcome *out) {
         long got = receive(r, static_cast<size_t>(HTTP_MAX_BODY + 1 - r->total), &at);
         if (got <= 0) return 1;
         if (r->total + got > HTTP_MAX_BODY) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %d, readTotal:%d > 10M", r->contentLength,
-                               static_cast<int>(r->total + got));
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %d, readTotal:%d > 10M",
+                               r->contentLength, static_cast<int>(r->total + got));
             return 0;
         }
         if (!give(r, at, static_cast<size_t>(got), out)) return 0;
@@ -115,30 +115,35 @@ int http_body_complete(const HttpBodyReader *r, int keepAlive, HttpExchangeOutco
         int chunksDone = r->isChunked && r->decoder.state == CHUNKED_DONE ? 1 : 0;
         if (lengthMet || chunksDone) return 1;
         if (r->contentLength == -1) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE,
-                               "(fileSize:未定义, readTotal:%d), (header.isChunked:%d, isChunkReceiveCompleted:%d)", total,
-                               r->isChunked, chunksDone);
+            http_exchange_fail(
+                out, HTTP_ERR_RESPONSE,
+                "(fileSize:未定义, readTotal:%d), (header.isChunked:%d, isChunkReceiveCompleted:%d)", total,
+                r->isChunked, chunksDone);
         } else {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE,
-                               "(fileSize:%u, readTotal:%d), (header.isChunked:%d, isChunkReceiveCompleted:%d)",
-                               static_cast<unsigned>(r->contentLength), total, r->isChunked, chunksDone);
+            http_exchange_fail(
+                out, HTTP_ERR_RESPONSE,
+                "(fileSize:%u, readTotal:%d), (header.isChunked:%d, isChunkReceiveCompleted:%d)",
+                static_cast<unsigned>(r->contentLength), total, r->isChunked, chunksDone);
         }
         return 0;
     }
     bool chunkCut = r->isChunked && r->decoder.state == CHUNKED_DATA;
     if (lengthMet || (r->contentLength == -1 && r->total >= 1 && !chunkCut)) return 1;
     http_exchange_fail(out, HTTP_ERR_RESPONSE, "文件大小:%ld, 实际接收到的文件大小:%d, ret:%d, errno:%d",
-                       static_cast<long>(r->contentLength), total, static_cast<int>(r->lastResult), r->lastError);
+                       static_cast<long>(r->contentLength), total, static_cast<int>(r->lastResult),
+                       r->lastError);
     return 0;
 }
 
-void http_head_cut_message(int keepAlive, int headBytes, long lastResult, int lastError, HttpExchangeOutcome *out) {
+void http_head_cut_message(int keepAlive, int headBytes, long lastResult, int lastError,
+                           HttpExchangeOutcome *out) {
     if (keepAlive) {
-        http_exchange_fail(out, HTTP_ERR_RESPONSE,
-                           "(fileSize:未定义, readTotal:%d), (header.isChunked:%d, isChunkReceiveCompleted:%d)", headBytes,
-                           0, 0);
+        http_exchange_fail(
+            out, HTTP_ERR_RESPONSE,
+            "(fileSize:未定义, readTotal:%d), (header.isChunked:%d, isChunkReceiveCompleted:%d)", headBytes,
+            0, 0);
     } else {
-        http_exchange_fail(out, HTTP_ERR_RESPONSE, "文件大小:%ld, 实际接收到的文件大小:%d, ret:%d, errno:%d", -1L,
-                           headBytes, static_cast<int>(lastResult), lastError);
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "文件大小:%ld, 实际接收到的文件大小:%d, ret:%d, errno:%d",
+                           -1L, headBytes, static_cast<int>(lastResult), lastError);
     }
 }

@@ -10,17 +10,17 @@
 
 struct HttpBodyReader {
     HttpConnection *connection;
-    char *buffer;             // the exchange's receive buffer
+    char *buffer; // the exchange's receive buffer
     size_t bufferSize;
-    const char *pending;      // body bytes that came with the head
+    const char *pending; // body bytes that came with the head
     size_t pendingLength;
     HttpBodySink *sink;
-    int contentLength;        // -1 when absent
+    int contentLength; // -1 when absent
     int isChunked;
-    int64_t total;            // body bytes given to the sink
-    long lastResult;          // the last receive's result and, when it failed, its error code
+    int64_t total;   // body bytes given to the sink
+    long lastResult; // the last receive's result and, when it failed, its error code
     int lastError;
-    ChunkedDecoder decoder;   // chunked bodies only
+    ChunkedDecoder decoder; // chunked bodies only
 };
 
 // Each reads until its framing says the body is over or the connection ends. 1 when the loop ended
@@ -35,7 +35,8 @@ int http_body_complete(const HttpBodyReader *reader, int keepAlive, HttpExchange
 
 // The incomplete-body message of the mode, for a connection that ended before the head was complete
 // (headBytes received of it).
-void http_head_cut_message(int keepAlive, int headBytes, long lastResult, int lastError, HttpExchangeOutcome *out);
+void http_head_cut_message(int keepAlive, int headBytes, long lastResult, int lastError,
+                           HttpExchangeOutcome *out);
 
 // Sets out's status to FAILED with errorType and a formatted message.
 void http_exchange_fail(HttpExchangeOutcome *out, int errorType, const char *format, ...)

@@ -19,7 +19,8 @@ int http_connection_send(HttpConnection *c, const char *data, size_t length) {
 }
 
 long http_connection_recv(HttpConnection *c, char *into, size_t capacity, int *error) {
-    return c->tls ? ssl_socket_recv(c->ssl, into, capacity, error) : tcp_recv(c->socket, into, capacity, error);
+    return c->tls ? ssl_socket_recv(c->ssl, into, capacity, error)
+                  : tcp_recv(c->socket, into, capacity, error);
 }
 
 void http_connection_finish(HttpConnection *c, const char *host, unsigned short port, int reuse) {

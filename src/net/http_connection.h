@@ -7,10 +7,10 @@
 #include <cstddef>
 
 struct HttpConnection {
-    int tls;          // 1: ssl is the connection; 0: socket is
+    int tls; // 1: ssl is the connection; 0: socket is
     TcpSocket socket;
     SslSocket *ssl;
-    int pooled;       // 1: taken from (and may go back to) a keep-alive pool
+    int pooled; // 1: taken from (and may go back to) a keep-alive pool
 };
 
 // Opens the connection to host:port: from the pool when keepAlive is 1, fresh otherwise. 1 on

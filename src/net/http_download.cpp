@@ -94,8 +94,15 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
     FileBody body;
     body.outputPath = outputPath;
     HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
-    HttpExchangeRequest request{url,   cookie, referer, keepAlive, nullptr, 4096, /*skipContinue*/ 0,
-                                /*downloadMessages*/ 1, DOWNLOAD_RECEIVE_SIZE};
+    HttpExchangeRequest request{url,
+                                cookie,
+                                referer,
+                                keepAlive,
+                                nullptr,
+                                4096,
+                                /*skipContinue*/ 0,
+                                /*downloadMessages*/ 1,
+                                DOWNLOAD_RECEIVE_SIZE};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
     if (outcome.status != HTTP_EXCHANGE_DONE) discard(&body);

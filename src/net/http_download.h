@@ -16,7 +16,8 @@ struct HttpFileResult {
     int success;        // 1 when the output file holds the complete body
     char *header;       // the last response head read, without its blank line; null when none arrived
     unsigned fileSize;  // on success: the number of body bytes written
-    int errorType;      // on failure: HTTP_ERR_CONNECT, HTTP_ERR_RESPONSE, HTTP_ERR_FILE_OPEN or HTTP_ERR_FILE_WRITE
+    int errorType;      // on failure: HTTP_ERR_CONNECT, HTTP_ERR_RESPONSE, HTTP_ERR_FILE_OPEN or
+                        // HTTP_ERR_FILE_WRITE
     char *errorMessage; // on failure: the message (GBK); else null
 };
 

@@ -24,7 +24,7 @@ struct Attempt {
     HttpHeadParser parser;
     char *buffer = nullptr;
     size_t bufferSize = 0;
-    size_t used = 0;   // buffer[used, filled) holds bytes not yet parsed
+    size_t used = 0; // buffer[used, filled) holds bytes not yet parsed
     size_t filled = 0;
 };
 
@@ -48,8 +48,8 @@ int prepare(Attempt *a, char *head, int *headLength) {
         return 0;
     }
     a->port = static_cast<unsigned short>(a->parts.port);
-    HttpRequestHeadParts parts{a->parts.host, a->parts.port, a->parts.path, q->referer, q->cookie, q->postBody,
-                               q->keepAlive};
+    HttpRequestHeadParts parts{a->parts.host, a->parts.port, a->parts.path, q->referer,
+                               q->cookie,     q->postBody,   q->keepAlive};
     *headLength = http_request_head_build(head, q->headCapacity, &parts);
     if (*headLength == HTTP_HEAD_LINE_BREAK) {
         refuse(a->out, "Cookie 或 Referer 含有换行符, 请求没有发送");
@@ -121,10 +121,12 @@ int read_head(Attempt *a) {
 int check_body(Attempt *a) {
     const HttpHeader &h = a->out->header;
     if (h.contentEncoding[0] != '\0') {
-        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "暂不支持处理 header.contentEncoding:%s", h.contentEncoding);
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "暂不支持处理 header.contentEncoding:%s",
+                           h.contentEncoding);
         return 0;
     }
-    if (h.contentLength != -1 && static_cast<unsigned>(h.contentLength) > static_cast<unsigned>(HTTP_MAX_BODY)) {
+    if (h.contentLength != -1 &&
+        static_cast<unsigned>(h.contentLength) > static_cast<unsigned>(HTTP_MAX_BODY)) {
         if (a->request->downloadMessages) {
             http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "header.contentLength: %u, >允许的最大值: %d",
                                static_cast<unsigned>(h.contentLength), HTTP_MAX_BODY);
@@ -136,7 +138,8 @@ int check_body(Attempt *a) {
     }
     size_t pending = a->filled - a->used;
     if (!h.isChunked && h.contentLength >= 0 && pending > static_cast<size_t>(h.contentLength)) {
-        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "读取的数据大小:%d, http header 返回的 Content-Length:%d",
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE,
+                           "读取的数据大小:%d, http header 返回的 Content-Length:%d",
                            static_cast<int>(pending), h.contentLength);
         return 0;
     }
@@ -156,7 +159,7 @@ int read_body(Attempt *a) {
     r->isChunked = h.isChunked;
     if (a->sink->begin != nullptr && !a->sink->begin(a->sink->context, h.contentLength, h.isChunked, a->out))
         return 0;
-    int ended = h.isChunked ? http_read_chunked_body(r, a->out)
+    int ended = h.isChunked            ? http_read_chunked_body(r, a->out)
                 : h.contentLength >= 0 ? http_read_sized_body(r, a->out)
                                        : http_read_unframed_body(r, a->out);
     a->out->bodyBytes = r->total;

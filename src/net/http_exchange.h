@@ -22,9 +22,9 @@ struct HttpExchangeOutcome {
     HttpExchangeStatus status;
     int errorType;
     char errorMessage[HTTP_MESSAGE_SIZE];
-    char *head;          // heap copy of the last response head read (owned; the caller takes it), or null
-    HttpHeader header;   // the fields of that head
-    int64_t bodyBytes;   // body bytes given to the sink
+    char *head;        // heap copy of the last response head read (owned; the caller takes it), or null
+    HttpHeader header; // the fields of that head
+    int64_t bodyBytes; // body bytes given to the sink
 };
 
 // Where body bytes go. Every callback returns 1 to go on, or 0 after setting out's errorType and
@@ -49,11 +49,11 @@ struct HttpExchangeRequest {
     const char *cookie;
     const char *referer;
     int keepAlive;
-    const char *postBody;   // null: GET
-    size_t headCapacity;    // the request head must fit in this many bytes with a terminating zero
-    int skipContinue;       // 1: an "HTTP/1.1 100 Continue" head is passed over
-    int downloadMessages;   // 1: the download's wording of the Content-Length limit
-    size_t receiveSize;     // size of the receive buffer for body bytes (at least HTTP_BUFFER_SIZE)
+    const char *postBody; // null: GET
+    size_t headCapacity;  // the request head must fit in this many bytes with a terminating zero
+    int skipContinue;     // 1: an "HTTP/1.1 100 Continue" head is passed over
+    int downloadMessages; // 1: the download's wording of the Content-Length limit
+    size_t receiveSize;   // size of the receive buffer for body bytes (at least HTTP_BUFFER_SIZE)
 };
 
 // Runs one attempt. *out is filled in completely; on any status other than DONE the sink has been

@@ -133,4 +133,6 @@ HttpStatusKind http_status_kind(const char *head, const HttpHeader *header) {
     return HTTP_STATUS_OTHER;
 }
 
-int http_head_is_continue(const char *head) { return text_starts_with_nocase(head, "HTTP/1.1 100 Continue"); }
+int http_head_is_continue(const char *head) {
+    return text_starts_with_nocase(head, "HTTP/1.1 100 Continue");
+}

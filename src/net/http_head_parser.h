@@ -21,7 +21,8 @@
 enum HttpHeadState { HTTP_HEAD_READING, HTTP_HEAD_DONE, HTTP_HEAD_FAILED };
 
 // The failure text of HTTP_HEAD_FAILED.
-inline constexpr const char *HTTP_HEAD_TOO_LONG_MESSAGE = "读取 HTTP_BUFFER_SIZE 字节, 还没有读取完整个 HTTP Head.";
+inline constexpr const char *HTTP_HEAD_TOO_LONG_MESSAGE =
+    "读取 HTTP_BUFFER_SIZE 字节, 还没有读取完整个 HTTP Head.";
 
 struct HttpHeadParser {
     HttpHeadState state;

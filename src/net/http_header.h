@@ -8,9 +8,9 @@ inline constexpr int HTTP_BUFFER_SIZE = 8192;
 inline constexpr int HTTP_MAX_BODY = 10485760;
 
 struct HttpHeader {
-    int contentLength;       // "Content-Length: " value, -1 when absent
-    int isChunked;           // 1 when a line reads exactly "Transfer-Encoding: chunked" (any case)
-    char location[512];      // the redirect target, already made absolute
-    char connection[16];     // "Connection: " value
+    int contentLength;        // "Content-Length: " value, -1 when absent
+    int isChunked;            // 1 when a line reads exactly "Transfer-Encoding: chunked" (any case)
+    char location[512];       // the redirect target, already made absolute
+    char connection[16];      // "Connection: " value
     char contentEncoding[32]; // "Content-Encoding: " value
 };

@@ -28,7 +28,9 @@ void reserve(MemoryBody *b, size_t capacity) {
 int begin(void *context, int contentLength, int isChunked, HttpExchangeOutcome *) {
     auto *b = static_cast<MemoryBody *>(context);
     b->grows = isChunked != 0;
-    reserve(b, isChunked ? 16384 : contentLength >= 0 ? static_cast<size_t>(contentLength) : HTTP_MAX_BODY + 1);
+    reserve(b, isChunked            ? 16384
+               : contentLength >= 0 ? static_cast<size_t>(contentLength)
+                                    : HTTP_MAX_BODY + 1);
     return 1;
 }
 
@@ -80,12 +82,19 @@ HttpResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *mess
 
 } // namespace
 
-HttpResult *http_request(const char *url, const char *cookie, const char *referer, int keepAlive, int redirectDepth,
-                         const char *postBody) {
+HttpResult *http_request(const char *url, const char *cookie, const char *referer, int keepAlive,
+                         int redirectDepth, const char *postBody) {
     MemoryBody body;
     HttpBodySink sink{&body, nullptr, begin, room, take, finish};
-    HttpExchangeRequest request{url,      cookie, referer, keepAlive, postBody, HTTP_BUFFER_SIZE,
-                                /*skipContinue*/ 1, /*downloadMessages*/ 0, HTTP_BUFFER_SIZE};
+    HttpExchangeRequest request{url,
+                                cookie,
+                                referer,
+                                keepAlive,
+                                postBody,
+                                HTTP_BUFFER_SIZE,
+                                /*skipContinue*/ 1,
+                                /*downloadMessages*/ 0,
+                                HTTP_BUFFER_SIZE};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
 

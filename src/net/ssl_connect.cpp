@@ -47,7 +47,8 @@ SslSocket *handshake_failed(SSL *ssl, TcpSocket socket, char *errorText) {
     fflush(stdout);
     ERR_print_errors_fp(stderr);
     long verified = ssl != nullptr ? SSL_get_verify_result(ssl) : X509_V_OK;
-    if (verified != X509_V_OK) fprintf(stderr, "certificate refused: %s\n", X509_verify_cert_error_string(verified));
+    if (verified != X509_V_OK)
+        fprintf(stderr, "certificate refused: %s\n", X509_verify_cert_error_string(verified));
     SSL_free(ssl);
     tcp_close(socket);
     return nullptr;

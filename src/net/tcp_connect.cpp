@@ -17,7 +17,8 @@ int address_for(const char *host, uint32_t *address) {
     if (platform_resolve_ipv4(host, address)) return 1;
     const char *domain = setting("TAMBERLOW_SETTINGS_DOMAIN", DEFAULT_SETTINGS_DOMAIN);
     if (domain[0] == '\0' || strstr(host, domain) == nullptr) return 0;
-    return platform_parse_ipv4(setting("TAMBERLOW_SETTINGS_FALLBACK_IP", DEFAULT_SETTINGS_FALLBACK_IP), address);
+    return platform_parse_ipv4(setting("TAMBERLOW_SETTINGS_FALLBACK_IP", DEFAULT_SETTINGS_FALLBACK_IP),
+                               address);
 }
 
 void write_connect_error(PlatformConnectStatus status, int code, char *errorText) {
@@ -68,7 +69,9 @@ TcpSocket tcp_connect(const char *host, unsigned short port, char *errorText) {
     return socket;
 }
 
-void tcp_close(TcpSocket socket) { platform_close_socket(socket); }
+void tcp_close(TcpSocket socket) {
+    platform_close_socket(socket);
+}
 
 int tcp_send_all(TcpSocket socket, const char *data, size_t length) {
     return platform_send_all(socket, data, length);

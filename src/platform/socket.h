@@ -24,20 +24,20 @@ int platform_parse_ipv4(const char *text, uint32_t *address);
 
 enum PlatformConnectStatus {
     PLATFORM_CONNECT_OK,
-    PLATFORM_CONNECT_NO_SOCKET,        // socket() failed
-    PLATFORM_CONNECT_TIMED_OUT,        // not connected within the time allowed
-    PLATFORM_CONNECT_WAIT_FAILED,      // the wait itself failed; code = the wait call's result
-    PLATFORM_CONNECT_REFUSED,          // the connect completed with an error; code = that error
-    PLATFORM_CONNECT_UNBLOCK_FAILED,   // could not return to blocking mode; code = the call's result
-    PLATFORM_CONNECT_BLOCKING_FAILED,  // non-blocking mode was refused and a plain connect failed
+    PLATFORM_CONNECT_NO_SOCKET,       // socket() failed
+    PLATFORM_CONNECT_TIMED_OUT,       // not connected within the time allowed
+    PLATFORM_CONNECT_WAIT_FAILED,     // the wait itself failed; code = the wait call's result
+    PLATFORM_CONNECT_REFUSED,         // the connect completed with an error; code = that error
+    PLATFORM_CONNECT_UNBLOCK_FAILED,  // could not return to blocking mode; code = the call's result
+    PLATFORM_CONNECT_BLOCKING_FAILED, // non-blocking mode was refused and a plain connect failed
 };
 
 // Connects a new TCP socket to address:port (both network order for the address, host order for
 // the port), waiting at most timeoutMs for the connection. On PLATFORM_CONNECT_OK *out holds a
 // blocking socket that the caller owns; on any other status nothing is left open and *code holds
 // the status's number (see above; 0 when there is none).
-PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int timeoutMs, PlatformSocket *out,
-                                            int *code);
+PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int timeoutMs,
+                                            PlatformSocket *out, int *code);
 
 // Every later send and receive on the socket gives up after timeoutMs. 1 on success.
 int platform_socket_set_timeouts(PlatformSocket socket, int timeoutMs);

@@ -70,8 +70,8 @@ int platform_resolve_ipv4(const char *host, uint32_t *address) {
     return 1;
 }
 
-PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int timeoutMs, PlatformSocket *out,
-                                            int *code) {
+PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int timeoutMs,
+                                            PlatformSocket *out, int *code) {
     ignore_sigpipe();
     *out = PLATFORM_NO_SOCKET;
     *code = 0;
@@ -156,7 +156,9 @@ long platform_recv(PlatformSocket socket, void *into, size_t capacity) {
     }
 }
 
-int platform_socket_error() { return errno; }
+int platform_socket_error() {
+    return errno;
+}
 
 void platform_close_socket(PlatformSocket socket) {
     if (socket != PLATFORM_NO_SOCKET) close(socket);

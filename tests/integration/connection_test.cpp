@@ -32,7 +32,7 @@ int closed_port() {
 
 // A listener whose accept queue is full: the kernel answers no further connection attempt.
 class FullListener {
-public:
+  public:
     FullListener() {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -52,14 +52,14 @@ public:
     }
     unsigned short port() const { return static_cast<unsigned short>(port_); }
 
-private:
+  private:
     int fd_ = -1;
     int filler_ = -1;
     int port_ = 0;
 };
 
 class ConnectionPools : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         socket_pool_init();
         ssl_socket_pool_init();
@@ -140,11 +140,12 @@ TEST_P(ConnectFailures, FailWithTheirOwnMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Connect, ConnectFailures,
-    ::testing::Values(ConnectFailure{"NullHost", nullptr, false, "域名 = null"},
-                      // Names with a leading "-" fail inside the resolver, without a query leaving the machine.
-                      ConnectFailure{"Unresolvable", "-nowhere.example", false, "无法解析域名: -nowhere.example"},
-                      ConnectFailure{"EmptyHost", "", false, "无法解析域名: "},
-                      ConnectFailure{"Refused", "127.0.0.1", true, "连接服务器失败(被拒绝或不可达), 错误码:111"}),
+    ::testing::Values(
+        ConnectFailure{"NullHost", nullptr, false, "域名 = null"},
+        // Names with a leading "-" fail inside the resolver, without a query leaving the machine.
+        ConnectFailure{"Unresolvable", "-nowhere.example", false, "无法解析域名: -nowhere.example"},
+        ConnectFailure{"EmptyHost", "", false, "无法解析域名: "},
+        ConnectFailure{"Refused", "127.0.0.1", true, "连接服务器失败(被拒绝或不可达), 错误码:111"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConnectTimeout, AServerThatTakesNoConnectionFailsAfterTenSeconds) {

@@ -19,10 +19,13 @@ namespace {
 using Result = std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)>;
 
 Result download(const std::string &url, const std::string &path, int keepAlive = 1, int depth = 0) {
-    return Result(http_download(url.c_str(), nullptr, nullptr, keepAlive, depth, path.c_str()), http_file_result_free);
+    return Result(http_download(url.c_str(), nullptr, nullptr, keepAlive, depth, path.c_str()),
+                  http_file_result_free);
 }
 
-std::string message(const Result &r) { return r->errorMessage != nullptr ? r->errorMessage : "(none)"; }
+std::string message(const Result &r) {
+    return r->errorMessage != nullptr ? r->errorMessage : "(none)";
+}
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +37,8 @@ std::string read_file(const std::string &path) {
 // The names in a folder, sorted.
 std::vector<std::string> names_in(const std::string &folder) {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -42,7 +46,7 @@ std::vector<std::string> names_in(const std::string &folder) {
 using Names = std::vector<std::string>;
 
 class DownloadFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {
-protected:
+  protected:
     void SetUp() override { socket_pool_init(); }
 };
 
@@ -61,7 +65,8 @@ TEST_P(DownloadFramings, BodyIsWrittenCompletelyAndOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DownloadFramings,
                          ::testing::Combine(::testing::ValuesIn(framing_cases()),
-                                            ::testing::Values(DELIVER_WHOLE, DELIVER_PIECES, DELIVER_BYTEWISE)),
+                                            ::testing::Values(DELIVER_WHOLE, DELIVER_PIECES,
+                                                              DELIVER_BYTEWISE)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     delivery_name(std::get<1>(info.param));
@@ -76,7 +81,9 @@ struct FailureCase {
     std::string message;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 std::vector<FailureCase> failure_cases() {
     std::string length10 = with_length("0123456789");
@@ -92,10 +99,13 @@ std::vector<FailureCase> failure_cases() {
          "读取的数据大小:2, http header 返回的 Content-Length:1"},
         {"LengthBodyCutKeepAlive", 1, 8, length10.substr(0, 45), 2,
          "(fileSize:10, readTotal:6), (header.isChunked:0, isChunkReceiveCompleted:0)"},
-        {"LengthBodyCut", 1, 0, length10.substr(0, 45), 2, "文件大小:10, 实际接收到的文件大小:6, ret:0, errno:0"},
-        {"NegativeChunkSize", 0, 0, chunked("3\r\nabc\r\nfffffffe\r\n"), 2, "不正常: 这里就有问题了, chunksize:-2"},
+        {"LengthBodyCut", 1, 0, length10.substr(0, 45), 2,
+         "文件大小:10, 实际接收到的文件大小:6, ret:0, errno:0"},
+        {"NegativeChunkSize", 0, 0, chunked("3\r\nabc\r\nfffffffe\r\n"), 2,
+         "不正常: 这里就有问题了, chunksize:-2"},
         // A chunk cut by the end of the connection is a truncated picture, never a success.
-        {"ChunkCutCloseMode", 0, 0, chunked("5\r\nhel"), 2, "文件大小:-1, 实际接收到的文件大小:3, ret:0, errno:0"},
+        {"ChunkCutCloseMode", 0, 0, chunked("5\r\nhel"), 2,
+         "文件大小:-1, 实际接收到的文件大小:3, ret:0, errno:0"},
         {"ChunkCutKeepAlive", 1, 8, chunked("5\r\nhel"), 2,
          "(fileSize:未定义, readTotal:3), (header.isChunked:1, isChunkReceiveCompleted:0)"},
         {"UnframedAboveLimit", 0, 0, "HTTP/1.0 200 OK\r\n\r\n" + pattern(10485761 + 70000), 2,
@@ -105,13 +115,16 @@ std::vector<FailureCase> failure_cases() {
 }
 
 class DownloadFailures : public ::testing::TestWithParam<FailureCase> {
-protected:
+  protected:
     void SetUp() override { socket_pool_init(); }
 };
 
 TEST_P(DownloadFailures, LeaveNoFileBehind) {
     const FailureCase &c = GetParam();
-    ScriptedServer server({ConnectionScript().read_request().send(c.response, delivery_of(DELIVER_PIECES, c.response.size())).close()});
+    ScriptedServer server({ConnectionScript()
+                               .read_request()
+                               .send(c.response, delivery_of(DELIVER_PIECES, c.response.size()))
+                               .close()});
     ScratchDir dir;
     Result r = download(server.url("/p.jpg"), dir.file("p.jpg"), c.keepAlive, c.depth);
     EXPECT_FALSE(r->success);
@@ -125,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailures, ::testing::ValuesIn(failure_ca
                          [](const auto &info) { return std::string(info.param.name); });
 
 class HttpDownload : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { socket_pool_init(); }
 };
 
@@ -154,8 +167,9 @@ TEST_F(HttpDownload, FailureKeepsAnOlderFileAndSuccessReplacesIt) {
 }
 
 TEST_F(HttpDownload, WebpEndingOfARedirectIsCut) {
-    ScriptedServer server({ConnectionScript().read_request().send("HTTP/1.1 302 Found\r\nLocation: /i/pic.jpg_.WebP\r\n\r\n"),
-                           ConnectionScript().read_request().send(with_length("jpeg bytes")).await_close()});
+    ScriptedServer server(
+        {ConnectionScript().read_request().send("HTTP/1.1 302 Found\r\nLocation: /i/pic.jpg_.WebP\r\n\r\n"),
+         ConnectionScript().read_request().send(with_length("jpeg bytes")).await_close()});
     ScratchDir dir;
     Result r = download(server.url("/i/start.jpg"), dir.file("pic.jpg"));
     ASSERT_TRUE(r->success) << message(r);
@@ -183,7 +197,8 @@ TEST_F(HttpDownload, ChunkedBodyHasNoSizeLimit) {
         snprintf(size, sizeof size, "%zx", piece.size());
         chunks += std::string(size) + "\r\n" + piece + "\r\n";
     }
-    ScriptedServer server({ConnectionScript().read_request().send(chunked(chunks + "0\r\n\r\n")).await_close()});
+    ScriptedServer server(
+        {ConnectionScript().read_request().send(chunked(chunks + "0\r\n\r\n")).await_close()});
     ScratchDir dir;
     Result r = download(server.url("/big.jpg"), dir.file("big.jpg"));
     ASSERT_TRUE(r->success) << message(r);

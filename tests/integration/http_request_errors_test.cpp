@@ -15,7 +15,9 @@ Result get(const std::string &url, int keepAlive, int depth, const char *post = 
     return Result(http_request(url.c_str(), nullptr, nullptr, keepAlive, depth, post), http_result_free);
 }
 
-std::string message(const Result &r) { return r->errorMessage != nullptr ? r->errorMessage : "(none)"; }
+std::string message(const Result &r) {
+    return r->errorMessage != nullptr ? r->errorMessage : "(none)";
+}
 
 // How the exchange is called: keep-alive with its close-mode retry (the usual call), keep-alive
 // alone (depth 8 allows no retry, so the keep-alive attempt's own result shows), or close mode.
@@ -30,11 +32,17 @@ struct ErrorCase {
     int connections; // attempts made
 };
 
-std::string head_without_end() { return "HTTP/1.1 200 OK\r\nX-Long: " + std::string(9000, 'l'); }
+std::string head_without_end() {
+    return "HTTP/1.1 200 OK\r\nX-Long: " + std::string(9000, 'l');
+}
 
-ConnectionScript answer(const std::string &bytes) { return ConnectionScript().read_request().send(bytes).close(); }
+ConnectionScript answer(const std::string &bytes) {
+    return ConnectionScript().read_request().send(bytes).close();
+}
 
-void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ErrorCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 std::vector<ErrorCase> error_cases() {
     std::string big(10485761, 'u');
@@ -47,14 +55,15 @@ std::vector<ErrorCase> error_cases() {
          "返回错误的http状态码:\nHTTP/1.1 302 Found\r\nServer: s", 1},
         {"StatusTextCutAt512", CLOSE_ONLY, answer("HTTP/1.1 503 " + std::string(600, 's') + "\r\n\r\n"), 2,
          "返回错误的http状态码:\nHTTP/1.1 503 " + std::string(499, 's'), 1},
-        {"ContentEncoding", USUAL, answer("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 1\r\n\r\nz"), 2,
+        {"ContentEncoding", USUAL,
+         answer("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 1\r\n\r\nz"), 2,
          "暂不支持处理 header.contentEncoding:gzip", 2},
-        {"LengthAboveTenMegabytes", CLOSE_ONLY, answer("HTTP/1.1 200 OK\r\nContent-Length: 10485761\r\n\r\n"), 2,
-         "header.contentLength: 10485761, 大于10M", 1},
+        {"LengthAboveTenMegabytes", CLOSE_ONLY, answer("HTTP/1.1 200 OK\r\nContent-Length: 10485761\r\n\r\n"),
+         2, "header.contentLength: 10485761, 大于10M", 1},
         {"NegativeLength", CLOSE_ONLY, answer("HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n"), 2,
          "header.contentLength: 4294967291, 大于10M", 1},
-        {"LengthBeyond32Bits", CLOSE_ONLY, answer("HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n"), 2,
-         "header.contentLength: 2147483647, 大于10M", 1},
+        {"LengthBeyond32Bits", CLOSE_ONLY, answer("HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n"),
+         2, "header.contentLength: 2147483647, 大于10M", 1},
         {"MoreThanLengthWithHead", CLOSE_ONLY, answer("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcde"), 2,
          "读取的数据大小:5, http header 返回的 Content-Length:3", 1},
         {"HeadWithoutEnd", CLOSE_ONLY, answer(head_without_end()), 2,
@@ -91,14 +100,14 @@ std::vector<ErrorCase> error_cases() {
 }
 
 class RequestErrors : public ::testing::TestWithParam<ErrorCase> {
-protected:
+  protected:
     void SetUp() override { socket_pool_init(); }
 };
 
 TEST_P(RequestErrors, FailWithTheirMessage) {
     const ErrorCase &c = GetParam();
     ScriptedServer server({c.script});
-    Result r = c.mode == USUAL ? get(server.url("/e"), 1, 0)
+    Result r = c.mode == USUAL             ? get(server.url("/e"), 1, 0)
                : c.mode == KEEP_ALIVE_ONLY ? get(server.url("/e"), 1, 8)
                                            : get(server.url("/e"), 0, 0);
     EXPECT_FALSE(r->success);
@@ -113,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RequestErrors, ::testing::ValuesIn(error_cases()
                          [](const auto &info) { return std::string(info.param.name); });
 
 class RequestRetries : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { socket_pool_init(); }
 };
 
@@ -171,13 +180,14 @@ TEST_F(RequestRetries, AnswerThatNeverComesFailsAfterTheReceiveTimeOut) {
 // ---- redirects ----
 
 class RequestRedirects : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { socket_pool_init(); }
 };
 
 TEST_F(RequestRedirects, RelativeAndRootLocationsResolveOnTheSameHost) {
     ScriptedServer server({answer("HTTP/1.1 302 Found\r\nLocation: b.html\r\n\r\n"),
-                           answer("HTTP/1.0 301 Moved\r\nLocation: /x?y=1\r\n\r\n"), answer(with_length("here"))});
+                           answer("HTTP/1.0 301 Moved\r\nLocation: /x?y=1\r\n\r\n"),
+                           answer(with_length("here"))});
     Result r = get(server.url("/dir/a.html"), 0, 0, "p=1");
     ASSERT_TRUE(r->success) << message(r);
     EXPECT_STREQ(r->body, "here");
@@ -204,7 +214,8 @@ TEST_F(RequestRedirects, EighthRedirectIsFollowedAndTheNinthFailsWithoutRetry) {
                           answer("HTTP/1.1 302 Found\r\nLocation: /6\r\n\r\n"),
                           answer("HTTP/1.1 302 Found\r\nLocation: /7\r\n\r\n"),
                           answer("HTTP/1.1 302 Found\r\nLocation: /8\r\n\r\n"),
-                          answer("HTTP/1.1 302 Found\r\nLocation: /9\r\n\r\n"), answer(with_length("arrived"))});
+                          answer("HTTP/1.1 302 Found\r\nLocation: /9\r\n\r\n"),
+                          answer(with_length("arrived"))});
     Result ok = get(eight.url("/1"), 1, 0);
     ASSERT_TRUE(ok->success) << message(ok);
     EXPECT_STREQ(ok->body, "arrived");

@@ -7,10 +7,10 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
-#include <vector>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -21,10 +21,12 @@ Result get(const std::string &url, int keepAlive = 1, int depth = 0, const char 
     return Result(http_request(url.c_str(), cookie, referer, keepAlive, depth, post), http_result_free);
 }
 
-std::string message(const Result &r) { return r->errorMessage != nullptr ? r->errorMessage : "(none)"; }
+std::string message(const Result &r) {
+    return r->errorMessage != nullptr ? r->errorMessage : "(none)";
+}
 
 class HttpRequest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         socket_pool_init();
         ssl_socket_pool_init();
@@ -38,7 +40,8 @@ TEST_F(HttpRequest, SendsTheHeadInItsFixedOrder) {
     Result r = get(server.url("/dir/a.html?q=1"), 1, 0, "a=1", "");
     ASSERT_TRUE(r->success) << message(r);
     EXPECT_EQ(server.request(0), "GET /dir/a.html?q=1 HTTP/1.1\r\nAccept: */*\r\nAccept-Language: zh-cn\r\n"
-                                 "User-Agent: " + std::string(HTTP_DEFAULT_USER_AGENT) +
+                                 "User-Agent: " +
+                                     std::string(HTTP_DEFAULT_USER_AGENT) +
                                      "\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
                                      "\r\nConnection: keep-alive\r\nCookie: a=1\r\n\r\n");
 }
@@ -47,12 +50,14 @@ TEST_F(HttpRequest, PostInCloseModeSendsRefererFormHeadersAndBody) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("done")).close()});
     Result r = get(server.url("/form"), 0, 0, "", "http://r.example/", "x=1&y=2");
     ASSERT_TRUE(r->success) << message(r);
-    EXPECT_EQ(server.request(0), "POST /form HTTP/1.0\r\nAccept: */*\r\nAccept-Language: zh-cn\r\n"
-                                 "User-Agent: " + std::string(HTTP_DEFAULT_USER_AGENT) +
-                                     "\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
-                                     "\r\nReferer: http://r.example/"
-                                     "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 7"
-                                     "\r\nConnection: close\r\n\r\nx=1&y=2");
+    EXPECT_EQ(server.request(0),
+              "POST /form HTTP/1.0\r\nAccept: */*\r\nAccept-Language: zh-cn\r\n"
+              "User-Agent: " +
+                  std::string(HTTP_DEFAULT_USER_AGENT) +
+                  "\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                  "\r\nReferer: http://r.example/"
+                  "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 7"
+                  "\r\nConnection: close\r\n\r\nx=1&y=2");
 }
 
 TEST_F(HttpRequest, UserAgentIsReplacedCutAndEndedByALineBreak) {
@@ -63,7 +68,8 @@ TEST_F(HttpRequest, UserAgentIsReplacedCutAndEndedByALineBreak) {
     Result r2 = get(server.url("/"), 0);
     http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
     ASSERT_TRUE(r->success) << message(r);
-    EXPECT_NE(server.request(0).find("\r\nUser-Agent: " + std::string(255, 'u') + "\r\nHost: "), std::string::npos);
+    EXPECT_NE(server.request(0).find("\r\nUser-Agent: " + std::string(255, 'u') + "\r\nHost: "),
+              std::string::npos);
     EXPECT_NE(server.request(1).find("\r\nUser-Agent: Agent/2\r\nHost: "), std::string::npos);
     EXPECT_EQ(server.request(0).find("X-Injected"), std::string::npos);
     EXPECT_EQ(server.request(1).find("X-Injected"), std::string::npos);
@@ -82,7 +88,8 @@ TEST_F(HttpRequest, HeadThatDoesNotFitIsRefusedBeforeConnecting) {
 }
 
 TEST_F(HttpRequest, UnacceptableAddressesFailAtOnceWithoutRetry) {
-    for (const char *url : {"ftp://h/x", "h/x", "http://127.0.0.1:70000/x", "http://127.0.0.1:0/", "http://h/a\r\nb"}) {
+    for (const char *url :
+         {"ftp://h/x", "h/x", "http://127.0.0.1:70000/x", "http://127.0.0.1:0/", "http://h/a\r\nb"}) {
         Result r = get(url);
         EXPECT_FALSE(r->success) << url;
         EXPECT_EQ(r->errorType, HTTP_ERR_CONNECT) << url;
@@ -94,7 +101,7 @@ TEST_F(HttpRequest, UnacceptableAddressesFailAtOnceWithoutRetry) {
 // ---- framings ----
 
 class RequestFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {
-protected:
+  protected:
     void SetUp() override { socket_pool_init(); }
 };
 
@@ -113,14 +120,16 @@ TEST_P(RequestFramings, BodyArrivesWholeInPiecesAndByteByByte) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RequestFramings,
                          ::testing::Combine(::testing::ValuesIn(framing_cases()),
-                                            ::testing::Values(DELIVER_WHOLE, DELIVER_PIECES, DELIVER_BYTEWISE)),
+                                            ::testing::Values(DELIVER_WHOLE, DELIVER_PIECES,
+                                                              DELIVER_BYTEWISE)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     delivery_name(std::get<1>(info.param));
                          });
 
 TEST_F(HttpRequest, ContinueHeadsArePassedOver) {
-    std::string response = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 continue\r\nX: y\r\n\r\n" + with_length("ok");
+    std::string response =
+        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 continue\r\nX: y\r\n\r\n" + with_length("ok");
     for (Delivery delivery : {WHOLE, BYTEWISE}) {
         ScriptedServer server({ConnectionScript().read_request().send(response, delivery).close()});
         Result r = get(server.url("/c"), 0);
@@ -165,7 +174,8 @@ TEST_F(HttpRequest, KeepAliveReusesTheConnectionUnlessTheServerSaysClose) {
 
 TEST_F(HttpRequest, ThreadsShareThePoolWithoutSharingAConnection) {
     ConnectionScript script;
-    for (int i = 0; i < 100; i++) script.read_request().send(with_length("r"));
+    for (int i = 0; i < 100; i++)
+        script.read_request().send(with_length("r"));
     ScriptedServer server({script.await_close()});
     std::atomic<int> succeeded{0};
     std::vector<std::thread> threads;
@@ -176,7 +186,8 @@ TEST_F(HttpRequest, ThreadsShareThePoolWithoutSharingAConnection) {
             }
         });
     }
-    for (auto &thread : threads) thread.join();
+    for (auto &thread : threads)
+        thread.join();
     EXPECT_EQ(succeeded.load(), 100);
     // Every request was answered on a connection no other request was using at the time: a shared
     // one would have mixed two requests into one read and failed.

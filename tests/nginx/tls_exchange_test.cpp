@@ -29,13 +29,17 @@ const char *const PEER_ADDRESS = "127.0.0.43";
 const char *const HOST = "-files.tamberlow-tls-test";
 const char *const OTHER_NAME = "-other.tamberlow-tls-test";
 
-std::string https(const char *host, const std::string &path) { return std::string("https://") + host + path; }
+std::string https(const char *host, const std::string &path) {
+    return std::string("https://") + host + path;
+}
 
 Result get(const std::string &url, int keepAlive = 1) {
     return Result(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr), http_result_free);
 }
 
-std::string message(const Result &r) { return r->errorMessage != nullptr ? r->errorMessage : "(none)"; }
+std::string message(const Result &r) {
+    return r->errorMessage != nullptr ? r->errorMessage : "(none)";
+}
 
 std::string with_length(const std::string &body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -53,7 +57,7 @@ const TestTlsIdentities &identities() {
 }
 
 class TlsExchange : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         identities();
         setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-tls-test", 1);
@@ -68,13 +72,14 @@ protected:
 };
 
 TEST_F(TlsExchange, KeepAliveReusesOneVerifiedConnection) {
-    ScriptedServer server({ConnectionScript()
-                               .read_request()
-                               .send(with_length("first"))
-                               .read_request()
-                               .send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nsecond\r\n0\r\n\r\n")
-                               .await_close()},
-                          &identities().trusted, 443, PEER_ADDRESS);
+    ScriptedServer server(
+        {ConnectionScript()
+             .read_request()
+             .send(with_length("first"))
+             .read_request()
+             .send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nsecond\r\n0\r\n\r\n")
+             .await_close()},
+        &identities().trusted, 443, PEER_ADDRESS);
     Result first = get(https(HOST, "/1"));
     Result second = get(std::string("http://") + HOST + ":443/2");
     ASSERT_TRUE(first->success) << message(first);
@@ -117,8 +122,8 @@ TEST_F(TlsExchange, DownloadOverTlsWritesTheFile) {
 }
 
 TEST_F(TlsExchange, FallbackAddressIsCheckedAgainstTheNameSentNotTheAddress) {
-    ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()}, &identities().trusted,
-                          443, PEER_ADDRESS);
+    ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()},
+                          &identities().trusted, 443, PEER_ADDRESS);
     // Same peer, same certificate, but the name asked for is not on it.
     Result r = get(https(OTHER_NAME, "/"), 0);
     EXPECT_FALSE(r->success);

@@ -107,7 +107,8 @@ ScriptedServer::~ScriptedServer() {
     }
     wake_.notify_all();
     acceptor_.join();
-    for (auto &worker : workers_) worker.join();
+    for (auto &worker : workers_)
+        worker.join();
     ::close(listener_);
     if (tlsContext_ != nullptr) SSL_CTX_free(static_cast<SSL_CTX *>(tlsContext_));
 }
@@ -180,7 +181,8 @@ static long peer_read(SSL *ssl, int fd, char *into, size_t size) {
 
 static bool peer_write(SSL *ssl, int fd, const char *data, size_t size) {
     while (size > 0) {
-        long sent = ssl != nullptr ? SSL_write(ssl, data, static_cast<int>(size)) : send(fd, data, size, MSG_NOSIGNAL);
+        long sent = ssl != nullptr ? SSL_write(ssl, data, static_cast<int>(size))
+                                   : send(fd, data, size, MSG_NOSIGNAL);
         if (sent <= 0) return false;
         data += sent;
         size -= static_cast<size_t>(sent);

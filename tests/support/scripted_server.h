@@ -1,8 +1,8 @@
 // A scripted HTTP peer on loopback for the transport tests. It listens on 127.0.0.1 or another
-// loopback address (port chosen by the kernel unless given), accepts connections on its own thread and runs one script per connection
-// on a thread of its own: read a request (recording its exact bytes), send bytes whole, in pieces or
-// one byte per write, stall, close. Connection n follows scripts[n]; connections beyond the list
-// follow the last script. With a TlsIdentity the server speaks TLS (handshake before the script).
+// loopback address (port chosen by the kernel unless given), accepts connections on its own thread and runs
+// one script per connection on a thread of its own: read a request (recording its exact bytes), send bytes
+// whole, in pieces or one byte per write, stall, close. Connection n follows scripts[n]; connections beyond
+// the list follow the last script. With a TlsIdentity the server speaks TLS (handshake before the script).
 // Stopping (destructor) wakes every stall and read and joins every thread.
 #pragma once
 
@@ -22,11 +22,13 @@ struct Delivery {
     int pauseUs = 0;
 };
 inline constexpr Delivery WHOLE{0, 0};
-inline Delivery in_pieces(size_t size) { return Delivery{size, 3000}; }
+inline Delivery in_pieces(size_t size) {
+    return Delivery{size, 3000};
+}
 inline constexpr Delivery BYTEWISE{1, 300};
 
 class ConnectionScript {
-public:
+  public:
     // Reads one request: the head up to its blank line and, when it names a Content-Length, the body.
     ConnectionScript &read_request();
     ConnectionScript &send(std::string bytes, Delivery delivery = WHOLE);
@@ -57,7 +59,7 @@ struct RecordedRequest {
 };
 
 class ScriptedServer {
-public:
+  public:
     explicit ScriptedServer(std::vector<ConnectionScript> scripts, const TlsIdentity *tls = nullptr,
                             int port = 0, const std::string &address = "127.0.0.1");
     ~ScriptedServer();
@@ -75,7 +77,7 @@ public:
     // The bytes of request i (empty when there is no such request).
     std::string request(size_t i) const;
 
-private:
+  private:
     struct Peer;
     void accept_loop();
     void serve(std::shared_ptr<Peer> peer, const ConnectionScript &script);

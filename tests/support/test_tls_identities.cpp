@@ -92,7 +92,8 @@ void release(Issued &issued) {
 
 } // namespace
 
-TestTlsIdentities make_test_tls_identities(const std::string &folder, const std::vector<std::string> &trustedNames) {
+TestTlsIdentities make_test_tls_identities(const std::string &folder,
+                                           const std::vector<std::string> &trustedNames) {
     Issued authority = issue("Tamberlow Test Authority", {}, nullptr, -1, 30);
     Issued stranger = issue("Unknown Test Authority", {}, nullptr, -1, 30);
     Issued trusted = issue("trusted", trustedNames, &authority, -1, 30);
@@ -107,6 +108,7 @@ TestTlsIdentities make_test_tls_identities(const std::string &folder, const std:
     made.otherHost = write_identity(folder, "other", other);
     made.expired = write_identity(folder, "expired", expired);
     made.unknownAuthority = write_identity(folder, "unknown", unknown);
-    for (Issued *issued : {&authority, &stranger, &trusted, &other, &expired, &unknown}) release(*issued);
+    for (Issued *issued : {&authority, &stranger, &trusted, &other, &expired, &unknown})
+        release(*issued);
     return made;
 }

@@ -9,12 +9,13 @@
 #include <vector>
 
 struct TestTlsIdentities {
-    std::string caFile;      // the test authority's certificate (PEM)
-    TlsIdentity trusted;     // issued by the test authority for every name in trustedNames
-    TlsIdentity otherHost;   // issued by the test authority for "other.example" only
-    TlsIdentity expired;     // issued by the test authority for the trusted names, expired yesterday
+    std::string caFile;           // the test authority's certificate (PEM)
+    TlsIdentity trusted;          // issued by the test authority for every name in trustedNames
+    TlsIdentity otherHost;        // issued by the test authority for "other.example" only
+    TlsIdentity expired;          // issued by the test authority for the trusted names, expired yesterday
     TlsIdentity unknownAuthority; // for the trusted names, issued by an authority nobody trusts
 };
 
 // Writes the files into folder (which must exist). Names are DNS names or IPv4 addresses.
-TestTlsIdentities make_test_tls_identities(const std::string &folder, const std::vector<std::string> &trustedNames);
+TestTlsIdentities make_test_tls_identities(const std::string &folder,
+                                           const std::vector<std::string> &trustedNames);

@@ -21,13 +21,15 @@ Decoded decode(const std::string &input, size_t piece, bool cut) {
     chunked_decoder_init(&d);
     Decoded out;
     if (piece == 0) piece = input.size() > 0 ? input.size() : 1;
-    for (size_t at = 0; at < input.size() && d.state != CHUNKED_DONE && d.state != CHUNKED_FAILED; at += piece) {
+    for (size_t at = 0; at < input.size() && d.state != CHUNKED_DONE && d.state != CHUNKED_FAILED;
+         at += piece) {
         std::string part = input.substr(at, piece);
         size_t offset = 0;
         while (offset < part.size() && d.state != CHUNKED_DONE && d.state != CHUNKED_FAILED) {
             const char *data;
             size_t length;
-            size_t took = chunked_decoder_feed(&d, part.data() + offset, part.size() - offset, &data, &length);
+            size_t took =
+                chunked_decoder_feed(&d, part.data() + offset, part.size() - offset, &data, &length);
             if (length > 0) {
                 EXPECT_GE(data, part.data() + offset);
                 EXPECT_LE(data + length, part.data() + offset + took);
@@ -56,7 +58,9 @@ struct DecodeCase {
     size_t unconsumed = 0; // bytes left over after a complete body
 };
 
-std::string repeat(char c, size_t n) { return std::string(n, c); }
+std::string repeat(char c, size_t n) {
+    return std::string(n, c);
+}
 
 const DecodeCase CASES[] = {
     {"OneChunk", "5\r\nhello\r\n0\r\n\r\n", false, CHUNKED_DONE, "hello", ""},
@@ -73,10 +77,13 @@ const DecodeCase CASES[] = {
     {"TrailerEndingAtInputEnd", "5\r\nhello\r\n0\r\nX-One: 1\r\n", false, CHUNKED_DONE, "hello", ""},
     {"BytesAfterLastLineEndStay", "1\r\na\r\n0\r\n\r\nHTTP/1.1", false, CHUNKED_DONE, "a", "", 8},
     {"LargestSize", "7fffffff\r\nabc", false, CHUNKED_DATA, "abc", ""},
-    {"NegativeSize", "80000000\r\n", false, CHUNKED_FAILED, "", "不正常: 这里就有问题了, chunksize:-2147483648"},
+    {"NegativeSize", "80000000\r\n", false, CHUNKED_FAILED, "",
+     "不正常: 这里就有问题了, chunksize:-2147483648"},
     {"AllOnesSize", "ffffffff\r\n", false, CHUNKED_FAILED, "", "不正常: 这里就有问题了, chunksize:-1"},
-    {"BeyondThirtyTwoBits", "100000005\r\nhello", false, CHUNKED_FAILED, "", "不正常: 这里就有问题了, chunksize:-1"},
-    {"SizeLineOfLongestLength", "1;" + repeat('x', 8188) + "\r\na\r\n0\r\n\r\n", false, CHUNKED_DONE, "a", ""},
+    {"BeyondThirtyTwoBits", "100000005\r\nhello", false, CHUNKED_FAILED, "",
+     "不正常: 这里就有问题了, chunksize:-1"},
+    {"SizeLineOfLongestLength", "1;" + repeat('x', 8188) + "\r\na\r\n0\r\n\r\n", false, CHUNKED_DONE, "a",
+     ""},
     {"SizeLineTooLong", "1;" + repeat('x', 8189) + "\r\n", false, CHUNKED_FAILED, "",
      "读取失败3: body大小:4294967295, 实际接收到的body大小:8192, ret:0, errno:0"},
     {"TrailerOfLongestLength", "0\r\n" + repeat('t', 8190) + "\r\n", false, CHUNKED_DONE, "", ""},

@@ -78,10 +78,14 @@ TEST(HeaderFields, ContentLengthIsMatchedExactlyAndSaturates) {
         const char *line;
         int expected;
     } cases[] = {
-        {"Content-Length: 5", 5},          {"content-LENGTH: 17", 17},
-        {"Content-Length:5", -1},          {"Content-Length: 0", 0},
-        {"Content-Length: -7", -7},        {"Content-Length: 12abc", 12},
-        {"Content-Length: 4294967297", INT_MAX}, {"X-Content-Length: 9", -1},
+        {"Content-Length: 5", 5},
+        {"content-LENGTH: 17", 17},
+        {"Content-Length:5", -1},
+        {"Content-Length: 0", 0},
+        {"Content-Length: -7", -7},
+        {"Content-Length: 12abc", 12},
+        {"Content-Length: 4294967297", INT_MAX},
+        {"X-Content-Length: 9", -1},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(parse(std::string("HTTP/1.1 200 OK\r\n") + c.line).contentLength, c.expected) << c.line;
@@ -98,7 +102,8 @@ TEST(HeaderFields, ChunkedOnlyWhenTheWholeLineMatches) {
 TEST(HeaderFields, LastRepeatWinsAndTextsAreCutToFit) {
     HttpHeader h = parse("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nconnection: close\r\n"
                          "Content-Length: 3\r\nContent-Length: 9\r\n"
-                         "Content-Encoding: " + std::string(40, 'e') + "\r\nConnection: 0123456789abcdefXYZ");
+                         "Content-Encoding: " +
+                         std::string(40, 'e') + "\r\nConnection: 0123456789abcdefXYZ");
     EXPECT_STREQ(h.connection, "0123456789abcde");
     EXPECT_EQ(h.contentLength, 9);
     EXPECT_EQ(std::string(h.contentEncoding), std::string(31, 'e'));
@@ -123,7 +128,8 @@ TEST(HeaderFields, LocationIsResolvedAgainstTheRequestAddress) {
         {"http:/", "/y", "http://y"},
     };
     for (const auto &c : cases) {
-        EXPECT_STREQ(parse(std::string("HTTP/1.1 302 Found\r\nLocation: ") + c.value, c.url).location, c.expected)
+        EXPECT_STREQ(parse(std::string("HTTP/1.1 302 Found\r\nLocation: ") + c.value, c.url).location,
+                     c.expected)
             << c.url << " + " << c.value;
     }
     HttpHeader cut = parse("HTTP/1.1 302 Found\r\nLocation: /" + std::string(600, 'p'));

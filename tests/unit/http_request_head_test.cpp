@@ -44,7 +44,8 @@ TEST(RequestHead, UserAgentIsNeverReadHalfWritten) {
     const std::string second(255, 'B');
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        for (int i = 0; i < 20000; i++) http_set_user_agent((i % 2 ? first : second).c_str());
+        for (int i = 0; i < 20000; i++)
+            http_set_user_agent((i % 2 ? first : second).c_str());
         done = true;
     });
     int torn = 0;
