@@ -18,7 +18,9 @@
 
 namespace {
 
-double seconds(const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+double seconds(const timeval &t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 double wall_seconds() {
     timespec now{};
@@ -30,7 +32,8 @@ bool read_list(const char *path, std::vector<std::pair<std::string, std::string>
     std::ifstream in(path);
     if (!in) return false;
     std::string url, output;
-    while (in >> url >> output) jobs.emplace_back(url, output);
+    while (in >> url >> output)
+        jobs.emplace_back(url, output);
     return true;
 }
 
@@ -61,7 +64,7 @@ int main(int argc, char **argv) {
     double wall = wall_seconds() - start;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("files=%zu failed=%d bytes=%llu wall=%.3f user=%.3f sys=%.3f\n", jobs.size() - failed, failed, bytes,
-                wall, seconds(usage.ru_utime), seconds(usage.ru_stime));
+    std::printf("files=%zu failed=%d bytes=%llu wall=%.3f user=%.3f sys=%.3f\n", jobs.size() - failed, failed,
+                bytes, wall, seconds(usage.ru_utime), seconds(usage.ru_stime));
     return failed ? 1 : 0;
 }

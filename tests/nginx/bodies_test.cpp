@@ -13,10 +13,12 @@ namespace {
 constexpr size_t MIB = 1024 * 1024;
 constexpr size_t LIMIT = 10 * MIB; // largest body with a Content-Length that is accepted
 
-bool contains(const char *text, const std::string &part) { return text && std::string(text).find(part) != std::string::npos; }
+bool contains(const char *text, const std::string &part) {
+    return text && std::string(text).find(part) != std::string::npos;
+}
 
 class NginxBodies : public ::testing::TestWithParam<Scheme> {
-protected:
+  protected:
     std::string url(const std::string &path) { return nginx_fixture().url(GetParam(), path); }
     NginxServer &server() { return nginx_fixture().server(); }
     ScratchDir out;
@@ -109,7 +111,8 @@ TEST_P(NginxBodies, ABodyThatEndsWithTheConnectionIsCutAtTenMebibytes) {
     RequestResult tooLongInMemory = get(url("/chunked/unframed-large.bin"), 0);
     EXPECT_EQ(tooLongInMemory->success, 0);
     for (const char *message : {tooLong->errorMessage, tooLongInMemory->errorMessage}) {
-        // "header.contentLength: -1, readTotal:N > 10M" with N the count after the read that passed the limit.
+        // "header.contentLength: -1, readTotal:N > 10M" with N the count after the read that passed the
+        // limit.
         std::string text = message_of(message);
         const std::string head = "header.contentLength: -1, readTotal:";
         ASSERT_EQ(text.rfind(head, 0), 0u) << text;

@@ -10,7 +10,7 @@
 namespace {
 
 class NginxKeepAlive : public ::testing::TestWithParam<Scheme> {
-protected:
+  protected:
     NginxServer &server() { return nginx_fixture().server(); }
     std::string url(const std::string &path) { return nginx_fixture().url(GetParam(), path); }
 };
@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Schemes, NginxKeepAlive, ::testing::Values(Scheme::http
 TEST(NginxKeepAlivePorts, EachPortHasItsOwnPooledConnections) {
     NginxFixture &nginx = nginx_fixture();
     size_t mark = nginx.server().log_mark();
-    for (const std::string &url : {nginx.http_url("/files/small.txt"), nginx.second_http_url("/files/small.txt"),
-                                   nginx.http_url("/files/small.txt"), nginx.second_http_url("/files/small.txt")}) {
+    for (const std::string &url :
+         {nginx.http_url("/files/small.txt"), nginx.second_http_url("/files/small.txt"),
+          nginx.http_url("/files/small.txt"), nginx.second_http_url("/files/small.txt")}) {
         EXPECT_EQ(body_of(get(url)), "small file\n") << url;
     }
     std::vector<NginxLogEntry> log = nginx.server().log_since(mark);

@@ -22,10 +22,14 @@ using RequestResult = std::unique_ptr<HttpResult, decltype(&http_result_free)>;
 using DownloadResult = std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)>;
 
 // How gtest shows a Scheme parameter in failure reports.
-inline void PrintTo(Scheme scheme, std::ostream *out) { *out << scheme_name(scheme); }
+inline void PrintTo(Scheme scheme, std::ostream *out) {
+    *out << scheme_name(scheme);
+}
 
 // Names the instances of a test run over both schemes ("Schemes/NginxBodies.X/http").
-inline std::string param_name(const ::testing::TestParamInfo<Scheme> &info) { return scheme_name(info.param); }
+inline std::string param_name(const ::testing::TestParamInfo<Scheme> &info) {
+    return scheme_name(info.param);
+}
 
 inline void init_pools_once() {
     static const bool done = [] {
@@ -38,7 +42,8 @@ inline void init_pools_once() {
 
 inline RequestResult get(const std::string &url, int keepAlive = 1) {
     init_pools_once();
-    return RequestResult(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr), http_result_free);
+    return RequestResult(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr),
+                         http_result_free);
 }
 
 inline DownloadResult download(const std::string &url, const std::string &outputPath, int keepAlive = 1) {
@@ -51,7 +56,9 @@ inline std::string body_of(const RequestResult &result) {
     return result->body ? std::string(result->body, static_cast<size_t>(result->bodyLength)) : std::string();
 }
 
-inline std::string message_of(const char *message) { return message ? message : "(no message)"; }
+inline std::string message_of(const char *message) {
+    return message ? message : "(no message)";
+}
 
 // Bytes that differ from position to position (a simple generator), so a lost, doubled or moved
 // piece of a body cannot go unnoticed.
@@ -67,11 +74,15 @@ inline std::string pattern_bytes(size_t size, uint32_t seed) {
     return bytes;
 }
 
-inline bool file_exists(const std::string &path) { return std::ifstream(path).good(); }
+inline bool file_exists(const std::string &path) {
+    return std::ifstream(path).good();
+}
 
 // True when folder holds no file at all (a failed download leaves nothing behind, not even a
 // temporary file).
-inline bool folder_is_empty(const std::string &folder) { return std::filesystem::is_empty(folder); }
+inline bool folder_is_empty(const std::string &folder) {
+    return std::filesystem::is_empty(folder);
+}
 
 inline std::string file_bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -84,7 +95,8 @@ inline std::string file_bytes(const std::string &path) {
 inline ::testing::AssertionResult same_bytes(const std::string &expected, const std::string &actual) {
     if (expected == actual) return ::testing::AssertionSuccess();
     size_t at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) at++;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        at++;
     return ::testing::AssertionFailure() << "expected " << expected.size() << " bytes, got " << actual.size()
                                          << ", first difference at offset " << at;
 }

@@ -10,7 +10,7 @@
 namespace {
 
 class NginxRedirects : public ::testing::TestWithParam<Scheme> {
-protected:
+  protected:
     std::string url(const std::string &path) { return nginx_fixture().url(GetParam(), path); }
     NginxServer &server() { return nginx_fixture().server(); }
 };
@@ -44,7 +44,8 @@ TEST_P(NginxRedirects, ADownloadDropsAWebpEndingFromTheTargetAndARequestDoesNot)
     // The request's 404 at the target is repeated in close mode, at the target.
     std::vector<NginxLogEntry> log = server().log_since(mark);
     std::vector<std::string> requests;
-    for (const NginxLogEntry &entry : log) requests.push_back(entry.request + " " + std::to_string(entry.status));
+    for (const NginxLogEntry &entry : log)
+        requests.push_back(entry.request + " " + std::to_string(entry.status));
     EXPECT_EQ(requests, (std::vector<std::string>{
                             "GET /redirect/webp HTTP/1.1 302",
                             "GET /files/small.txt HTTP/1.1 200",

@@ -60,7 +60,9 @@ struct Refusal {
     TlsSite site;
 };
 
-void PrintTo(const Refusal &refusal, std::ostream *out) { *out << refusal.name; }
+void PrintTo(const Refusal &refusal, std::ostream *out) {
+    *out << refusal.name;
+}
 
 class NginxTlsRefusal : public ::testing::TestWithParam<Refusal> {};
 

@@ -10,10 +10,14 @@ namespace {
 
 const char *site_address(TlsSite site) {
     switch (site) {
-    case TlsSite::wrong_name: return "127.0.0.2";
-    case TlsSite::expired: return "127.0.0.3";
-    case TlsSite::unknown_ca: return "127.0.0.4";
-    case TlsSite::good_by_address: return "127.0.0.5";
+    case TlsSite::wrong_name:
+        return "127.0.0.2";
+    case TlsSite::expired:
+        return "127.0.0.3";
+    case TlsSite::unknown_ca:
+        return "127.0.0.4";
+    case TlsSite::good_by_address:
+        return "127.0.0.5";
     }
     return "";
 }
@@ -23,33 +27,43 @@ std::string locations(const std::string &www) {
         "    location /files/ { }\n"
         // The body filter cannot know the length it will produce, so nginx drops Content-Length and
         // sends the file chunked to HTTP/1.1 clients (and until the end of the connection to HTTP/1.0).
-        "    location /chunked/ { alias " + www + "/files/; sub_filter_types *; "
+        "    location /chunked/ { alias " +
+        www +
+        "/files/; sub_filter_types *; "
         "sub_filter 'text that never occurs' ''; }\n"
         // nginx answers "Connection: close" here and closes the connection after the response.
-        "    location /last/ { alias " + www + "/files/; keepalive_requests 1; }\n"
+        "    location /last/ { alias " +
+        www +
+        "/files/; keepalive_requests 1; }\n"
         // nginx closes a connection that stays idle for one second after a response from here.
-        "    location /idle/ { alias " + www + "/files/; keepalive_timeout 1s; }\n"
+        "    location /idle/ { alias " +
+        www +
+        "/files/; keepalive_timeout 1s; }\n"
         "    location = /redirect/301-path { absolute_redirect off; return 301 /files/small.txt; }\n"
         "    location = /redirect/302-full { return 302 /files/small.txt; }\n"
         "    location = /redirect/webp { return 302 /files/small.txt_.webp; }\n"
         "    location = /redirect/to-https { return 301 https://localhost/files/small.txt; }\n"
         "    location = /hop/0 { default_type text/plain; return 200 \"arrived\"; }\n";
     for (int hop = 1; hop <= 9; hop++) {
-        text += "    location = /hop/" + std::to_string(hop) + " { return 302 /hop/" + std::to_string(hop - 1) +
-                "; }\n";
+        text += "    location = /hop/" + std::to_string(hop) + " { return 302 /hop/" +
+                std::to_string(hop - 1) + "; }\n";
     }
     return text;
 }
 
 } // namespace
 
-const char *scheme_name(Scheme scheme) { return scheme == Scheme::http ? "http" : "https"; }
+const char *scheme_name(Scheme scheme) {
+    return scheme == Scheme::http ? "http" : "https";
+}
 
 NginxFixture::NginxFixture() {
     std::string settingsHost = std::string("svc") + SETTINGS_TEST_DOMAIN;
-    const TlsSite addressed[] = {TlsSite::good_by_address, TlsSite::wrong_name, TlsSite::expired, TlsSite::unknown_ca};
+    const TlsSite addressed[] = {TlsSite::good_by_address, TlsSite::wrong_name, TlsSite::expired,
+                                 TlsSite::unknown_ca};
     std::vector<std::string> names = {"localhost", settingsHost};
-    for (TlsSite site : addressed) names.push_back(site_address(site));
+    for (TlsSite site : addressed)
+        names.push_back(site_address(site));
     TestTlsIdentities tls = make_test_tls_identities(prefix_.path(), names);
     // The transport builds its one TLS context, with the trust store named here, on its first TLS
     // connection: this must happen before any test makes one.

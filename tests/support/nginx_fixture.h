@@ -3,16 +3,16 @@
 //   - plain HTTP on two free ports of 127.0.0.1 (http_url, second_http_url);
 //   - TLS on port 443 of loopback addresses, with certificates from a test authority made for this
 //     process (make_test_tls_identities), which the process trusts through SSL_CERT_FILE (set before
-//     any TLS connection is made). The good certificate names every host below but other.example:
-//       https://localhost/          good certificate                          (https_url)
-//       https://127.0.0.5/          good certificate                          (TlsSite::good_by_address)
-//       https://127.0.0.2/          certificate of the same authority for "other.example" (TlsSite::wrong_name)
-//       https://127.0.0.3/          certificate for the right names that expired yesterday (TlsSite::expired)
-//       https://127.0.0.4/          certificate for the right names from an authority nobody trusts
-//                                   (TlsSite::unknown_ca)
-//       https://svc<SETTINGS_TEST_DOMAIN>/   good certificate, on 127.0.0.1 and chosen by SNI; the name
-//                                   does not resolve, so the client reaches it only through the
-//                                   settings service's fallback address
+//     any TLS connection is made). The good certificate names every host below but other.example.
+//       https://localhost/         good certificate (https_url)
+//       https://127.0.0.5/         good certificate (TlsSite::good_by_address)
+//       https://127.0.0.2/         the authority's certificate for "other.example" (TlsSite::wrong_name)
+//       https://127.0.0.3/         for the right names, expired yesterday (TlsSite::expired)
+//       https://127.0.0.4/         for the right names, from an authority nobody trusts (TlsSite::unknown_ca)
+//       https://svc<SETTINGS_TEST_DOMAIN>/
+//                                  good certificate, on 127.0.0.1 and chosen by SNI; the name does not
+//                                  resolve, so the client reaches it only through the settings
+//                                  service's fallback address
 // (An address literal is checked against the certificate's IP entries and sent without SNI.)
 // Every server block has the same locations:
 //   /files/NAME           static files under www()/files/, with Content-Length
@@ -44,7 +44,7 @@ enum class Scheme { http, https };
 const char *scheme_name(Scheme scheme);
 
 class NginxFixture {
-public:
+  public:
     NginxFixture();
 
     NginxServer &server() { return *server_; }
@@ -64,7 +64,7 @@ public:
     // A scratch folder for the tests' own files (downloads).
     const ScratchDir &scratch() const { return scratch_; }
 
-private:
+  private:
     ScratchDir prefix_;
     ScratchDir scratch_;
     std::unique_ptr<NginxServer> server_;

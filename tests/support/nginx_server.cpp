@@ -11,11 +11,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <ctime>
 
 namespace {
 
@@ -26,7 +26,9 @@ double monotonic_seconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void sleep_ms(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+void sleep_ms(int ms) {
+    usleep(static_cast<useconds_t>(ms) * 1000);
+}
 
 const char *nginx_binary() {
     const char *configured = std::getenv("TAMBERLOW_NGINX");
@@ -75,7 +77,8 @@ bool plain_get(int port, const std::string &path) {
         if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
             char buffer[512];
             ssize_t got;
-            while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) answered = true;
+            while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0)
+                answered = true;
         }
     }
     close(fd);
@@ -88,24 +91,29 @@ NginxLogEntry parse_log_line(const std::string &line) {
     in >> entry.connection >> entry.connectionRequests >> entry.server >> entry.status >> entry.bodyBytes;
     size_t open = line.find('"');
     size_t close = line.rfind('"');
-    if (!in || open == std::string::npos || close <= open) throw std::runtime_error("odd access-log line: " + line);
+    if (!in || open == std::string::npos || close <= open)
+        throw std::runtime_error("odd access-log line: " + line);
     entry.request = line.substr(open + 1, close - open - 1);
     return entry;
 }
 
 } // namespace
 
-void sleep_milliseconds(int milliseconds) { sleep_ms(milliseconds); }
+void sleep_milliseconds(int milliseconds) {
+    sleep_ms(milliseconds);
+}
 
 NginxServer::NginxServer(const std::string &prefix, const NginxOptions &options)
     : prefix_(prefix), www_(prefix + "/www") {
-    for (const char *folder : {"/www", "/temp"}) std::filesystem::create_directories(prefix_ + folder);
+    for (const char *folder : {"/www", "/temp"})
+        std::filesystem::create_directories(prefix_ + folder);
     // Another program may hold a port for a moment (port 443 of a test running beside this one, or a
     // free port taken since it was chosen): try again with fresh ports.
     std::string failure;
     for (int attempt = 0; attempt < 4; attempt++) {
         httpPorts_.clear();
-        for (int i = 0; i < options.httpListeners; i++) httpPorts_.push_back(free_loopback_port());
+        for (int i = 0; i < options.httpListeners; i++)
+            httpPorts_.push_back(free_loopback_port());
         write_config(options);
         if (start_once(failure)) return;
         if (failure.find("Address already in use") == std::string::npos) break;
@@ -147,8 +155,8 @@ void NginxServer::write_config(const NginxOptions &options) const {
     std::string serverBody = "    root " + www_ + ";\n" +
                              "    location /log-marker/ { return 200 \"marker\\n\"; }\n" + options.locations;
     for (int port : httpPorts_) {
-        conf << "  server {\n    listen 127.0.0.1:" << port << ";\n    server_name localhost;\n" << serverBody
-             << "  }\n";
+        conf << "  server {\n    listen 127.0.0.1:" << port << ";\n    server_name localhost;\n"
+             << serverBody << "  }\n";
     }
     for (const NginxTlsSite &site : options.tlsSites) {
         conf << "  server {\n    listen " << site.address << ":443 ssl;\n    server_name " << site.serverName
@@ -167,9 +175,11 @@ bool NginxServer::start_once(std::string &failure) {
     std::string pidFile = prefix_ + "/nginx.pid";
     std::string output = prefix_ + "/nginx.out";
     std::filesystem::remove(pidFile);
-    std::vector<std::string> args = {binary, "-p", prefix_ + "/", "-c", conf, "-e", errorLog, "-g", "daemon off;"};
+    std::vector<std::string> args = {binary, "-p",     prefix_ + "/", "-c",         conf,
+                                     "-e",   errorLog, "-g",          "daemon off;"};
     std::vector<char *> argv;
-    for (std::string &arg : args) argv.push_back(arg.data());
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     pid_t parent = getpid();
@@ -221,7 +231,9 @@ std::vector<std::string> NginxServer::log_lines() const {
     return lines;
 }
 
-size_t NginxServer::log_mark() const { return log_lines().size(); }
+size_t NginxServer::log_mark() const {
+    return log_lines().size();
+}
 
 std::vector<NginxLogEntry> NginxServer::log_since(size_t mark) {
     std::string marker = "/log-marker/" + std::to_string(++markers_);
@@ -232,7 +244,8 @@ std::vector<NginxLogEntry> NginxServer::log_since(size_t mark) {
         for (size_t i = mark; i < lines.size(); i++) {
             if (lines[i].find("GET " + marker + " ") == std::string::npos) continue;
             std::vector<NginxLogEntry> entries;
-            for (size_t j = mark; j < i; j++) entries.push_back(parse_log_line(lines[j]));
+            for (size_t j = mark; j < i; j++)
+                entries.push_back(parse_log_line(lines[j]));
             return entries;
         }
         sleep_ms(5);

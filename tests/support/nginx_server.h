@@ -15,8 +15,8 @@ struct NginxLogEntry {
     long connectionRequests = 0; // $connection_requests: 1 for the first request on a connection
     std::string server;          // "$server_addr:$server_port" that took the request
     int status = 0;
-    long bodyBytes = 0;          // $body_bytes_sent
-    std::string request;         // "$request", e.g. "GET /files/a HTTP/1.1"
+    long bodyBytes = 0;  // $body_bytes_sent
+    std::string request; // "$request", e.g. "GET /files/a HTTP/1.1"
 };
 
 // A TLS server block on port 443 of a loopback address. Several sites may share an address; nginx
@@ -29,16 +29,16 @@ struct NginxTlsSite {
 };
 
 struct NginxOptions {
-    int httpListeners = 1;             // plain HTTP listeners on 127.0.0.1, on free ports
+    int httpListeners = 1; // plain HTTP listeners on 127.0.0.1, on free ports
     std::vector<NginxTlsSite> tlsSites;
-    std::string locations;             // server-level directives shared by every server block
+    std::string locations; // server-level directives shared by every server block
 };
 
 // Pauses the calling thread (tests that wait for nginx to act on its own, such as an idle close).
 void sleep_milliseconds(int milliseconds);
 
 class NginxServer {
-public:
+  public:
     // Writes the configuration under prefix (an existing, empty folder) and starts nginx; the files it
     // serves are under www(). Throws std::runtime_error with nginx's error log when it does not start.
     NginxServer(const std::string &prefix, const NginxOptions &options);
@@ -56,7 +56,7 @@ public:
     // is made and waited for, so every request answered before the call is in the returned lines.
     std::vector<NginxLogEntry> log_since(size_t mark);
 
-private:
+  private:
     void write_config(const NginxOptions &options) const;
     bool start_once(std::string &failure);
     std::vector<std::string> log_lines() const;
