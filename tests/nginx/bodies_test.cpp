@@ -25,7 +25,7 @@ class NginxBodies : public ::testing::TestWithParam<Scheme> {
 };
 
 TEST_P(NginxBodies, DownloadsWriteEveryByteOfFilesAroundTheBufferSizes) {
-    const size_t sizes[] = {0, 1, 8191, 8192, 8193, 65536, 8 * MIB};
+    const size_t sizes[] = {0, 1, 8191, 8192, 8193, 65536, 65537, 262145, 8 * MIB};
     for (size_t size : sizes) {
         std::string name = "sized-" + std::to_string(size) + ".bin";
         std::string content = pattern_bytes(size, static_cast<uint32_t>(size));
