@@ -66,7 +66,7 @@ TEST_P(NginxKeepAlive, AnAnswerWithConnectionCloseIsNotPooled) {
 TEST_P(NginxKeepAlive, APooledConnectionTheServerClosedIsReplacedByAFreshOne) {
     size_t mark = server().log_mark();
     EXPECT_EQ(body_of(get(url("/idle/small.txt"))), "small file\n");
-    sleep_milliseconds(1600); // nginx closes the idle connection after one second
+    sleep_milliseconds(2500); // nginx closes the idle connection after one second
     RequestResult again = get(url("/files/small.txt"));
     ASSERT_EQ(again->success, 1) << message_of(again->errorMessage);
     EXPECT_EQ(body_of(again), "small file\n");
