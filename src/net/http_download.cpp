@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -14,12 +15,19 @@ namespace {
 // Body bytes are read this many at a time and written straight from the receive buffer.
 constexpr size_t DOWNLOAD_RECEIVE_SIZE = 262144;
 
+// Body bytes are collected this many at a time before they are written to the file.
+constexpr size_t DOWNLOAD_WRITE_BUFFER_SIZE = 65536;
+
 // The body goes into "<outputPath>.part" and takes the output path's name only once complete.
 struct FileBody {
     const char *outputPath;
     std::string partPath;
     FILE *file = nullptr;
     bool created = false;
+    // The file's write buffer: TLS hands over at most one record (16 KiB) per receive, and the C
+    // library's own buffer (4 KiB) would turn each into several writes. Beside the receive buffer a
+    // larger one made the C library return the heap after every file and fault it in again.
+    std::unique_ptr<char[]> writeBuffer;
 };
 
 int opened(void *context, HttpExchangeOutcome *out) {
@@ -27,6 +35,11 @@ int opened(void *context, HttpExchangeOutcome *out) {
     if (f->outputPath != nullptr) {
         f->partPath = std::string(f->outputPath) + ".part";
         f->file = platform_fopen(f->partPath.c_str(), "wb");
+    }
+    if (f->file != nullptr) {
+        if (!f->writeBuffer)
+            f->writeBuffer = std::make_unique_for_overwrite<char[]>(DOWNLOAD_WRITE_BUFFER_SIZE);
+        setvbuf(f->file, f->writeBuffer.get(), _IOFBF, DOWNLOAD_WRITE_BUFFER_SIZE);
     }
     if (f->file == nullptr) {
         snprintf(out->errorMessage, sizeof out->errorMessage, "fopen() failed");

@@ -27,7 +27,10 @@ int http_request_head_build(char *out, size_t capacity, const HttpRequestHeadPar
     head += userAgent;
     head += "\r\nHost: ";
     head += p->host;
-    if (p->port != 80 && p->port != 443) head += ":" + std::to_string(p->port);
+    if (p->port != 80 && p->port != 443) {
+        head += ":";
+        head += std::to_string(p->port);
+    }
     if (referer) head += std::string("\r\nReferer: ") + p->referer;
     if (post) {
         head += "\r\nContent-Type: application/x-www-form-urlencoded";

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr size_t TLS_READ_BUFFER_SIZE = 65536;
+
 std::once_flag contextOnce;
 SSL_CTX *sharedContext = nullptr;
 
@@ -25,6 +27,10 @@ SSL_CTX *shared_context() {
         // Servers that end an unframed body by closing without close_notify are common; the
         // exchange's own framing rules decide whether a body is complete.
         SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+        // Without read-ahead every record costs two receives (its 5-byte header, then the rest);
+        // with it one receive fetches whatever has arrived, up to the buffer's size.
+        SSL_CTX_set_read_ahead(context, 1);
+        SSL_CTX_set_default_read_buffer_len(context, TLS_READ_BUFFER_SIZE);
         sharedContext = context;
     });
     return sharedContext;
