@@ -13,7 +13,8 @@ int md5_hex(const void *data, size_t length, char *out) {
     out[0] = '\0';
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
-    if (EVP_Digest(data, length, digest, &digestLength, EVP_md5(), nullptr) != 1 || digestLength != 16) return 0;
+    if (EVP_Digest(data, length, digest, &digestLength, EVP_md5(), nullptr) != 1 || digestLength != 16)
+        return 0;
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned int i = 0; i < digestLength; i++) {
         out[i * 2] = hex[digest[i] >> 4];

@@ -1,6 +1,6 @@
 // tamberlow-cli: the terminal program, a second front end over the same core as the desktop program.
-#include "cli/terminal_ui.h"
 #include "cli/terminal_session.h"
+#include "cli/terminal_ui.h"
 
 #include <cstring>
 

@@ -30,8 +30,8 @@ void show_list(TerminalUi &ui) {
     say(line);
     for (int row = 0; row < count; row++) {
         const ItemRecord *record = item_list_record_at(ui, row);
-        snprintf(line, sizeof line, "%3d. %s  [主图 %d, 颜色分类图 %d, 宝贝描述图 %d] %s\n", row + 1, record->title,
-                 record->mainImages ? record->mainImages->count : 0,
+        snprintf(line, sizeof line, "%3d. %s  [主图 %d, 颜色分类图 %d, 宝贝描述图 %d] %s\n", row + 1,
+                 record->title, record->mainImages ? record->mainImages->count : 0,
                  record->colourImages ? record->colourImages->count : 0,
                  record->descImages ? record->descImages->count : 0, item_status_text(record->status));
         say(line);

@@ -70,8 +70,8 @@ int TerminalUi::message_box(UiWindow, const char *text, const char *caption, UiI
     if (buttons == UI_BUTTONS_OK) return UI_ANSWER_OK;
     if (assumeYes_) return UI_ANSWER_YES;
     std::string choices = buttons == UI_BUTTONS_YES_NO ? "[y=是 / n=否] "
-                          : relabelled                ? "[y=是 / n=不用再提示 / c=否] "
-                                                      : "[y=是 / n=否 / c=取消] ";
+                          : relabelled                 ? "[y=是 / n=不用再提示 / c=否] "
+                                                       : "[y=是 / n=否 / c=取消] ";
     for (;;) {
         std::string answer = ask(choices);
         if (answer == "y" || answer == "Y") return UI_ANSWER_YES;

@@ -9,7 +9,7 @@
 #include <vector>
 
 class TerminalUi : public MemoryUi {
-public:
+  public:
     // assumeYes: answer every question with Yes (OK) without asking.
     explicit TerminalUi(bool assumeYes);
 
@@ -29,7 +29,7 @@ public:
     void dialog_close(UiWindow window) override;
     void quit(int exitCode) override;
 
-private:
+  private:
     // Asks a question on the terminal; returns the line typed (without its end), or "" at end of input.
     std::string ask(const std::string &prompt);
     void print(const std::string &gbkText);

@@ -15,7 +15,9 @@ void item_list_append(Ui &ui, ItemRecord *record) {
     ui.list_status_text_set(row, "");
 }
 
-int item_list_count(Ui &ui) { return ui.list_count(); }
+int item_list_count(Ui &ui) {
+    return ui.list_count();
+}
 
 ItemRecord *item_list_record_at(Ui &ui, int row) {
     if (row < 0 || row >= ui.list_count()) return nullptr;
@@ -47,7 +49,9 @@ bool item_list_has_title(Ui &ui, const char *title) {
     return false;
 }
 
-void item_list_set_status_text(Ui &ui, int row, const char *text) { ui.list_status_text_set(row, text); }
+void item_list_set_status_text(Ui &ui, int row, const char *text) {
+    ui.list_status_text_set(row, text);
+}
 
 bool item_list_statuses_differ(Ui &ui) {
     int count = ui.list_count();
@@ -93,12 +97,14 @@ void item_list_delete_selected(Ui &ui) {
 
 void item_list_select_all(Ui &ui) {
     int count = ui.list_count();
-    for (int row = 0; row < count; row++) ui.list_selected_set(row, true);
+    for (int row = 0; row < count; row++)
+        ui.list_selected_set(row, true);
 }
 
 void item_list_invert_selection(Ui &ui) {
     int count = ui.list_count();
-    for (int row = 0; row < count; row++) ui.list_selected_set(row, !ui.list_selected(row));
+    for (int row = 0; row < count; row++)
+        ui.list_selected_set(row, !ui.list_selected(row));
 }
 
 void item_list_reset_status(Ui &ui) {
@@ -111,7 +117,8 @@ void item_list_reset_status(Ui &ui) {
 
 void item_list_export_addresses(Ui &ui, int status) {
     std::string path;
-    if (!ui.save_file_dialog("宝贝地址保存到...", UiFileFilter{"文本文件 (*.txt)", "*.txt"}, "txt", path)) return;
+    if (!ui.save_file_dialog("宝贝地址保存到...", UiFileFilter{"文本文件 (*.txt)", "*.txt"}, "txt", path))
+        return;
     FILE *file = platform_fopen(path.c_str(), "wb");
     if (file == nullptr) {
         ui.message_box(UI_MAIN_WINDOW, "fopen() error!", "错误", UI_ICON_ERROR, UI_BUTTONS_OK);

@@ -16,7 +16,8 @@ HashMapEntry *new_buckets(int count) {
 
 void append_to_chain(HashMapEntry *head, HashMapEntry *entry) {
     HashMapEntry *tail = head;
-    while (tail->next != nullptr) tail = tail->next;
+    while (tail->next != nullptr)
+        tail = tail->next;
     entry->next = nullptr;
     tail->next = entry;
 }
@@ -52,7 +53,8 @@ HashMapEntry *find(const HashMap *map, const void *key, uint32_t h) {
 HashMap *hashmap_new(uint32_t (*hash)(const void *), int (*equals)(const void *, const void *),
                      int initialCapacity, float loadFactor) {
     int buckets = 1;
-    while (buckets < initialCapacity && buckets < (1 << 30)) buckets <<= 1;
+    while (buckets < initialCapacity && buckets < (1 << 30))
+        buckets <<= 1;
     if (!(loadFactor > 0.0f && loadFactor < 1.0f)) loadFactor = 0.75f;
     auto *map = static_cast<HashMap *>(checked_calloc(1, sizeof(HashMap)));
     map->bucketCount = buckets;

@@ -14,7 +14,8 @@ LinkedListNode *linkedlist_add(LinkedList *list, void *element) {
     if (node == nullptr) abort();
     node->element = element;
     LinkedListNode *tail = &list->head;
-    while (tail->next != nullptr) tail = tail->next;
+    while (tail->next != nullptr)
+        tail = tail->next;
     tail->next = node;
     list->count++;
     return node;
@@ -23,7 +24,8 @@ LinkedListNode *linkedlist_add(LinkedList *list, void *element) {
 void *linkedlist_remove_at(LinkedList *list, int index) {
     if (list == nullptr || index < 0 || index >= list->count) return nullptr;
     LinkedListNode *before = &list->head;
-    for (int i = 0; i < index; i++) before = before->next;
+    for (int i = 0; i < index; i++)
+        before = before->next;
     LinkedListNode *node = before->next;
     before->next = node->next;
     void *element = node->element;

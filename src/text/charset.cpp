@@ -102,9 +102,13 @@ bool convert_to_string(const char *from, const char *to, const char *text, size_
 
 } // namespace
 
-char *utf8_to_gbk(const char *text, int *length) { return convert_to_heap("UTF-8", "GBK", text, length); }
+char *utf8_to_gbk(const char *text, int *length) {
+    return convert_to_heap("UTF-8", "GBK", text, length);
+}
 
-char *gbk_to_utf8(const char *text, int *length) { return convert_to_heap("GBK", "UTF-8", text, length); }
+char *gbk_to_utf8(const char *text, int *length) {
+    return convert_to_heap("GBK", "UTF-8", text, length);
+}
 
 bool utf8_to_gbk_string(const char *text, size_t length, std::string &out) {
     return convert_to_string("UTF-8", "GBK", text, length, out);

@@ -22,7 +22,8 @@ void log_append(Ui &ui, const char *text) {
 namespace {
 
 void enable_all(Ui &ui, std::initializer_list<int> ids, bool enabled) {
-    for (int id : ids) ui.control_enable(id, enabled);
+    for (int id : ids)
+        ui.control_enable(id, enabled);
 }
 
 void refresh_idle(Ui &ui, int rows, int selected) {
@@ -34,8 +35,9 @@ void refresh_idle(Ui &ui, int rows, int selected) {
     ui.control_enable(ID_EXPORT_ADDRESSES, hasRows);
     ui.control_enable(ID_CLEANUP, hasRows);
     ui.control_enable(ID_START, hasRows);
-    enable_all(ui, {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER,
-                    ID_CHOOSE_FOLDER},
+    enable_all(ui,
+               {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER,
+                ID_CHOOSE_FOLDER},
                true);
     bool filter = ui.check_get(ID_CHECK_FILTER) != 0;
     ui.control_enable(ID_MIN_WIDTH, filter);
@@ -43,9 +45,10 @@ void refresh_idle(Ui &ui, int rows, int selected) {
 }
 
 void refresh_running(Ui &ui) {
-    enable_all(ui, {ID_ADD_ITEM, ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES,
-                    ID_CLEANUP, ID_START, ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC,
-                    ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER, ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER},
+    enable_all(ui,
+               {ID_ADD_ITEM, ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES,
+                ID_CLEANUP, ID_START, ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE,
+                ID_CHECK_FILTER, ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER},
                false);
 }
 

@@ -2,11 +2,14 @@
 
 #include "items/item_record.h"
 
-MemoryUi::~MemoryUi() { release_rows(); }
+MemoryUi::~MemoryUi() {
+    release_rows();
+}
 
 void MemoryUi::release_rows() {
     std::lock_guard lock(mutex);
-    for (UiRow &row : rows) item_record_free(row.record);
+    for (UiRow &row : rows)
+        item_record_free(row.record);
     rows.clear();
 }
 

@@ -20,7 +20,7 @@ struct UiRow {
 };
 
 class MemoryUi : public Ui {
-public:
+  public:
     ~MemoryUi() override;
 
     // Releases every row's record and empties the list.

@@ -38,7 +38,7 @@ struct UiFileFilter {
 };
 
 class Ui {
-public:
+  public:
     virtual ~Ui() = default;
 
     // Check boxes: 1 ticked, 0 not.

@@ -14,8 +14,8 @@ bool next_path(std::deque<std::string> &answers, std::string &path) {
 
 } // namespace
 
-int FakeUi::message_box(UiWindow owner, const char *text, const char *boxCaption, UiIcon icon, UiButtons buttons,
-                        bool relabelled) {
+int FakeUi::message_box(UiWindow owner, const char *text, const char *boxCaption, UiIcon icon,
+                        UiButtons buttons, bool relabelled) {
     std::lock_guard lock(mutex);
     messages.push_back(FakeMessage{owner, text, boxCaption, icon, buttons, relabelled});
     if (!messageAnswers.empty()) {

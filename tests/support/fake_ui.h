@@ -21,7 +21,7 @@ struct FakeMessage {
 using FakeRow = UiRow;
 
 class FakeUi : public MemoryUi {
-public:
+  public:
     // Scripted answers, consumed in order.
     std::deque<int> messageAnswers;
     std::deque<int> menuAnswers;

@@ -9,7 +9,7 @@ std::string fixture_path(const std::string &relative);
 // A fresh, empty folder under the system's temporary folder, removed with everything in it when the
 // object goes out of scope.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir &) = delete;
@@ -17,6 +17,6 @@ public:
     const std::string &path() const { return path_; }
     std::string file(const std::string &name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };

@@ -231,22 +231,27 @@ std::vector<std::string> NginxServer::log_lines() const {
     return lines;
 }
 
-size_t NginxServer::log_mark() const {
-    return log_lines().size();
+size_t NginxServer::log_mark() {
+    return await_marker(0) + 1;
 }
 
 std::vector<NginxLogEntry> NginxServer::log_since(size_t mark) {
+    size_t end = await_marker(mark);
+    std::vector<std::string> lines = log_lines();
+    std::vector<NginxLogEntry> entries;
+    for (size_t j = mark; j < end; j++)
+        entries.push_back(parse_log_line(lines[j]));
+    return entries;
+}
+
+size_t NginxServer::await_marker(size_t from) {
     std::string marker = "/log-marker/" + std::to_string(++markers_);
     if (!plain_get(http_port(), marker)) throw std::runtime_error("nginx did not answer " + marker);
     double deadline = monotonic_seconds() + 10;
     while (monotonic_seconds() < deadline) {
         std::vector<std::string> lines = log_lines();
-        for (size_t i = mark; i < lines.size(); i++) {
-            if (lines[i].find("GET " + marker + " ") == std::string::npos) continue;
-            std::vector<NginxLogEntry> entries;
-            for (size_t j = mark; j < i; j++)
-                entries.push_back(parse_log_line(lines[j]));
-            return entries;
+        for (size_t i = from; i < lines.size(); i++) {
+            if (lines[i].find("GET " + marker + " ") != std::string::npos) return i;
         }
         sleep_ms(5);
     }

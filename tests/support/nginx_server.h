@@ -50,8 +50,9 @@ class NginxServer {
     const std::string &www() const { return www_; }
     const std::string &prefix() const { return prefix_; }
 
-    // Number of access-log lines written so far: a mark for log_since.
-    size_t log_mark() const;
+    // A mark for log_since: the access-log position after a marker request of its own, so lines of
+    // earlier requests that nginx logs late never count as later ones.
+    size_t log_mark();
     // The access-log lines after mark, complete up to now: a marker request (on its own connection)
     // is made and waited for, so every request answered before the call is in the returned lines.
     std::vector<NginxLogEntry> log_since(size_t mark);
@@ -65,5 +66,7 @@ class NginxServer {
     std::string www_;
     std::vector<int> httpPorts_;
     int pid_ = 0;
+    // Sends a marker request and returns the index of its access-log line (searched from `from`).
+    size_t await_marker(size_t from);
     int markers_ = 0;
 };

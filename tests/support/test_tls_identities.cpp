@@ -94,8 +94,10 @@ void release(Issued &issued) {
 
 TestTlsIdentities make_test_tls_identities(const std::string &folder,
                                            const std::vector<std::string> &trustedNames) {
-    Issued authority = issue("Tamberlow Test Authority", {}, nullptr, -1, 30);
-    Issued stranger = issue("Unknown Test Authority", {}, nullptr, -1, 30);
+    // One pair of authorities per process: the program loads its trust store once, so every
+    // identity a test process makes must chain to the authority it trusted first.
+    static const Issued authority = issue("Tamberlow Test Authority", {}, nullptr, -1, 30);
+    static const Issued stranger = issue("Unknown Test Authority", {}, nullptr, -1, 30);
     Issued trusted = issue("trusted", trustedNames, &authority, -1, 30);
     Issued other = issue("other", {"other.example"}, &authority, -1, 30);
     Issued expired = issue("expired", trustedNames, &authority, -30, -1);
@@ -108,7 +110,7 @@ TestTlsIdentities make_test_tls_identities(const std::string &folder,
     made.otherHost = write_identity(folder, "other", other);
     made.expired = write_identity(folder, "expired", expired);
     made.unknownAuthority = write_identity(folder, "unknown", unknown);
-    for (Issued *issued : {&authority, &stranger, &trusted, &other, &expired, &unknown})
+    for (Issued *issued : {&trusted, &other, &expired, &unknown})
         release(*issued);
     return made;
 }

@@ -16,6 +16,7 @@ struct TestTlsIdentities {
     TlsIdentity unknownAuthority; // for the trusted names, issued by an authority nobody trusts
 };
 
-// Writes the files into folder (which must exist). Names are DNS names or IPv4 addresses.
+// Writes the files into folder (which must exist). Names are DNS names or IPv4 addresses. Every call
+// in one process issues from the same two authorities, so one trusted authority file serves them all.
 TestTlsIdentities make_test_tls_identities(const std::string &folder,
                                            const std::vector<std::string> &trustedNames);

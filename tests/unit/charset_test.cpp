@@ -66,9 +66,9 @@ TEST(Charset, CharactersGbkLacksAreDroppedNotFailed) {
         const char *gbk;
     } cases[] = {
         {u8"红色", "红色"},
-        {u8"红\U0001F600色", "红色"},             // emoji
-        {u8"\U0001F600", ""},                     // nothing left
-        {"plain ascii 123", "plain ascii 123"},   // unchanged
+        {u8"红\U0001F600色", "红色"},           // emoji
+        {u8"\U0001F600", ""},                   // nothing left
+        {"plain ascii 123", "plain ascii 123"}, // unchanged
         {"", ""},
     };
     for (const Case &c : cases) {

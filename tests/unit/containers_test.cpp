@@ -13,15 +13,19 @@
 
 namespace {
 
-void *slot(intptr_t value) { return reinterpret_cast<void *>(value); }
+void *slot(intptr_t value) {
+    return reinterpret_cast<void *>(value);
+}
 
 TEST(PtrList, DefaultsAndLinearGrowthKeepOrder) {
     PtrList *list = ptrlist_new(0, 0);
     EXPECT_EQ(list->capacity, 10);
     EXPECT_EQ(list->growStep, 10);
-    for (intptr_t i = 1; i <= 11; i++) EXPECT_EQ(ptrlist_add(list, slot(i)), i);
+    for (intptr_t i = 1; i <= 11; i++)
+        EXPECT_EQ(ptrlist_add(list, slot(i)), i);
     EXPECT_EQ(list->capacity, 20);
-    for (int i = 0; i < 11; i++) EXPECT_EQ(ptrlist_get(list, i), slot(i + 1));
+    for (int i = 0; i < 11; i++)
+        EXPECT_EQ(ptrlist_get(list, i), slot(i + 1));
     EXPECT_EQ(ptrlist_get(list, -1), nullptr);
     EXPECT_EQ(ptrlist_get(list, 11), nullptr);
     ptrlist_free(list, 0);
@@ -51,13 +55,16 @@ TEST(HashMap, DoublesAtThresholdAndKeepsEveryEntry) {
     EXPECT_EQ(map->bucketCount, 16);
     EXPECT_EQ(map->threshold, 12);
     std::vector<std::string> keys;
-    for (int i = 0; i < 12; i++) keys.push_back("host" + std::to_string(i) + ":80");
-    for (int i = 0; i < 11; i++) EXPECT_EQ(hashmap_put(map, keys[i].data(), slot(i + 1)), nullptr);
+    for (int i = 0; i < 12; i++)
+        keys.push_back("host" + std::to_string(i) + ":80");
+    for (int i = 0; i < 11; i++)
+        EXPECT_EQ(hashmap_put(map, keys[i].data(), slot(i + 1)), nullptr);
     EXPECT_EQ(map->bucketCount, 16);
     hashmap_put(map, keys[11].data(), slot(12));
     EXPECT_EQ(map->bucketCount, 32);
     EXPECT_EQ(map->threshold, 24);
-    for (int i = 0; i < 12; i++) EXPECT_EQ(hashmap_get(map, keys[i].c_str()), slot(i + 1)) << keys[i];
+    for (int i = 0; i < 12; i++)
+        EXPECT_EQ(hashmap_get(map, keys[i].c_str()), slot(i + 1)) << keys[i];
     EXPECT_EQ(hashmap_get(map, "absent"), nullptr);
     hashmap_free(map);
 }
@@ -81,10 +88,12 @@ TEST(HashMap, CollidingKeysStayInInsertionOrderAcrossResize) {
     EXPECT_EQ(map->bucketCount, 4);
     EXPECT_EQ(map->threshold, 2);
     const char *keys[] = {"k0", "k1", "k2", "k3", "k4"};
-    for (int i = 0; i < 5; i++) hashmap_put(map, const_cast<char *>(keys[i]), slot(i));
+    for (int i = 0; i < 5; i++)
+        hashmap_put(map, const_cast<char *>(keys[i]), slot(i));
     EXPECT_EQ(map->bucketCount, 16);
     int i = 0;
-    for (HashMapEntry *e = map->buckets[7].next; e != nullptr; e = e->next, i++) EXPECT_STREQ((char *)e->key, keys[i]);
+    for (HashMapEntry *e = map->buckets[7].next; e != nullptr; e = e->next, i++)
+        EXPECT_STREQ((char *)e->key, keys[i]);
     EXPECT_EQ(i, 5);
     hashmap_free(map);
 }
@@ -106,7 +115,8 @@ TEST(LinkedList, RemoveAtEndsAndMiddle) {
     EXPECT_EQ(linkedlist_remove_at(list, 0), slot(1));
     EXPECT_EQ(list->count, 0);
     EXPECT_EQ(list->head.next, nullptr);
-    for (intptr_t i = 1; i <= 3; i++) linkedlist_add(list, slot(i));
+    for (intptr_t i = 1; i <= 3; i++)
+        linkedlist_add(list, slot(i));
     EXPECT_EQ(linkedlist_remove_at(list, 3), nullptr);
     EXPECT_EQ(linkedlist_remove_at(list, -1), nullptr);
     EXPECT_EQ(linkedlist_remove_at(list, 1), slot(2));
@@ -128,7 +138,8 @@ TEST(TextKeys, HashEqualityAndDigits) {
         const char *text;
         int expected;
     } cases[] = {{"0", 1}, {"200", 1}, {"", 0}, {" 1", 0}, {"1a", 0}, {"-1", 0}, {"+1", 0}};
-    for (const Case &c : cases) EXPECT_EQ(is_digits(c.text), c.expected) << c.text;
+    for (const Case &c : cases)
+        EXPECT_EQ(is_digits(c.text), c.expected) << c.text;
 }
 
 } // namespace

@@ -21,7 +21,8 @@ TEST(Md5Hex, Rfc1321TestSuiteInUpperCase) {
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
         {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "D174AB98D277D9F5A5611C2C9F419D9F"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57EDF4A22BE3C955AC49DA2E2107B67A"},
     };
@@ -52,7 +53,8 @@ TEST(FileDigest, WholeFileOrNothing) {
 TEST(FileDigest, ExecutableDigestIsFilledOnce) {
     compute_executable_digest();
     ASSERT_EQ(strlen(programDigest), 32u);
-    for (char c : std::string(programDigest)) EXPECT_TRUE(isdigit(c) || (c >= 'A' && c <= 'F')) << c;
+    for (char c : std::string(programDigest))
+        EXPECT_TRUE(isdigit(c) || (c >= 'A' && c <= 'F')) << c;
 }
 
 TEST(ClockText, EightCharactersWithLeadingZeros) {

@@ -16,7 +16,7 @@
 namespace {
 
 class ItemListTest : public ::testing::Test {
-protected:
+  protected:
     FakeUi ui;
 
     void add(const char *title, int status = ITEM_READY, const char *address = "") {
@@ -29,12 +29,14 @@ protected:
 
     std::vector<std::string> titles() {
         std::vector<std::string> out;
-        for (const FakeRow &row : ui.rows) out.push_back(row.title);
+        for (const FakeRow &row : ui.rows)
+            out.push_back(row.title);
         return out;
     }
 
     void select(std::initializer_list<int> rows) {
-        for (int row : rows) ui.list_selected_set(row, true);
+        for (int row : rows)
+            ui.list_selected_set(row, true);
     }
 
     static std::string read_file(const std::string &path) {
@@ -90,12 +92,14 @@ TEST_F(ItemListTest, ResetDoesNotRecomputeTheCaption) {
 }
 
 TEST_F(ItemListTest, SelectInvertAndDeleteSelected) {
-    for (const char *t : {"r0", "r1", "r2", "r3"}) add(t);
+    for (const char *t : {"r0", "r1", "r2", "r3"})
+        add(t);
     select({0, 2});
     EXPECT_EQ(item_list_first_selected(ui), 0);
     item_list_invert_selection(ui);
     std::vector<bool> selected;
-    for (const FakeRow &row : ui.rows) selected.push_back(row.selected);
+    for (const FakeRow &row : ui.rows)
+        selected.push_back(row.selected);
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(item_list_first_selected(ui), 1);
 
@@ -179,7 +183,8 @@ namespace {
 TEST(ItemRecordText, LongTitleIsCutOnACharacterBoundary) {
     std::string title;
     title += "a";
-    for (int i = 0; i < 200; i++) title += "\xBA\xEC"; // 红 × 200 after one ASCII byte: 401 bytes
+    for (int i = 0; i < 200; i++)
+        title += "\xBA\xEC"; // 红 × 200 after one ASCII byte: 401 bytes
     char field[ITEM_TITLE_SIZE];
     item_record_copy_text(field, ITEM_TITLE_SIZE, title.c_str());
     EXPECT_EQ(strlen(field), 255u); // 1 + 127 × 2

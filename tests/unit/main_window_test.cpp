@@ -11,7 +11,7 @@
 namespace {
 
 class MainWindowLogic : public ::testing::Test {
-protected:
+  protected:
     FakeUi ui;
     void SetUp() override { taskState = TASK_IDLE; }
     void TearDown() override { taskState = TASK_IDLE; }
@@ -57,7 +57,8 @@ TEST_F(MainWindowLogic, RefreshControlsWhenIdle) {
     for (const Case &c : cases) {
         ui.release_rows();
         add_rows(c.rows);
-        for (int row : c.selected) ui.list_selected_set(row, true);
+        for (int row : c.selected)
+            ui.list_selected_set(row, true);
         refresh_controls(ui);
         EXPECT_TRUE(ui.enabled[ID_ADD_ITEM]);
         EXPECT_EQ(ui.enabled[ID_SELECT_ALL], c.selectAll) << c.rows;

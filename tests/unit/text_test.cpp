@@ -23,11 +23,18 @@ TEST(TextTrim, RemovesOnlyTheFourWhitespaceBytes) {
         const char *input;
         const char *expected;
     } cases[] = {
-        {"  abc \r\n", "abc"}, {"   ", ""}, {"", ""}, {"\t\r\n x y \t", "x y"},
-        {"\x0b" "a\x0c", "\x0b" "a\x0c"}, // vertical tab and form feed are not whitespace
+        {"  abc \r\n", "abc"},
+        {"   ", ""},
+        {"", ""},
+        {"\t\r\n x y \t", "x y"},
+        {"\x0b"
+         "a\x0c",
+         "\x0b"
+         "a\x0c"}, // vertical tab and form feed are not whitespace
         {"\x1f", "\x1f"},
     };
-    for (const Case &c : cases) EXPECT_EQ(trimmed(c.input), c.expected) << c.input;
+    for (const Case &c : cases)
+        EXPECT_EQ(trimmed(c.input), c.expected) << c.input;
 }
 
 TEST(TextAffixes, CaseInsensitivePrefixAndSuffix) {
@@ -37,8 +44,12 @@ TEST(TextAffixes, CaseInsensitivePrefixAndSuffix) {
         int starts;
         int ends;
     } cases[] = {
-        {"HTTP://x", "http", 1, 0}, {"Http", "http", 1, 1}, {"htt", "http", 0, 0},
-        {"", "", 1, 1},             {"a", "", 0, 0},        {"pic.JPG", ".jpg", 0, 1},
+        {"HTTP://x", "http", 1, 0},
+        {"Http", "http", 1, 1},
+        {"htt", "http", 0, 0},
+        {"", "", 1, 1},
+        {"a", "", 0, 0},
+        {"pic.JPG", ".jpg", 0, 1},
         {"OpenWith.exe", "openwith.EXE", 1, 1},
     };
     for (const Case &c : cases) {
@@ -67,7 +78,8 @@ TEST(TextSplit, FieldsKeepEmptyOnes) {
 
 TEST(TextSplit, TokensSplitAtTheWholeSeparator) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(all_fields("HTTP/1.1 200 OK\r\nA: 1\r\n\r\nB", "\r\n", true), (V{"HTTP/1.1 200 OK", "A: 1", "", "B"}));
+    EXPECT_EQ(all_fields("HTTP/1.1 200 OK\r\nA: 1\r\n\r\nB", "\r\n", true),
+              (V{"HTTP/1.1 200 OK", "A: 1", "", "B"}));
     EXPECT_EQ(all_fields("a\rb\nc", "\r\n", true), (V{"a\rb\nc"}));
     char *none = nullptr;
     EXPECT_EQ(text_next_token(&none, "\r\n"), nullptr);
@@ -85,11 +97,13 @@ TEST(TextGbkCut, NeverEndsInsideADoubleByteCharacter) {
         size_t expected;
     } cases[] = {
         {"abc", 2, 2},
-        {"\xBA\xEC\xC9\xAB", 3, 2},  // 红色 cut at 3 keeps only 红
+        {"\xBA\xEC\xC9\xAB", 3, 2}, // 红色 cut at 3 keeps only 红
         {"\xBA\xEC\xC9\xAB", 4, 4},
         {"a\xBA\xEC", 2, 1},
-        {"a\xBA\x5C" "b", 3, 3},     // a trail byte that looks like a backslash belongs to its lead
-        {"\xBA", 5, 1},              // a lone lead byte at the end counts as one byte
+        {"a\xBA\x5C"
+         "b",
+         3, 3},         // a trail byte that looks like a backslash belongs to its lead
+        {"\xBA", 5, 1}, // a lone lead byte at the end counts as one byte
         {"", 10, 0},
     };
     for (const Case &c : cases)

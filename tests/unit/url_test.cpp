@@ -69,11 +69,16 @@ TEST(UrlExtension, TakesTheLastDotAfterTheLastSlash) {
         int max;
         const char *expected; // nullptr: no extension
     } cases[] = {
-        {"http://h/pic.JPG?x=1", 8, "JPG"},     {"http://h/pic", 8, nullptr},
-        {"http://h/a.jpg?v=1.5", 8, "5"},       {"http://h/a.png#frag", 8, "png"},
-        {"http://h/dir.d/file", 8, nullptr},    {"http://h/a.verylongext", 8, "verylong"},
-        {"http://h/a.", 8, ""},                 {"nslash.jpg", 8, nullptr},
-        {"http://h/a.jpg?x#y", 8, "jpg"},       {"http://h/b.webp_.webp", 8, "webp"},
+        {"http://h/pic.JPG?x=1", 8, "JPG"},
+        {"http://h/pic", 8, nullptr},
+        {"http://h/a.jpg?v=1.5", 8, "5"},
+        {"http://h/a.png#frag", 8, "png"},
+        {"http://h/dir.d/file", 8, nullptr},
+        {"http://h/a.verylongext", 8, "verylong"},
+        {"http://h/a.", 8, ""},
+        {"nslash.jpg", 8, nullptr},
+        {"http://h/a.jpg?x#y", 8, "jpg"},
+        {"http://h/b.webp_.webp", 8, "webp"},
     };
     for (const Case &c : cases) {
         char out[9];
