@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <fcntl.h>
@@ -124,6 +126,11 @@ struct ConnectFailure {
     bool closedPort;
     std::string expected;
 };
+
+// Test names and failure lines show the case by its name, not as raw bytes.
+void PrintTo(const ConnectFailure &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class ConnectFailures : public ::testing::TestWithParam<ConnectFailure> {};
 

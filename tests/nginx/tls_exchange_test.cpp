@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -135,6 +137,11 @@ struct Refusal {
     const char *name;
     TlsIdentity TestTlsIdentities::*identity;
 };
+
+// Test names and failure lines show the case by its name, not as raw bytes.
+void PrintTo(const Refusal &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class TlsRefusals : public TlsExchange, public ::testing::WithParamInterface<Refusal> {};
 

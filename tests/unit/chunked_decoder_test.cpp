@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
@@ -57,6 +59,11 @@ struct DecodeCase {
     std::string message;
     size_t unconsumed = 0; // bytes left over after a complete body
 };
+
+// Test names and failure lines show the case by its name, not as raw bytes.
+void PrintTo(const DecodeCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 std::string repeat(char c, size_t n) {
     return std::string(n, c);

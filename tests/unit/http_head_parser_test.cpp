@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <string>
 
@@ -40,6 +42,11 @@ struct FrameCase {
     std::string head;
     size_t consumed;
 };
+
+// Test names and failure lines show the case by its name, not as raw bytes.
+void PrintTo(const FrameCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 const FrameCase FRAMES[] = {
     {"HeadThenBody", "HTTP/1.1 200 OK\r\nA: b\r\n\r\nbody", HTTP_HEAD_DONE, "HTTP/1.1 200 OK\r\nA: b", 25},
