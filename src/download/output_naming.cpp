@@ -2,6 +2,7 @@
 
 #include "net/url.h"
 #include "text/charset.h"
+#include "text/text.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -35,15 +36,6 @@ bool is_whole_gbk_character(const unsigned char *text) {
                         &written) < 0)
         return false;
     return written > 0 && written == utf8_sequence_length(static_cast<unsigned char>(converted[0]));
-}
-
-bool equals_ascii_nocase(const char *a, const char *b) {
-    for (; *a != '\0' && *b != '\0'; a++, b++) {
-        char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
-        char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
 }
 
 // 1 when the file system can take gbkPath once it is converted.
@@ -108,9 +100,9 @@ char *file_name_clean(char *text) {
 const char *image_extension_for(const char *address) {
     char extension[EXTENSION_MAX + 1];
     if (url_get_extension(address, extension, EXTENSION_MAX) == nullptr) return ".jpg";
-    if (equals_ascii_nocase(extension, "png")) return ".png";
-    if (equals_ascii_nocase(extension, "gif")) return ".gif";
-    if (equals_ascii_nocase(extension, "bmp")) return ".bmp";
+    if (text_equals_nocase(extension, "png")) return ".png";
+    if (text_equals_nocase(extension, "gif")) return ".gif";
+    if (text_equals_nocase(extension, "bmp")) return ".bmp";
     return ".jpg";
 }
 

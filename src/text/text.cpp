@@ -35,6 +35,10 @@ int text_starts_with_nocase(const char *text, const char *prefix) {
     return 1;
 }
 
+int text_equals_nocase(const char *a, const char *b) {
+    return strlen(a) == strlen(b) && text_starts_with_nocase(a, b) ? 1 : 0;
+}
+
 int text_ends_with_nocase(const char *text, const char *suffix) {
     size_t textLen = strlen(text);
     size_t suffixLen = strlen(suffix);

@@ -13,6 +13,9 @@ char *text_trim(char *text);
 // An empty prefix matches only an empty text.
 int text_starts_with_nocase(const char *text, const char *prefix);
 
+// 1 when both texts are equal, comparing bytes as text_starts_with_nocase does.
+int text_equals_nocase(const char *a, const char *b);
+
 // 1 when text ends with suffix, compared through tolower(). An empty suffix matches only an empty text.
 int text_ends_with_nocase(const char *text, const char *suffix);
 

@@ -58,6 +58,13 @@ TEST(TextAffixes, CaseInsensitivePrefixAndSuffix) {
     }
 }
 
+TEST(TextAffixes, WholeTextEqualityIgnoresAsciiCase) {
+    EXPECT_EQ(text_equals_nocase("PNG", "png"), 1);
+    EXPECT_EQ(text_equals_nocase("", ""), 1);
+    EXPECT_EQ(text_equals_nocase("pn", "png"), 0);
+    EXPECT_EQ(text_equals_nocase("pngx", "png"), 0);
+}
+
 std::vector<std::string> all_fields(const char *input, const char *separators, bool token) {
     std::string copy(input);
     char *cursor = copy.data();
