@@ -5,10 +5,10 @@
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "net/url.h"
+#include "text/text.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -171,7 +171,7 @@ int read_body(Attempt *a) {
 // Whether a connection that carried a complete response may serve the next request.
 int reusable(const Attempt *a) {
     const HttpHeader &h = a->out->header;
-    if (strcasecmp(h.connection, "close") == 0) return 0;
+    if (text_equals_nocase(h.connection, "close")) return 0;
     // Trailer bytes may still be on their way when the last chunk was not closed by an empty line.
     return !h.isChunked || a->reader.decoder.endedAtBlankLine;
 }
