@@ -120,31 +120,20 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
     http_exchange_run(&request, &sink, &outcome);
     if (outcome.status != HTTP_EXCHANGE_DONE) discard(&body);
 
-    switch (outcome.status) {
-    case HTTP_EXCHANGE_DONE: {
+    HttpNextStep next = http_exchange_next_step(&outcome, keepAlive, redirectDepth);
+    if (next == HTTP_NEXT_DONE) {
         HttpFileResult *result = result_of(&outcome);
         result->success = 1;
         result->fileSize = static_cast<unsigned>(outcome.bodyBytes);
         return result;
     }
-    case HTTP_EXCHANGE_REFUSED:
-        return failed(&outcome, outcome.errorType, outcome.errorMessage);
-    case HTTP_EXCHANGE_REDIRECT: {
-        if (redirectDepth >= 8) return failed(&outcome, HTTP_ERR_RESPONSE, "HTTP连继跳转已超过允许的次数。");
-        std::string location = outcome.header.location;
-        // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
-        if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
-        http_exchange_outcome_release(&outcome);
-        return http_download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath);
-    }
-    case HTTP_EXCHANGE_FAILED:
-        break;
-    }
-    if (keepAlive != 0 && redirectDepth <= 7) {
-        http_exchange_outcome_release(&outcome);
-        return http_download(url, cookie, referer, 0, redirectDepth, outputPath);
-    }
-    return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    if (next == HTTP_NEXT_FAIL) return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    http_exchange_outcome_release(&outcome);
+    if (next == HTTP_NEXT_RETRY) return http_download(url, cookie, referer, 0, redirectDepth, outputPath);
+    std::string location = outcome.header.location;
+    // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
+    if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
+    return http_download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath);
 }
 
 void http_file_result_free(HttpFileResult *result) {

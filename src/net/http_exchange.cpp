@@ -222,6 +222,22 @@ void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, H
     delete a;
 }
 
+HttpNextStep http_exchange_next_step(HttpExchangeOutcome *out, int keepAlive, int redirectDepth) {
+    switch (out->status) {
+    case HTTP_EXCHANGE_DONE:
+        return HTTP_NEXT_DONE;
+    case HTTP_EXCHANGE_REFUSED:
+        return HTTP_NEXT_FAIL;
+    case HTTP_EXCHANGE_REDIRECT:
+        if (redirectDepth < 8) return HTTP_NEXT_REDIRECT;
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "HTTP连继跳转已超过允许的次数。");
+        return HTTP_NEXT_FAIL;
+    case HTTP_EXCHANGE_FAILED:
+        break;
+    }
+    return keepAlive != 0 && redirectDepth <= 7 ? HTTP_NEXT_RETRY : HTTP_NEXT_FAIL;
+}
+
 void http_exchange_outcome_release(HttpExchangeOutcome *out) {
     free(out->head);
     out->head = nullptr;

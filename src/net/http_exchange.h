@@ -60,5 +60,12 @@ struct HttpExchangeRequest {
 // told nothing more after its last failure, and the caller discards what it holds.
 void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out);
 
+// What follows an attempt. A redirect or failure at depth 8 or more is final: a ninth redirect becomes
+// the failure "HTTP连继跳转已超过允许的次数。" (set in out). Any other failure of a keep-alive attempt
+// is repeated once on a fresh connection in close mode; an address or head refused before connecting
+// is not.
+enum HttpNextStep { HTTP_NEXT_DONE, HTTP_NEXT_REDIRECT, HTTP_NEXT_RETRY, HTTP_NEXT_FAIL };
+HttpNextStep http_exchange_next_step(HttpExchangeOutcome *out, int keepAlive, int redirectDepth);
+
 // Releases out->head.
 void http_exchange_outcome_release(HttpExchangeOutcome *out);

@@ -98,31 +98,20 @@ HttpResult *http_request(const char *url, const char *cookie, const char *refere
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
 
-    switch (outcome.status) {
-    case HTTP_EXCHANGE_DONE: {
+    HttpNextStep next = http_exchange_next_step(&outcome, keepAlive, redirectDepth);
+    if (next == HTTP_NEXT_DONE) {
         HttpResult *result = new_result(&outcome);
         result->success = 1;
         result->body = body.data;
         result->bodyLength = static_cast<int>(body.length);
         return result;
     }
-    case HTTP_EXCHANGE_REFUSED:
-        return failed(&outcome, outcome.errorType, outcome.errorMessage);
-    case HTTP_EXCHANGE_REDIRECT:
-        free(body.data);
-        if (redirectDepth >= 8) return failed(&outcome, HTTP_ERR_RESPONSE, "HTTP连继跳转已超过允许的次数。");
-        http_exchange_outcome_release(&outcome);
-        // A redirected POST becomes a GET, and the next request always uses keep-alive.
-        return http_request(outcome.header.location, cookie, referer, 1, redirectDepth + 1, nullptr);
-    case HTTP_EXCHANGE_FAILED:
-        break;
-    }
     free(body.data);
-    if (keepAlive != 0 && redirectDepth <= 7) {
-        http_exchange_outcome_release(&outcome);
-        return http_request(url, cookie, referer, 0, redirectDepth, postBody);
-    }
-    return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    if (next == HTTP_NEXT_FAIL) return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    http_exchange_outcome_release(&outcome);
+    if (next == HTTP_NEXT_RETRY) return http_request(url, cookie, referer, 0, redirectDepth, postBody);
+    // A redirected POST becomes a GET, and the next request always uses keep-alive.
+    return http_request(outcome.header.location, cookie, referer, 1, redirectDepth + 1, nullptr);
 }
 
 void http_result_free(HttpResult *result) {
