@@ -46,7 +46,7 @@ TEST(Charset, EveryGbkCharacterMatchesTheLibraryConversion) {
             characters++;
         }
     }
-    ASSERT_GT(characters, 21000); // GBK holds 21886 two-byte characters; a missing table shows here
+    ASSERT_GT(characters, 21000); // glibc maps 21791 two-byte GBK codes; a missing table shows here
     int length = -1;
     char *converted = utf8_to_gbk(utf8All.c_str(), &length);
     ASSERT_NE(converted, nullptr);
