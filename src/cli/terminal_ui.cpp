@@ -1,5 +1,6 @@
 #include "cli/terminal_ui.h"
 
+#include "items/item_record.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
 
@@ -36,7 +37,9 @@ const char *icon_mark(UiIcon icon) {
 
 } // namespace
 
-TerminalUi::TerminalUi(bool assumeYes) : assumeYes_(assumeYes) {}
+TerminalUi::TerminalUi(bool assumeYes) : assumeYes_(assumeYes) {
+    recordRelease = item_record_free;
+}
 
 int TerminalUi::exit_code_requested() {
     std::lock_guard lock(mutex);

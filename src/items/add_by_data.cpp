@@ -7,7 +7,6 @@
 #include "items/item_list.h"
 #include "text/text.h"
 #include "ui/control_ids.h"
-#include "ui/main_window.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -51,9 +50,7 @@ void append_item(Ui &ui, DataBlock *block, const char *title) {
     record->colourNames = block->colourNames;
     block->mainImages = block->colourImages = block->descImages = block->colourNames = nullptr;
     item_list_append(ui, record);
-    item_list_update_count(ui);
-    refresh_controls(ui);
-    item_list_update_cleanup_caption(ui);
+    item_list_changed(ui);
 }
 
 } // namespace

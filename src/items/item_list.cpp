@@ -2,6 +2,7 @@
 
 #include "platform/fs.h"
 #include "ui/control_ids.h"
+#include "ui/log_pane.h"
 #include "ui/main_window.h"
 #include "ui/ui.h"
 
@@ -77,9 +78,7 @@ void item_list_delete_by_status(Ui &ui, int status) {
     for (int row = ui.list_count() - 1; row >= 0; row--) {
         if (status == STATUS_ANY || ui.list_record(row)->status == status) delete_row(ui, row);
     }
-    item_list_update_count(ui);
-    refresh_controls(ui);
-    item_list_update_cleanup_caption(ui);
+    item_list_changed(ui);
 }
 
 void item_list_delete_selected(Ui &ui) {
@@ -155,4 +154,10 @@ void item_list_update_count(Ui &ui) {
 
 void item_list_update_cleanup_caption(Ui &ui) {
     ui.text_set(ID_CLEANUP, item_list_statuses_differ(ui) ? CLEANUP_CAPTION_MENU : CLEANUP_CAPTION_CLEAR);
+}
+
+void item_list_changed(Ui &ui) {
+    item_list_update_count(ui);
+    refresh_controls(ui);
+    item_list_update_cleanup_caption(ui);
 }

@@ -26,7 +26,7 @@ void item_list_set_status_text(Ui &ui, int row, const char *text);
 // True when some row's status differs from row 0's (the test behind both list buttons' menus).
 bool item_list_statuses_differ(Ui &ui);
 // Deletes every row whose status equals the value (every row for STATUS_ANY), last to first,
-// releasing the records; then refreshes the count, the controls and the clean-up caption.
+// releasing the records; then item_list_changed.
 void item_list_delete_by_status(Ui &ui, int status);
 // All rows selected: as item_list_delete_by_status(STATUS_ANY). Otherwise deletes the selected rows,
 // last to first, then refreshes the count and the clean-up caption.
@@ -42,3 +42,5 @@ void item_list_export_addresses(Ui &ui, int status);
 void item_list_update_count(Ui &ui);
 // The clean-up button reads "清理宝贝 ▼" when some row's status differs from row 0's, else "清空宝贝".
 void item_list_update_cleanup_caption(Ui &ui);
+// After rows were added or deleted: the count, the controls and the clean-up caption.
+void item_list_changed(Ui &ui);

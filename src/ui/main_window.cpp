@@ -1,23 +1,11 @@
 #include "ui/main_window.h"
 
-#include "app/clock_text.h"
-#include "download/task_state.h"
-#include "items/item_list.h"
 #include "ui/control_ids.h"
+#include "ui/task_state.h"
 #include "ui/ui.h"
 
 #include <cstdio>
-#include <string>
-
-void log_append(Ui &ui, const char *text) {
-    if (ui.text_length(ID_LOG) >= LOG_PANE_LIMIT - 1023) ui.text_set(ID_LOG, "");
-    char clock[9];
-    clock_text(clock, sizeof clock);
-    std::string line;
-    line.reserve(16 + std::char_traits<char>::length(text));
-    line.append(clock).append(" ").append(text).append("\r\n");
-    ui.text_append(ID_LOG, line.c_str());
-}
+#include <initializer_list>
 
 namespace {
 
@@ -55,8 +43,11 @@ void refresh_running(Ui &ui) {
 } // namespace
 
 void refresh_controls(Ui &ui) {
-    int rows = item_list_count(ui);
-    int selected = item_list_selected_count(ui);
+    int rows = ui.list_count();
+    int selected = 0;
+    for (int row = 0; row < rows; row++) {
+        if (ui.list_selected(row)) selected++;
+    }
     int state = taskState.load();
     if (state == TASK_IDLE) {
         refresh_idle(ui, rows, selected);

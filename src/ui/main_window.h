@@ -1,15 +1,10 @@
-// The main window's logic that other parts of the program use, free of any widget library.
+// The main window's control states, free of any widget library: what the list commands, the
+// add-by-data action, the download worker and the task commands call after they changed something.
 #pragma once
 
 class Ui;
 
-// Size limit of the log pane, in bytes.
-inline constexpr int LOG_PANE_LIMIT = 131072;
-
-// Appends one line to the log pane: the local time as "%H:%M:%S", a space, the text and CR LF. A pane
-// that has reached its limit less 1023 bytes is emptied first.
-void log_append(Ui &ui, const char *text);
-
 // Enables and disables the main window's controls for the current task state, and writes status
-// bar part 1 ("选中 %d 个宝贝" while rows are selected, else empty).
+// bar part 1 ("选中 %d 个宝贝" while rows are selected, else empty). Rows and selections are counted
+// through the interface.
 void refresh_controls(Ui &ui);

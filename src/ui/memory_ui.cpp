@@ -1,15 +1,15 @@
 #include "ui/memory_ui.h"
 
-#include "items/item_record.h"
-
 MemoryUi::~MemoryUi() {
     release_rows();
 }
 
 void MemoryUi::release_rows() {
     std::lock_guard lock(mutex);
-    for (UiRow &row : rows)
-        item_record_free(row.record);
+    if (recordRelease != nullptr) {
+        for (UiRow &row : rows)
+            recordRelease(row.record);
+    }
     rows.clear();
 }
 

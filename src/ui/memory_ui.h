@@ -15,7 +15,7 @@
 struct UiRow {
     std::string title;
     std::string status;
-    ItemRecord *record; // owned by the row: released by release_rows() and the destructor
+    ItemRecord *record; // owned by the row: released through recordRelease
     bool selected;
 };
 
@@ -23,8 +23,11 @@ class MemoryUi : public Ui {
   public:
     ~MemoryUi() override;
 
-    // Releases every row's record and empties the list.
+    // Releases every row's record (through recordRelease, when set) and empties the list.
     void release_rows();
+    // How a row's record is released; the owner of the interface sets it (item_record_free), since the
+    // interface knows nothing of a record's insides.
+    void (*recordRelease)(ItemRecord *record) = nullptr;
 
     int check_get(int id) override;
     void check_set(int id, int checked) override;

@@ -1,5 +1,7 @@
 #include "support/fake_ui.h"
 
+#include "items/item_record.h"
+
 namespace {
 
 // Takes the next scripted answer; an empty queue or an empty answer means the dialog was cancelled.
@@ -13,6 +15,10 @@ bool next_path(std::deque<std::string> &answers, std::string &path) {
 }
 
 } // namespace
+
+FakeUi::FakeUi() {
+    recordRelease = item_record_free;
+}
 
 int FakeUi::message_box(UiWindow owner, const char *text, const char *boxCaption, UiIcon icon,
                         UiButtons buttons, bool relabelled) {

@@ -22,6 +22,8 @@ using FakeRow = UiRow;
 
 class FakeUi : public MemoryUi {
   public:
+    FakeUi();
+
     // Scripted answers, consumed in order.
     std::deque<int> messageAnswers;
     std::deque<int> menuAnswers;

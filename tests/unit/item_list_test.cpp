@@ -1,8 +1,8 @@
-#include "download/task_state.h"
 #include "items/item_list.h"
 #include "support/fake_ui.h"
 #include "support/fixture_paths.h"
 #include "ui/control_ids.h"
+#include "ui/task_state.h"
 
 #include <gtest/gtest.h>
 

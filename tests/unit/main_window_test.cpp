@@ -1,8 +1,9 @@
-#include "download/task_state.h"
 #include "items/item_list.h"
 #include "support/fake_ui.h"
 #include "ui/control_ids.h"
+#include "ui/log_pane.h"
 #include "ui/main_window.h"
+#include "ui/task_state.h"
 
 #include <gtest/gtest.h>
 

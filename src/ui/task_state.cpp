@@ -1,4 +1,4 @@
-#include "download/task_state.h"
+#include "ui/task_state.h"
 
 std::atomic<int> taskState{TASK_IDLE};
 std::atomic<int> offerOpenFolder{0};

@@ -1,0 +1,17 @@
+#include "ui/log_pane.h"
+
+#include "app/clock_text.h"
+#include "ui/control_ids.h"
+#include "ui/ui.h"
+
+#include <string>
+
+void log_append(Ui &ui, const char *text) {
+    if (ui.text_length(ID_LOG) >= LOG_PANE_LIMIT - 1023) ui.text_set(ID_LOG, "");
+    char clock[9];
+    clock_text(clock, sizeof clock);
+    std::string line;
+    line.reserve(16 + std::char_traits<char>::length(text));
+    line.append(clock).append(" ").append(text).append("\r\n");
+    ui.text_append(ID_LOG, line.c_str());
+}

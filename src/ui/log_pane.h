@@ -1,0 +1,11 @@
+// The main window's log pane: time-stamped lines that every part of the program reports progress in.
+#pragma once
+
+class Ui;
+
+// Size limit of the log pane, in bytes.
+inline constexpr int LOG_PANE_LIMIT = 131072;
+
+// Appends one line to the log pane: the local time as "%H:%M:%S", a space, the text and CR LF. A pane
+// that has reached its limit less 1023 bytes is emptied first.
+void log_append(Ui &ui, const char *text);
