@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -57,13 +58,42 @@ __attribute__((format(printf, 2, 3))) int format_path(OutputPath &out, const cha
     return 1;
 }
 
-// Copies text into a path-sized buffer and cleans it; false when it is too long to be part of a path.
-bool clean_copy(const char *text, OutputPath &out) {
-    size_t length = strlen(text);
-    if (length >= sizeof out) return false;
-    memcpy(out, text, length + 1);
+// Copies text into a path-sized buffer, cut on a character boundary to what a path can hold, and
+// cleans it.
+void clean_copy(const char *text, OutputPath &out) {
+    text_copy_cut(out, sizeof out, text, strlen(text));
     file_name_clean(out);
-    return true;
+}
+
+// Bytes of the system form of one character whose form begins with lead (an ASCII byte is one).
+size_t system_character_length(unsigned char lead) {
+    size_t length = utf8_sequence_length(lead);
+    return length > 0 ? length : 1;
+}
+
+// Bytes of a cleaned GBK text once converted to the system's file names.
+size_t system_length(const char *text) {
+    std::string converted;
+    return gbk_to_utf8_string(text, strlen(text), converted) ? converted.size() : strlen(text);
+}
+
+// Cuts a cleaned name, on a character boundary, so that its system form takes at most room bytes: a
+// GBK name of 255 bytes grows by half once converted and would not fit a Linux name otherwise. Every
+// character of a cleaned name converts to exactly one character, so the two forms are walked side by
+// side.
+void fit_name(char *name, size_t room) {
+    std::string converted;
+    if (!gbk_to_utf8_string(name, strlen(name), converted) || converted.size() <= room) return;
+    size_t gbk = 0;
+    size_t used = 0;
+    while (name[gbk] != '\0') {
+        size_t width = static_cast<unsigned char>(name[gbk]) >= 0x80 ? 2 : 1;
+        size_t grown = system_character_length(static_cast<unsigned char>(converted[used]));
+        if (used + grown > room) break;
+        gbk += width;
+        used += grown;
+    }
+    name[gbk] = '\0';
 }
 
 } // namespace
@@ -108,12 +138,12 @@ const char *image_extension_for(const char *address) {
 
 int item_folder_path(const char *downloadFolder, const char *title, OutputPath &out) {
     out[0] = '\0';
+    if (downloadFolder == nullptr || downloadFolder[0] == '\0' || title == nullptr) return 0;
     OutputPath name;
-    if (downloadFolder == nullptr || downloadFolder[0] == '\0' || title == nullptr ||
-        !clean_copy(title, name))
-        return 0;
+    clean_copy(title, name);
     // ".", ".." and "..." would name the download folder, its parent, or a name some systems refuse.
     if (name[0] != '\0' && strspn(name, ".") == strlen(name)) memset(name, '-', strlen(name));
+    fit_name(name, PLATFORM_NAME_MAX);
     return format_path(out, "%s%s%s", downloadFolder, PATH_SEPARATOR_TEXT, name);
 }
 
@@ -138,10 +168,13 @@ int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kin
             return n <= 9 ? format_path(out, "%s%s颜色分类图-0%d%s", itemFolder, sep, n, ext)
                           : format_path(out, "%s%s颜色分类图-%d%s", itemFolder, sep, n, ext);
         }
+        char prefix[32];
+        snprintf(prefix, sizeof prefix, n <= 9 ? "颜色分类图-0%d-" : "颜色分类图-%d-", n);
         OutputPath name;
-        if (!clean_copy(colourName, name)) return 0;
-        return n <= 9 ? format_path(out, "%s%s颜色分类图-0%d-%s%s", itemFolder, sep, n, name, ext)
-                      : format_path(out, "%s%s颜色分类图-%d-%s%s", itemFolder, sep, n, name, ext);
+        clean_copy(colourName, name);
+        size_t fixed = system_length(prefix) + system_length(ext);
+        fit_name(name, fixed < PLATFORM_NAME_MAX ? PLATFORM_NAME_MAX - fixed : 0);
+        return format_path(out, "%s%s%s%s%s", itemFolder, sep, prefix, name, ext);
     }
     case OUTPUT_DESC_IMAGE:
         return n <= 9 ? format_path(out, "%s%s宝贝描述图-0%d%s", itemFolder, sep, n, ext)

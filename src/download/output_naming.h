@@ -1,9 +1,10 @@
 // Names of everything the download worker writes for an item: the item folder under the download
 // folder and the files inside it. Texts and paths are GBK and every path is formed into a buffer of
-// OUTPUT_PATH_SIZE bytes. A path that does not fit, or whose system form the file system could not
-// hold (a name or path too long once converted), is reported as 0: a file or folder that cannot be
-// created. Nothing is ever cut or written past a buffer. Names taken from outside text (titles, colour
-// names) are cleaned so that each is always one plain name inside its folder.
+// OUTPUT_PATH_SIZE bytes. Names taken from outside text (titles, colour names) are cleaned so that each
+// is always one plain name inside its folder, and cut on a character boundary when their system form
+// would be longer than a file system name may be (a GBK name grows by half in UTF-8). A path that
+// still does not fit, or that the file system could not hold, is reported as 0: a file or folder that
+// cannot be created. Nothing is ever written past a buffer.
 #pragma once
 
 #include "platform/fs.h"
@@ -28,9 +29,10 @@ char *file_name_clean(char *text);
 const char *image_extension_for(const char *address);
 
 // Forms the item folder path into out without touching the disk: downloadFolder, the separator and the
-// cleaned title. A title made only of dots has them replaced by "-"; an empty title gives the download
-// folder itself followed by the separator. 1 on success; 0 (out empty) when downloadFolder is empty or
-// the path cannot name a folder (too long, or too long once converted).
+// cleaned title, cut to the longest name the file system takes. A title made only of dots has them
+// replaced by "-"; an empty title gives the download folder itself followed by the separator. 1 on success; 0
+// (out empty) when downloadFolder is empty or the path cannot name a folder (too long, or too long once
+// converted).
 int item_folder_path(const char *downloadFolder, const char *title, OutputPath &out);
 
 // item_folder_path, then uses the folder when it exists or creates it with one folder-creation call
@@ -46,7 +48,8 @@ enum OutputFileKind : int {
 
 // Forms the path of one output file inside itemFolder (a path from item_folder_path) into out. ext is
 // one of image_extension_for's texts. colourName is used only for OUTPUT_COLOUR_IMAGE: null gives the
-// form without a name, otherwise a cleaned copy of it follows the number. 1 on success; 0 (out empty)
+// form without a name, otherwise a cleaned copy of it follows the number, cut so that the whole file
+// name (extension included) fits the file system's name limit. 1 on success; 0 (out empty)
 // when the path cannot name a file (too long, or too long once converted).
 int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kind, int n, const char *ext,
                      const char *colourName);

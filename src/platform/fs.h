@@ -13,6 +13,9 @@ inline constexpr const char *PATH_SEPARATOR_TEXT = "/";
 // Longest GBK path the program forms (a 260-byte buffer holds it with its terminating zero).
 inline constexpr int PATH_MAX_GBK = 259;
 
+// Longest file or folder name the file system takes, in bytes of its system form (UTF-8 on Linux).
+inline constexpr int PLATFORM_NAME_MAX = 255;
+
 // Converts a GBK path to the operating system's form into out (capacity outSize, terminated).
 // Returns 0 when the path cannot be represented: the converted form does not fit, one of its names is
 // longer than the file system allows, or it contains a "." or ".." name that the GBK text did not

@@ -146,13 +146,7 @@ TEST(ItemFolder, PathThatCannotBeFormedIsAFailureAndCreatesNothing) {
     ASSERT_EQ(item_folder_prepare(base.c_str(), std::string(room, 'x').c_str(), folder), 1);
     EXPECT_EQ(strlen(folder), static_cast<size_t>(PATH_MAX_GBK));
 
-    // 85 Chinese characters are 255 bytes of UTF-8, the longest name the file system holds; 86 are not.
-    std::string title;
-    for (int i = 0; i < 85; i++)
-        title += "图";
-    EXPECT_EQ(item_folder_prepare(base.c_str(), title.c_str(), folder), 1);
-    EXPECT_EQ(item_folder_prepare(base.c_str(), (title + "图").c_str(), folder), 0);
-    EXPECT_EQ(entries(base).size(), 2u);
+    EXPECT_EQ(entries(base).size(), 1u);
 
     EXPECT_EQ(item_folder_prepare("", "x", folder), 0) << "no download folder";
     EXPECT_EQ(item_folder_prepare((base + "/missing").c_str(), "x", folder), 0) << "parents are not created";
@@ -214,15 +208,53 @@ TEST(OutputFileName, TooLongIsAFailureWhileTheUnnamedFormMayStillFit) {
     EXPECT_EQ(output_file_name(path, itemFolder.c_str(), OUTPUT_COLOUR_IMAGE, 100, ".jpg", nullptr), 0);
     EXPECT_EQ(output_file_name(path, (itemFolder + "f").c_str(), OUTPUT_ADDRESS_FILE, 0, nullptr, nullptr),
               1);
+}
 
-    // Fits in 259 GBK bytes, but the file name takes 15 + 4 + 240 + 4 = 263 bytes in UTF-8.
-    std::string colour;
-    for (int i = 0; i < 80; i++)
-        colour += "红";
-    EXPECT_EQ(output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".jpg", colour.c_str()), 0);
-    EXPECT_EQ(output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".jpg", nullptr), 1);
-    EXPECT_EQ(
-        output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".jpg", std::string(300, 'x').c_str()), 0);
+std::string repeated(const char *character, int count) {
+    std::string text;
+    for (int i = 0; i < count; i++)
+        text += character;
+    return text;
+}
+
+// A GBK name that fits the program's buffers may still be too long for a Linux name once it is UTF-8:
+// it is cut on a character boundary instead, and only the cut name is used.
+TEST(OutputNames, NamesTooLongForTheFileSystemAreCutToFit) {
+    ScratchDir dir;
+    // 120 characters: 240 bytes of GBK, 360 of UTF-8. 85 characters are the 255 bytes a name may take.
+    std::string title = repeated("图", 100) + repeated("a图", 10);
+    OutputPath folder;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), title.c_str(), folder), 1);
+    EXPECT_EQ(std::string(folder), dir.path() + "/" + repeated("图", 85));
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{repeated(u8"图", 85)});
+
+    // "颜色分类图-01-" and ".png" take 19 + 4 bytes of UTF-8: 232 bytes remain for the colour name.
+    std::string colour = "a" + repeated("红", 79);
+    OutputPath path;
+    ASSERT_EQ(output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".png", colour.c_str()), 1);
+    EXPECT_EQ(std::string(path), "dl/item/颜色分类图-01-a" + repeated("红", 77) + ".png");
+    ASSERT_EQ(
+        output_file_name(path, "dl/item", OUTPUT_COLOUR_IMAGE, 1, ".jpg", std::string(300, 'x').c_str()), 1);
+    EXPECT_EQ(std::string(path), "dl/item/颜色分类图-01-" + std::string(232, 'x') + ".jpg");
+
+    OutputPath shortFolder;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "t", shortFolder), 1);
+    ASSERT_EQ(output_file_name(path, shortFolder, OUTPUT_COLOUR_IMAGE, 12, ".png", colour.c_str()), 1);
+    FILE *file = platform_fopen(path, "wb");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_EQ(entries(shortFolder),
+              std::vector<std::string>{u8"颜色分类图-12-a" + repeated(u8"红", 77) + ".png"});
+
+    // Names that fit are left whole: 85 characters exactly, and a mixed name at the limit.
+    std::string exact = repeated("图", 85);
+    ASSERT_EQ(item_folder_path(dir.path().c_str(), exact.c_str(), folder), 1);
+    EXPECT_EQ(std::string(folder), dir.path() + "/" + exact);
+    std::string mixed = repeated("图", 84) + "abc";
+    ASSERT_EQ(item_folder_path(dir.path().c_str(), mixed.c_str(), folder), 1);
+    EXPECT_EQ(std::string(folder), dir.path() + "/" + mixed);
+    ASSERT_EQ(item_folder_path(dir.path().c_str(), (mixed + "d").c_str(), folder), 1);
+    EXPECT_EQ(std::string(folder), dir.path() + "/" + mixed);
 }
 
 } // namespace
