@@ -1,0 +1,50 @@
+// The download task's commands, run on the user-interface thread: 开始下载 (task_start), 暂停 / 继续
+// (task_pause_resume), 停止 (task_stop) and closing the main window while a task exists
+// (task_close_requested). They validate the choices, start the one download worker and steer it
+// through the task variables (ui/task_state.h) and the pause gate. None of them ever waits for the
+// worker: the worker reaches the window only through blocking Ui calls, which the UI thread serves.
+//
+// The pause gate holds the worker before each picture request, each file it creates and each log line;
+// a picture whose transfer is under way when 暂停 is pressed may finish.
+#pragma once
+
+#include "download/download_options.h"
+
+class Ui;
+
+// 开始下载: checks the chosen contents, the download folder and the size filter boxes (each refusal is
+// a "提示" message box with the focus moved to the control concerned), stores the check boxes, and
+// starts the worker thread. A thread that cannot be started is reported and ends the program (-1).
+void task_start(Ui &ui);
+
+// 暂停 / 继续: holds the worker at its gate, or lets it go on.
+void task_pause_resume(Ui &ui);
+
+// 停止: asks for confirmation, then has the worker finish the picture it is on and end the task.
+void task_stop(Ui &ui);
+
+// What closing the main window means now.
+enum TaskCloseAnswer {
+    TASK_CLOSE_NOW,    // no task holds the window (idle, or a stop already under way): close as when idle
+    TASK_CLOSE_LATER,  // the user confirmed: the worker ends the task and then the program
+    TASK_CLOSE_REFUSED // the user chose to keep the task: nothing happens
+};
+// The close command while a task may exist: asks for confirmation of a running or paused task.
+TaskCloseAnswer task_close_requested(Ui &ui);
+
+// The choices of the current (or last) task, filled by task_start.
+const DownloadOptions &task_options();
+
+// For front ends that run a task to its end (the terminal program) and for tests: blocks until no
+// worker runs, at most timeoutMs milliseconds (< 0: no limit). true when no worker runs.
+bool task_wait_idle(int timeoutMs);
+
+// true while the worker is held at the pause gate.
+bool task_worker_held();
+
+// Counters of the current task, for progress displays: pictures saved and their bytes.
+struct TaskProgress {
+    long long pictures;
+    long long bytes;
+};
+TaskProgress task_progress();

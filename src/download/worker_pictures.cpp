@@ -1,0 +1,171 @@
+#include "download/image_header.h"
+#include "download/task_gate.h"
+#include "download/worker_steps.h"
+#include "items/item_record.h"
+#include "net/http_download.h"
+#include "platform/fs.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+enum PictureKind { PICTURE_MAIN, PICTURE_COLOUR, PICTURE_DESC };
+
+const char *const KIND_NAMES[] = {"主图", "颜色分类图", "宝贝描述图"};
+const char *const CANNOT_CREATE[] = {"任务中断：无法创建新文件@1，请联系我们的客服。",
+                                     "任务中断：无法创建新文件@2，请联系我们的客服。",
+                                     "任务中断：无法创建新文件@3，请联系我们的客服。"};
+const char DISK_FULL[] = "任务中断：无法向文件写入数据，可能是硬盘空间不足，请联系我们的客服。";
+
+// One picture to fetch: its place in its list and where it goes.
+struct Picture {
+    PictureKind kind;
+    int index;
+    int count;
+    const char *address;
+    const char *colourName; // the colour's name when one is available, else null
+};
+
+// Where the worker is in an item's pictures: the list it is on and the next position in it, and the
+// number the next description picture that stays will get.
+struct PictureCursor {
+    int kind = PICTURE_MAIN;
+    int index = 0;
+    int descNumber = 1;
+};
+
+PtrList *list_of(const ItemRecord *record, int kind) {
+    return kind == PICTURE_MAIN ? record->mainImages : kind == PICTURE_COLOUR ? record->colourImages
+                                                                              : record->descImages;
+}
+
+bool chosen(const DownloadOptions &options, int kind) {
+    return kind == PICTURE_MAIN ? options.downloadMain : kind == PICTURE_COLOUR ? options.downloadColour
+                                                                                : options.downloadDesc;
+}
+
+// The one place that decides which picture comes next: the chosen lists in order, each from its start,
+// until every list is done or the task is stopping.
+bool next_picture(const WorkerTask &task, const ItemRecord *record, PictureCursor &cursor, Picture &out) {
+    for (; cursor.kind <= PICTURE_DESC; cursor.kind++, cursor.index = 0) {
+        if (worker_stopping()) return false;
+        PtrList *list = list_of(record, cursor.kind);
+        if (!chosen(task.options, cursor.kind) || list == nullptr || cursor.index >= list->count) continue;
+        out.kind = static_cast<PictureKind>(cursor.kind);
+        out.index = cursor.index++;
+        out.count = list->count;
+        out.address = static_cast<const char *>(ptrlist_get(list, out.index));
+        out.colourName = nullptr;
+        PtrList *names = record->colourNames;
+        if (out.kind == PICTURE_COLOUR && names != nullptr && out.index < names->count)
+            out.colourName = static_cast<const char *>(ptrlist_get(names, out.index));
+        return true;
+    }
+    return false;
+}
+
+void log_progress(WorkerTask &task, const WorkerItem &item, const Picture &picture) {
+    char line[128];
+    snprintf(line, sizeof line, "正在下载第:%d/%d 个宝贝 %s %d/%d", item.row + 1, task.rowCount,
+             KIND_NAMES[picture.kind], picture.index + 1, picture.count);
+    worker_log(task, line);
+}
+
+int picture_path(OutputPath &path, const WorkerItem &item, const Picture &picture, int descNumber,
+                 bool named) {
+    const char *ext = image_extension_for(picture.address);
+    switch (picture.kind) {
+    case PICTURE_MAIN:
+        return output_file_name(path, item.folder, OUTPUT_MAIN_IMAGE, picture.index + 1, ext, nullptr);
+    case PICTURE_COLOUR:
+        return output_file_name(path, item.folder, OUTPUT_COLOUR_IMAGE, picture.index + 1, ext,
+                                named ? picture.colourName : nullptr);
+    case PICTURE_DESC:
+        break;
+    }
+    return output_file_name(path, item.folder, OUTPUT_DESC_IMAGE, descNumber, ext, nullptr);
+}
+
+// How one download attempt ended.
+struct Outcome {
+    bool success = false;
+    int errorType = HTTP_ERR_FILE_OPEN;
+    std::string message;
+    unsigned bytes = 0;
+};
+
+// Fetches the picture into path. A path that could not be formed is a file that cannot be created, and
+// no request is made for it.
+Outcome fetch(const Picture &picture, const OutputPath &path, bool formed) {
+    Outcome outcome;
+    if (!formed) return outcome;
+    task_gate_pass();
+    std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
+        http_download(picture.address, nullptr, nullptr, 1, 0, path), http_file_result_free);
+    outcome.success = result->success != 0;
+    outcome.errorType = result->errorType;
+    if (result->errorMessage != nullptr) outcome.message = result->errorMessage;
+    outcome.bytes = result->fileSize;
+    return outcome;
+}
+
+// Applies the description size filter to the file just saved: true when the picture stays.
+bool passes_size_filter(const DownloadOptions &options, const char *path) {
+    ImageHeader header;
+    bool keep = image_read_header(path, &header) == 1;
+    if (keep && (options.minWidth > 0 || options.minHeight > 0)) {
+        bool narrow = options.minWidth > 0 && header.width < options.minWidth;
+        bool low = options.minHeight > 0 && header.height < options.minHeight;
+        // Below every minimum that is set: with both set, one dimension reaching its minimum keeps it.
+        keep = !((options.minWidth == 0 || narrow) && (options.minHeight == 0 || low));
+    }
+    if (!keep) platform_remove(path);
+    return keep;
+}
+
+// The one place that records how a picture ended: the counters, the description numbering, the
+// failure line in the log, or the end of the task.
+void record_outcome(WorkerTask &task, PictureCursor &cursor, const Picture &picture, const Outcome &result,
+                    const char *path) {
+    if (result.success) {
+        workerPictures.fetch_add(1);
+        workerBytes.fetch_add(result.bytes);
+        bool stays = picture.kind != PICTURE_DESC || !task.options.sizeFilter ||
+                     passes_size_filter(task.options, path);
+        if (picture.kind == PICTURE_DESC && stays) cursor.descNumber++;
+        return;
+    }
+    if (result.errorType == HTTP_ERR_FILE_OPEN) {
+        worker_fail_task(task, CANNOT_CREATE[picture.kind]);
+    } else if (result.errorType == HTTP_ERR_FILE_WRITE) {
+        worker_fail_task(task, DISK_FULL);
+    } else {
+        char line[4096];
+        snprintf(line, sizeof line, "下载失败@%s：%s，返回的错误信息：\r\n%s", KIND_NAMES[picture.kind],
+                 picture.address, result.message.c_str());
+        worker_log(task, line);
+    }
+}
+
+void save_picture(WorkerTask &task, const WorkerItem &item, PictureCursor &cursor, const Picture &picture) {
+    log_progress(task, item, picture);
+    OutputPath path;
+    bool named = picture.colourName != nullptr;
+    Outcome result = fetch(picture, path, picture_path(path, item, picture, cursor.descNumber, named));
+    // A colour name that cannot be part of a file name gives way to the name without it, once.
+    if (named && !result.success && result.errorType == HTTP_ERR_FILE_OPEN)
+        result = fetch(picture, path, picture_path(path, item, picture, cursor.descNumber, false));
+    record_outcome(task, cursor, picture, result, path);
+}
+
+} // namespace
+
+void worker_save_pictures(WorkerTask &task, WorkerItem &item) {
+    PictureCursor cursor;
+    Picture picture;
+    while (next_picture(task, item.record, cursor, picture))
+        save_picture(task, item, cursor, picture);
+}
