@@ -5,12 +5,12 @@
 #include "download/output_naming.h"
 
 struct DownloadOptions {
-    bool downloadMain;          // "宝贝主图"
-    bool downloadColour;        // "颜色分类图"
-    bool downloadDesc;          // "宝贝描述图"
-    bool saveAddressFile;       // "保存宝贝地址": 宝贝地址.txt in every item folder
-    bool sizeFilter;            // "过滤宝贝描述图片尺寸小于："
-    int minWidth;               // pixels; 0 = no width minimum
-    int minHeight;              // pixels; 0 = no height minimum
-    OutputPath downloadFolder;  // "图片下载到：", GBK, without a trailing separator
+    bool downloadMain;         // "宝贝主图"
+    bool downloadColour;       // "颜色分类图"
+    bool downloadDesc;         // "宝贝描述图"
+    bool saveAddressFile;      // "保存宝贝地址": 宝贝地址.txt in every item folder
+    bool sizeFilter;           // "过滤宝贝描述图片尺寸小于："
+    int minWidth;              // pixels; 0 = no width minimum
+    int minHeight;             // pixels; 0 = no height minimum
+    OutputPath downloadFolder; // "图片下载到：", GBK, without a trailing separator
 };

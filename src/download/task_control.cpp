@@ -82,8 +82,8 @@ bool read_options(Ui &ui, DownloadOptions &options) {
         return false;
     }
     if (!platform_is_directory(options.downloadFolder)) {
-        std::string message = std::string("[图片下载到]的文件夹路径不存在：\n\n") + options.downloadFolder +
-                              "\n\n请重新选择。";
+        std::string message =
+            std::string("[图片下载到]的文件夹路径不存在：\n\n") + options.downloadFolder + "\n\n请重新选择。";
         refuse(ui, message.c_str(), ID_CHOOSE_FOLDER);
         return false;
     }

@@ -38,13 +38,15 @@ struct PictureCursor {
 };
 
 PtrList *list_of(const ItemRecord *record, int kind) {
-    return kind == PICTURE_MAIN ? record->mainImages : kind == PICTURE_COLOUR ? record->colourImages
-                                                                              : record->descImages;
+    return kind == PICTURE_MAIN     ? record->mainImages
+           : kind == PICTURE_COLOUR ? record->colourImages
+                                    : record->descImages;
 }
 
 bool chosen(const DownloadOptions &options, int kind) {
-    return kind == PICTURE_MAIN ? options.downloadMain : kind == PICTURE_COLOUR ? options.downloadColour
-                                                                                : options.downloadDesc;
+    return kind == PICTURE_MAIN     ? options.downloadMain
+           : kind == PICTURE_COLOUR ? options.downloadColour
+                                    : options.downloadDesc;
 }
 
 // The one place that decides which picture comes next: the chosen lists in order, each from its start,

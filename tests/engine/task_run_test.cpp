@@ -1,0 +1,187 @@
+// Whole download tasks against a real nginx: the folder tree, names and bytes they leave, the log
+// lines, the status cells and the questions at the end.
+#include "download/task_control.h"
+#include "items/item_record.h"
+#include "support/nginx_fixture.h"
+#include "support/task_fixture.h"
+#include "ui/control_ids.h"
+#include "ui/task_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// String literals are GBK (the program's texts); u8"..." literals are UTF-8, the names on disk.
+
+const char *const PICTURES[] = {"gif-640x480.gif",          "png-1000x2000.png",       "jpeg-baseline-300x260.jpg",
+                                "jpeg-progressive-257x513.jpg", "bmp-topdown-40x300.bmp", "bmp-os2-core-300x20.bmp"};
+
+// Serves the committed pictures, and WebP content under a .jpg name.
+void serve_pictures(NginxFixture &nginx) {
+    for (const char *name : PICTURES)
+        nginx.put_file(name, fixture_bytes(std::string("images/") + name));
+    nginx.put_file("webp-as.jpg", fixture_bytes("images/webp-120x90.webp"));
+}
+
+std::string picture(const char *name) {
+    return fixture_bytes(std::string("images/") + name);
+}
+
+class TaskRun : public TaskFixture, public ::testing::WithParamInterface<Scheme> {
+  protected:
+    std::string url(const std::string &name) { return nginx_fixture().url(GetParam(), "/files/" + name); }
+};
+
+TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
+    serve_pictures(nginx_fixture());
+    ui.check_set(ID_CHECK_ADDRESS_FILE, 1);
+    ui.check_set(ID_CHECK_FILTER, 1);
+    ui.text_set(ID_MIN_WIDTH, "301");
+    ui.text_set(ID_MIN_HEIGHT, "300");
+    add_item({"女装/连衣裙",
+              {url("gif-640x480.gif"), url("png-1000x2000.png")},
+              {url("jpeg-progressive-257x513.jpg"), url("bmp-topdown-40x300.bmp")},
+              {"红色"}, // the second colour has no name
+              {url("png-1000x2000.png"), url("webp-as.jpg"), url("jpeg-baseline-300x260.jpg"),
+               url("bmp-os2-core-300x20.bmp"), url("bmp-topdown-40x300.bmp"), url("jpeg-progressive-257x513.jpg")},
+              "https://item.example/a?id=1&x=2"});
+    add_item({"已完成", {url("gif-640x480.gif")}, {}, {}, {}, "https://item.example/done", ITEM_DONE});
+    add_item({"T2", {url("jpeg-baseline-300x260.jpg")}, {}, {}, {}, ""});
+    add_item({"只有地址", {}, {}, {}, {}, "https://item.example/c"});
+
+    run_task();
+
+    std::map<std::string, std::string> expected = {
+        {u8"女装-连衣裙/", ""},
+        {u8"女装-连衣裙/主图-1.gif", picture("gif-640x480.gif")},
+        {u8"女装-连衣裙/主图-2.png", picture("png-1000x2000.png")},
+        {u8"女装-连衣裙/颜色分类图-01-红色.jpg", picture("jpeg-progressive-257x513.jpg")},
+        {u8"女装-连衣裙/颜色分类图-02.bmp", picture("bmp-topdown-40x300.bmp")},
+        // 301 x 300: the WebP cannot be measured, 300 x 260 and 300 x 20 are below both minima.
+        {u8"女装-连衣裙/宝贝描述图-01.png", picture("png-1000x2000.png")},
+        {u8"女装-连衣裙/宝贝描述图-02.bmp", picture("bmp-topdown-40x300.bmp")},
+        {u8"女装-连衣裙/宝贝描述图-03.jpg", picture("jpeg-progressive-257x513.jpg")},
+        {u8"女装-连衣裙/宝贝地址.txt", "https://item.example/a?id=1&x=2"},
+        {"T2/", ""},
+        {u8"T2/主图-1.jpg", picture("jpeg-baseline-300x260.jpg")},
+        {u8"只有地址/", ""},
+        {u8"只有地址/宝贝地址.txt", "https://item.example/c"},
+    };
+    expect_tree(downloads.path(), expected);
+
+    std::vector<std::string> lines = {
+        "正在下载第:1/4 个宝贝 主图 1/2",       "正在下载第:1/4 个宝贝 主图 2/2",
+        "正在下载第:1/4 个宝贝 颜色分类图 1/2", "正在下载第:1/4 个宝贝 颜色分类图 2/2",
+        "正在下载第:1/4 个宝贝 宝贝描述图 1/6", "正在下载第:1/4 个宝贝 宝贝描述图 2/6",
+        "正在下载第:1/4 个宝贝 宝贝描述图 3/6", "正在下载第:1/4 个宝贝 宝贝描述图 4/6",
+        "正在下载第:1/4 个宝贝 宝贝描述图 5/6", "正在下载第:1/4 个宝贝 宝贝描述图 6/6",
+        "正在保存第:1/4 个宝贝 地址保存到文件", "第 1/4 个宝贝 下载完成！",
+        "正在下载第:3/4 个宝贝 主图 1/1",       "第 3/4 个宝贝 下载完成！",
+        "正在保存第:4/4 个宝贝 地址保存到文件", "第 4/4 个宝贝 下载完成！",
+        "宝贝图片已下载完成。",
+    };
+    EXPECT_EQ(log_lines(), lines);
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"完成", "", "完成", "完成"})) << "a done row is passed over";
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "宝贝图片已下载完成，是否要打开文件夹查看图片？");
+    EXPECT_EQ(ui.messages[0].caption, "完成");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
+    EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_YES_NO);
+    EXPECT_EQ(ui.openedFolders, std::vector<std::string>{downloads.path()});
+
+    // The window is back in its idle state, and the choices are stored.
+    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_TRUE(ui.visible[ID_START]);
+    EXPECT_FALSE(ui.visible[ID_PAUSE]);
+    EXPECT_FALSE(ui.visible[ID_STOP]);
+    EXPECT_TRUE(ui.enabled[ID_START]);
+    EXPECT_TRUE(ui.enabled[ID_ADD_ITEM]);
+    EXPECT_TRUE(ui.closeCommandEnabled);
+    EXPECT_EQ(ui.progressMaximum, 4);
+    EXPECT_EQ(ui.progressPosition, 0);
+    EXPECT_EQ(ui.texts[ID_CLEANUP], "清空宝贝");
+    int stored = -1;
+    ASSERT_EQ(settings_read_dword(SETTING_SAVE_ADDRESS, &stored), 1);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(task_progress().pictures, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, TaskRun, ::testing::Values(Scheme::http, Scheme::https),
+                         [](const ::testing::TestParamInfo<Scheme> &info) { return scheme_name(info.param); });
+
+class TaskOverHttp : public TaskFixture {
+  protected:
+    std::string url(const std::string &name) { return nginx_fixture().http_url("/files/" + name); }
+};
+
+TEST_F(TaskOverHttp, AFailedPictureIsLoggedAndTheItemStillCompletes) {
+    serve_pictures(nginx_fixture());
+    std::string missing = url("missing.jpg");
+    add_item({"item", {missing, url("gif-640x480.gif")}, {}, {}, {}, ""});
+    run_task();
+
+    expect_tree(downloads.path(), (std::map<std::string, std::string>{{"item/", ""}, {u8"item/主图-2.gif", picture("gif-640x480.gif")}}));
+    std::vector<std::string> lines = {
+        "正在下载第:1/1 个宝贝 主图 1/2",
+        "下载失败@主图：" + missing + "，返回的错误信息：\r\n404 Not Found - 文件不存在",
+        "正在下载第:1/1 个宝贝 主图 2/2",
+        "第 1/1 个宝贝 下载完成！",
+        "宝贝图片已下载完成。",
+    };
+    EXPECT_EQ(log_lines(), lines);
+    EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
+}
+
+TEST_F(TaskOverHttp, AColourNameThatCannotBeCreatedGivesWayToTheUnnamedForm) {
+    serve_pictures(nginx_fixture());
+    // A folder already holds the named file's name.
+    fs::create_directories(downloads.path() + "/item/" + u8"颜色分类图-01-红色.jpg");
+    add_item({"item", {}, {url("jpeg-baseline-300x260.jpg")}, {"红色"}, {}, ""});
+    ui.check_set(ID_CHECK_MAIN, 0);
+    run_task();
+
+    expect_tree(downloads.path(), (std::map<std::string, std::string>{{"item/", ""},
+                                                  {u8"item/颜色分类图-01-红色.jpg/", ""},
+                                                  {u8"item/颜色分类图-01.jpg", picture("jpeg-baseline-300x260.jpg")}}));
+    EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
+    EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
+}
+
+TEST_F(TaskOverHttp, AFolderThatCannotBeCreatedEndsTheTaskNotTheProgram) {
+    serve_pictures(nginx_fixture());
+    { std::ofstream(downloads.path() + "/blocked") << "a file where the folder would go"; }
+    add_item({"blocked", {url("gif-640x480.gif")}, {}, {}, {}, ""});
+    add_item({"next", {url("gif-640x480.gif")}, {}, {}, {}, ""});
+    run_task();
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "创建 [宝贝文件夹] 失败");
+    EXPECT_EQ(ui.messages[0].caption, "错误");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
+    EXPECT_EQ(ui.messages[1].text, "任务已中止，是否要打开文件夹查看已下载的图片？");
+    EXPECT_EQ(ui.messages[1].caption, "提示");
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"下载中", ""}));
+    EXPECT_TRUE(ui.quitCodes.empty());
+    EXPECT_EQ(file_tree(downloads.path()).size(), 1u) << "only the blocking file";
+    EXPECT_EQ(taskState.load(), TASK_IDLE);
+}
+
+TEST_F(TaskOverHttp, AListOfDoneItemsFetchesNothingAndCompletes) {
+    add_item({"done", {url("never-asked.jpg")}, {}, {}, {}, "", ITEM_DONE});
+    size_t mark = nginx_fixture().server().log_mark();
+    run_task();
+    EXPECT_TRUE(nginx_fixture().server().log_since(mark).empty());
+    EXPECT_EQ(log_lines(), std::vector<std::string>{"宝贝图片已下载完成。"});
+    EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
+}
+
+} // namespace

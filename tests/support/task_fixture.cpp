@@ -1,0 +1,153 @@
+#include "support/task_fixture.h"
+
+#include "download/task_control.h"
+#include "items/item_list.h"
+#include "items/item_record.h"
+#include "net/connection.h"
+#include "ui/control_ids.h"
+#include "ui/task_state.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+PtrList *text_list(const std::vector<std::string> &texts) {
+    PtrList *list = ptrlist_new_default();
+    for (const std::string &text : texts)
+        ptrlist_add(list, strdup(text.c_str()));
+    return list;
+}
+
+// "HH:MM:SS " at pos.
+bool starts_with_time(const std::string &text, size_t pos) {
+    return pos + 9 <= text.size() && text[pos + 2] == ':' && text[pos + 5] == ':' && text[pos + 8] == ' ';
+}
+
+} // namespace
+
+void TaskFixture::SetUp() {
+    settings_install_store(&settings);
+    socket_pool_init();
+    ssl_socket_pool_init();
+    ui.check_set(ID_CHECK_MAIN, 1);
+    ui.check_set(ID_CHECK_COLOUR, 1);
+    ui.check_set(ID_CHECK_DESC, 1);
+    ui.check_set(ID_CHECK_ADDRESS_FILE, 0);
+    ui.check_set(ID_CHECK_FILTER, 0);
+    ui.text_set(ID_MIN_WIDTH, "200");
+    ui.text_set(ID_MIN_HEIGHT, "200");
+    ui.text_set(ID_PAUSE, "暂停");
+    ui.text_set(ID_DOWNLOAD_FOLDER, downloads.path().c_str());
+}
+
+void TaskFixture::TearDown() {
+    // A test that failed half-way must not leave a worker behind that outlives the interface.
+    if (!task_wait_idle(0)) {
+        task_stop(ui);
+        EXPECT_TRUE(task_wait_idle(60000)) << "the worker did not end";
+    }
+    settings_install_store(nullptr);
+}
+
+void TaskFixture::add_item(const TestItem &item) {
+    ItemRecord *record = item_record_new();
+    item_record_copy_text(record->title, ITEM_TITLE_SIZE, item.title.c_str());
+    item_record_copy_text(record->pageAddress, ITEM_ADDRESS_SIZE, item.page.c_str());
+    record->mainImages = text_list(item.main);
+    record->colourImages = text_list(item.colour);
+    record->colourNames = text_list(item.colourNames);
+    record->descImages = text_list(item.desc);
+    record->status = item.status;
+    item_list_append(ui, record);
+}
+
+void TaskFixture::run_task() {
+    task_start(ui);
+    ASSERT_TRUE(task_wait_idle(60000)) << "the task did not end";
+}
+
+bool TaskFixture::wait_until_held() {
+    for (int waited = 0; waited < 10000; waited += 5) {
+        if (task_worker_held()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+std::vector<std::string> TaskFixture::log_lines() {
+    std::lock_guard lock(ui.mutex);
+    std::vector<std::string> lines;
+    const std::string &pane = ui.texts[ID_LOG];
+    size_t start = 0;
+    while (start < pane.size()) {
+        size_t end = pane.find("\r\n", start);
+        // A failure line holds a CR LF of its own before the error text: a line begins with a time.
+        while (end != std::string::npos && end + 2 < pane.size() && !starts_with_time(pane, end + 2))
+            end = pane.find("\r\n", end + 2);
+        if (end == std::string::npos) end = pane.size();
+        std::string line = pane.substr(start, end - start);
+        lines.push_back(line.size() > 9 ? line.substr(9) : line); // "HH:MM:SS "
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> TaskFixture::statuses() {
+    std::lock_guard lock(ui.mutex);
+    std::vector<std::string> cells;
+    for (const UiRow &row : ui.rows)
+        cells.push_back(row.status);
+    return cells;
+}
+
+std::vector<std::string> TaskFixture::message_texts() {
+    std::lock_guard lock(ui.mutex);
+    std::vector<std::string> texts;
+    for (const FakeMessage &message : ui.messages)
+        texts.push_back(message.text);
+    return texts;
+}
+
+std::map<std::string, std::string> file_tree(const std::string &folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> tree;
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        std::string relative = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory()) {
+            tree[relative + "/"] = "";
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        tree[relative] = bytes.str();
+    }
+    return tree;
+}
+
+void expect_tree(const std::string &folder, const std::map<std::string, std::string> &expected) {
+    std::map<std::string, std::string> found = file_tree(folder);
+    std::vector<std::string> foundNames, expectedNames;
+    for (const auto &entry : found)
+        foundNames.push_back(entry.first);
+    for (const auto &entry : expected)
+        expectedNames.push_back(entry.first);
+    EXPECT_EQ(foundNames, expectedNames);
+    for (const auto &entry : expected) {
+        auto it = found.find(entry.first);
+        if (it == found.end()) continue;
+        EXPECT_TRUE(it->second == entry.second)
+            << entry.first << ": " << it->second.size() << " bytes, expected " << entry.second.size();
+    }
+}
+
+std::string fixture_bytes(const std::string &relative) {
+    std::ifstream in(fixture_path(relative), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}

@@ -1,0 +1,59 @@
+// A download task driven headless: the scripted user interface with the main window's choices set as a
+// user would leave them, an in-memory settings store, a download folder of its own, and helpers to
+// fill the item list and read back what the task left on disk and in the window.
+#pragma once
+
+#include "app/settings_store.h"
+#include "support/fake_ui.h"
+#include "support/fixture_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// One item as a test describes it. Texts are GBK, as inside the program.
+struct TestItem {
+    std::string title;
+    std::vector<std::string> main;
+    std::vector<std::string> colour;
+    std::vector<std::string> colourNames;
+    std::vector<std::string> desc;
+    std::string page;
+    int status = 0; // ItemStatus
+};
+
+class TaskFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Appends a row for the item.
+    void add_item(const TestItem &item);
+    // Starts the task as the 开始下载 button does and waits (at most 60 s) until it has ended.
+    void run_task();
+    // Waits until the worker is held at the pause gate (at most 10 s); false when it never was.
+    bool wait_until_held();
+
+    // The log pane's lines without their time stamps.
+    std::vector<std::string> log_lines();
+    // The rows' status cells, in order.
+    std::vector<std::string> statuses();
+    // Texts of the message boxes shown so far.
+    std::vector<std::string> message_texts();
+
+    FakeUi ui;
+    MemorySettingsStore settings;
+    ScratchDir downloads;
+};
+
+// Every file below folder, by path relative to it (UTF-8, "/" between names), with its bytes.
+std::map<std::string, std::string> file_tree(const std::string &folder);
+
+// Expects exactly these files and folders below folder (as file_tree gives them); a file whose bytes
+// differ is named, without printing its bytes.
+void expect_tree(const std::string &folder, const std::map<std::string, std::string> &expected);
+
+// The bytes of a committed fixture file below tests/fixtures/.
+std::string fixture_bytes(const std::string &relative);
