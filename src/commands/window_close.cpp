@@ -8,8 +8,10 @@
 #include <string>
 
 void main_window_close(Ui &ui) {
-    if (task_close_requested(ui) != TASK_CLOSE_NOW) return;
+    TaskCloseAnswer answer = task_close_requested(ui);
+    if (answer == TASK_CLOSE_REFUSED) return;
+    // Stored before the program can end, also when the worker ends it after the task.
     std::string folder = ui.text_get(ID_DOWNLOAD_FOLDER);
     settings_write_text(SETTING_DOWNLOAD_FOLDER, folder.c_str(), static_cast<int>(folder.size()) + 1);
-    ui.quit(0);
+    if (answer == TASK_CLOSE_NOW) ui.quit(0);
 }

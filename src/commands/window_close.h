@@ -3,8 +3,8 @@
 
 class Ui;
 
-// Closing the main window: while a task runs or is paused the task decides (a confirmed close ends the
-// task first, the worker then ends the program). Otherwise the download folder text is stored as
-// file_dlg_choose_download_to and the program ends with code 0 at once, without waiting for a worker
-// that is still stopping.
+// Closing the main window. While a task runs or is paused the user is asked first; a confirmed close
+// lets the worker end the task and then the program. Otherwise the program ends with code 0 at once,
+// without waiting for a worker that is still stopping. Whenever the window will close, the download
+// folder text is stored first as file_dlg_choose_download_to.
 void main_window_close(Ui &ui);

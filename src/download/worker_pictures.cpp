@@ -93,6 +93,7 @@ int picture_path(OutputPath &path, const WorkerItem &item, const Picture &pictur
 
 // How one download attempt ended.
 struct Outcome {
+    bool begun = true; // false: a stop came while the worker was held, and no request was made
     bool success = false;
     int errorType = HTTP_ERR_FILE_OPEN;
     std::string message;
@@ -105,6 +106,10 @@ Outcome fetch(const Picture &picture, const OutputPath &path, bool formed) {
     Outcome outcome;
     if (!formed) return outcome;
     task_gate_pass();
+    if (worker_stopping()) {
+        outcome.begun = false;
+        return outcome;
+    }
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
         http_download(picture.address, nullptr, nullptr, 1, 0, path), http_file_result_free);
     outcome.success = result->success != 0;
@@ -132,6 +137,7 @@ bool passes_size_filter(const DownloadOptions &options, const char *path) {
 // failure line in the log, or the end of the task.
 void record_outcome(WorkerTask &task, PictureCursor &cursor, const Picture &picture, const Outcome &result,
                     const char *path) {
+    if (!result.begun) return;
     if (result.success) {
         workerPictures.fetch_add(1);
         workerBytes.fetch_add(result.bytes);
@@ -153,6 +159,9 @@ void record_outcome(WorkerTask &task, PictureCursor &cursor, const Picture &pict
 }
 
 void save_picture(WorkerTask &task, const WorkerItem &item, PictureCursor &cursor, const Picture &picture) {
+    // A stop that came while the worker was held ends the task before the next picture is begun.
+    task_gate_pass();
+    if (worker_stopping()) return;
     log_progress(task, item, picture);
     OutputPath path;
     bool named = picture.colourName != nullptr;

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 
 // String literals are GBK (the program's texts); u8"..." literals are UTF-8, the names on disk.
 
-const char *const PICTURES[] = {"gif-640x480.gif",          "png-1000x2000.png",       "jpeg-baseline-300x260.jpg",
-                                "jpeg-progressive-257x513.jpg", "bmp-topdown-40x300.bmp", "bmp-os2-core-300x20.bmp"};
+const char *const PICTURES[] = {"gif-640x480.gif",           "png-1000x2000.png",
+                                "jpeg-baseline-300x260.jpg", "jpeg-progressive-257x513.jpg",
+                                "bmp-topdown-40x300.bmp",    "bmp-os2-core-300x20.bmp"};
 
 // Serves the committed pictures, and WebP content under a .jpg name.
 void serve_pictures(NginxFixture &nginx) {
@@ -46,13 +47,14 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
     ui.check_set(ID_CHECK_FILTER, 1);
     ui.text_set(ID_MIN_WIDTH, "301");
     ui.text_set(ID_MIN_HEIGHT, "300");
-    add_item({"女装/连衣裙",
-              {url("gif-640x480.gif"), url("png-1000x2000.png")},
-              {url("jpeg-progressive-257x513.jpg"), url("bmp-topdown-40x300.bmp")},
-              {"红色"}, // the second colour has no name
-              {url("png-1000x2000.png"), url("webp-as.jpg"), url("jpeg-baseline-300x260.jpg"),
-               url("bmp-os2-core-300x20.bmp"), url("bmp-topdown-40x300.bmp"), url("jpeg-progressive-257x513.jpg")},
-              "https://item.example/a?id=1&x=2"});
+    add_item(
+        {"女装/连衣裙",
+         {url("gif-640x480.gif"), url("png-1000x2000.png")},
+         {url("jpeg-progressive-257x513.jpg"), url("bmp-topdown-40x300.bmp")},
+         {"红色"}, // the second colour has no name
+         {url("png-1000x2000.png"), url("webp-as.jpg"), url("jpeg-baseline-300x260.jpg"),
+          url("bmp-os2-core-300x20.bmp"), url("bmp-topdown-40x300.bmp"), url("jpeg-progressive-257x513.jpg")},
+         "https://item.example/a?id=1&x=2"});
     add_item({"已完成", {url("gif-640x480.gif")}, {}, {}, {}, "https://item.example/done", ITEM_DONE});
     add_item({"T2", {url("jpeg-baseline-300x260.jpg")}, {}, {}, {}, ""});
     add_item({"只有地址", {}, {}, {}, {}, "https://item.example/c"});
@@ -78,18 +80,27 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
     expect_tree(downloads.path(), expected);
 
     std::vector<std::string> lines = {
-        "正在下载第:1/4 个宝贝 主图 1/2",       "正在下载第:1/4 个宝贝 主图 2/2",
-        "正在下载第:1/4 个宝贝 颜色分类图 1/2", "正在下载第:1/4 个宝贝 颜色分类图 2/2",
-        "正在下载第:1/4 个宝贝 宝贝描述图 1/6", "正在下载第:1/4 个宝贝 宝贝描述图 2/6",
-        "正在下载第:1/4 个宝贝 宝贝描述图 3/6", "正在下载第:1/4 个宝贝 宝贝描述图 4/6",
-        "正在下载第:1/4 个宝贝 宝贝描述图 5/6", "正在下载第:1/4 个宝贝 宝贝描述图 6/6",
-        "正在保存第:1/4 个宝贝 地址保存到文件", "第 1/4 个宝贝 下载完成！",
-        "正在下载第:3/4 个宝贝 主图 1/1",       "第 3/4 个宝贝 下载完成！",
-        "正在保存第:4/4 个宝贝 地址保存到文件", "第 4/4 个宝贝 下载完成！",
+        "正在下载第:1/4 个宝贝 主图 1/2",
+        "正在下载第:1/4 个宝贝 主图 2/2",
+        "正在下载第:1/4 个宝贝 颜色分类图 1/2",
+        "正在下载第:1/4 个宝贝 颜色分类图 2/2",
+        "正在下载第:1/4 个宝贝 宝贝描述图 1/6",
+        "正在下载第:1/4 个宝贝 宝贝描述图 2/6",
+        "正在下载第:1/4 个宝贝 宝贝描述图 3/6",
+        "正在下载第:1/4 个宝贝 宝贝描述图 4/6",
+        "正在下载第:1/4 个宝贝 宝贝描述图 5/6",
+        "正在下载第:1/4 个宝贝 宝贝描述图 6/6",
+        "正在保存第:1/4 个宝贝 地址保存到文件",
+        "第 1/4 个宝贝 下载完成！",
+        "正在下载第:3/4 个宝贝 主图 1/1",
+        "第 3/4 个宝贝 下载完成！",
+        "正在保存第:4/4 个宝贝 地址保存到文件",
+        "第 4/4 个宝贝 下载完成！",
         "宝贝图片已下载完成。",
     };
     EXPECT_EQ(log_lines(), lines);
-    EXPECT_EQ(statuses(), (std::vector<std::string>{"完成", "", "完成", "完成"})) << "a done row is passed over";
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"完成", "", "完成", "完成"}))
+        << "a done row is passed over";
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "宝贝图片已下载完成，是否要打开文件夹查看图片？");
@@ -116,7 +127,9 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, TaskRun, ::testing::Values(Scheme::http, Scheme::https),
-                         [](const ::testing::TestParamInfo<Scheme> &info) { return scheme_name(info.param); });
+                         [](const ::testing::TestParamInfo<Scheme> &info) {
+                             return scheme_name(info.param);
+                         });
 
 class TaskOverHttp : public TaskFixture {
   protected:
@@ -129,7 +142,8 @@ TEST_F(TaskOverHttp, AFailedPictureIsLoggedAndTheItemStillCompletes) {
     add_item({"item", {missing, url("gif-640x480.gif")}, {}, {}, {}, ""});
     run_task();
 
-    expect_tree(downloads.path(), (std::map<std::string, std::string>{{"item/", ""}, {u8"item/主图-2.gif", picture("gif-640x480.gif")}}));
+    expect_tree(downloads.path(), (std::map<std::string, std::string>{
+                                      {"item/", ""}, {u8"item/主图-2.gif", picture("gif-640x480.gif")}}));
     std::vector<std::string> lines = {
         "正在下载第:1/1 个宝贝 主图 1/2",
         "下载失败@主图：" + missing + "，返回的错误信息：\r\n404 Not Found - 文件不存在",
@@ -149,9 +163,10 @@ TEST_F(TaskOverHttp, AColourNameThatCannotBeCreatedGivesWayToTheUnnamedForm) {
     ui.check_set(ID_CHECK_MAIN, 0);
     run_task();
 
-    expect_tree(downloads.path(), (std::map<std::string, std::string>{{"item/", ""},
-                                                  {u8"item/颜色分类图-01-红色.jpg/", ""},
-                                                  {u8"item/颜色分类图-01.jpg", picture("jpeg-baseline-300x260.jpg")}}));
+    expect_tree(downloads.path(), (std::map<std::string, std::string>{
+                                      {"item/", ""},
+                                      {u8"item/颜色分类图-01-红色.jpg/", ""},
+                                      {u8"item/颜色分类图-01.jpg", picture("jpeg-baseline-300x260.jpg")}}));
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
     EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
 }

@@ -30,6 +30,8 @@ bool starts_with_time(const std::string &text, size_t pos) {
 } // namespace
 
 void TaskFixture::SetUp() {
+    offerOpenFolder.store(0);
+    exitWhenDone.store(0);
     settings_install_store(&settings);
     socket_pool_init();
     ssl_socket_pool_init();
@@ -68,6 +70,18 @@ void TaskFixture::add_item(const TestItem &item) {
 void TaskFixture::run_task() {
     task_start(ui);
     ASSERT_TRUE(task_wait_idle(60000)) << "the task did not end";
+}
+
+void TaskFixture::start_and_wait_running() {
+    task_start(ui);
+    for (int waited = 0; waited < 10000; waited += 5) {
+        {
+            std::lock_guard lock(ui.mutex);
+            if (ui.visible[ID_PAUSE]) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "the pause button was never shown";
 }
 
 bool TaskFixture::wait_until_held() {

@@ -33,6 +33,8 @@ class TaskFixture : public ::testing::Test {
     void add_item(const TestItem &item);
     // Starts the task as the 开始下载 button does and waits (at most 60 s) until it has ended.
     void run_task();
+    // Starts the task and waits (at most 10 s) until 暂停 and 停止 are shown, as a user would.
+    void start_and_wait_running();
     // Waits until the worker is held at the pause gate (at most 10 s); false when it never was.
     bool wait_until_held();
 
