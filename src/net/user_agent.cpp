@@ -1,6 +1,7 @@
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -28,6 +29,5 @@ void http_set_user_agent(const char *text) {
 void http_user_agent_copy(char *out) {
     std::lock_guard<std::mutex> guard(userAgentLock);
     const char *current = userAgentSet ? userAgent : HTTP_DEFAULT_USER_AGENT;
-    strncpy(out, current, HTTP_USER_AGENT_SIZE - 1);
-    out[HTTP_USER_AGENT_SIZE - 1] = '\0';
+    snprintf(out, HTTP_USER_AGENT_SIZE, "%s", current);
 }

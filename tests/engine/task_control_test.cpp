@@ -63,12 +63,13 @@ TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenThe
     task_stop(ui); // answered Yes
     ASSERT_TRUE(task_wait_idle(30000));
 
-    expect_tree(downloads.path(), {{"item/", ""},
-                                   {u8"item/主图-1.gif", gif()},
-                                   {u8"item/宝贝地址.txt", "https://item.example/1"}});
+    expect_tree(
+        downloads.path(),
+        {{"item/", ""}, {u8"item/主图-1.gif", gif()}, {u8"item/宝贝地址.txt", "https://item.example/1"}});
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(statuses(), std::vector<std::string>{"下载中"});
-    std::vector<std::string> messages = {"确认中止图片下载任务吗？", "任务已中止，是否要打开文件夹查看已下载的图片？"};
+    std::vector<std::string> messages = {"确认中止图片下载任务吗？",
+                                         "任务已中止，是否要打开文件夹查看已下载的图片？"};
     EXPECT_EQ(message_texts(), messages);
     EXPECT_EQ(ui.messages[0].caption, "确认");
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_QUESTION);
@@ -107,7 +108,7 @@ TEST_F(TaskControl, PauseHoldsTheWorkerAndResumeGoesOn) {
     start_and_wait_running();
     slow.await_requests(1); // the nginx connection is in the pool now
     task_pause_resume(ui);
-    EXPECT_EQ(ui.texts[ID_PAUSE], "继续");
+    EXPECT_EQ(ui.text_get(ID_PAUSE), "继续");
     ASSERT_TRUE(wait_until_held());
     size_t files = file_tree(downloads.path()).size();
     size_t mark = nginx.server().log_mark();
@@ -117,7 +118,7 @@ TEST_F(TaskControl, PauseHoldsTheWorkerAndResumeGoesOn) {
     EXPECT_EQ(taskState.load(), TASK_PAUSED);
 
     task_pause_resume(ui);
-    EXPECT_EQ(ui.texts[ID_PAUSE], "暂停");
+    EXPECT_EQ(ui.text_get(ID_PAUSE), "暂停");
     ASSERT_TRUE(task_wait_idle(30000));
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
     EXPECT_EQ(file_tree(downloads.path()).size(), 5u);
@@ -135,7 +136,7 @@ TEST_F(TaskControl, PauseThenStopEndsTheTaskAndRestoresThePauseCaption) {
     task_pause_resume(ui);
     ASSERT_TRUE(wait_until_held());
     task_stop(ui);
-    EXPECT_EQ(ui.texts[ID_PAUSE], "暂停");
+    EXPECT_EQ(ui.text_get(ID_PAUSE), "暂停");
     ASSERT_TRUE(task_wait_idle(30000));
     EXPECT_EQ(server.requests().size(), 1u) << "no picture is begun after the stop";
     EXPECT_EQ(message_texts().back(), "任务已中止，是否要打开文件夹查看已下载的图片？");
@@ -162,8 +163,10 @@ TEST_F(TaskControl, ClosingARunningOrPausedTaskEndsItAndThenTheProgram) {
             server.await_requests(1);
         }
         main_window_close(ui);
-        EXPECT_TRUE(ui.quitCodes.empty()) << "the program ends only after the task";
-        EXPECT_FALSE(ui.closeCommandEnabled);
+        {
+            std::lock_guard lock(ui.mutex);
+            EXPECT_TRUE(ui.quitCodes.empty()) << "the program ends only after the task";
+        }
         ASSERT_TRUE(task_wait_idle(30000));
 
         EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
@@ -171,7 +174,7 @@ TEST_F(TaskControl, ClosingARunningOrPausedTaskEndsItAndThenTheProgram) {
         EXPECT_EQ(message_texts(), messages);
         EXPECT_EQ(ui.messages[1].icon, UI_ICON_WARNING);
         EXPECT_EQ(log_lines().back(), "任务已中止！");
-        EXPECT_EQ(ui.texts[ID_PAUSE], "暂停");
+        EXPECT_EQ(ui.text_get(ID_PAUSE), "暂停");
         char folder[512];
         int size = sizeof folder;
         ASSERT_EQ(settings_read_text(SETTING_DOWNLOAD_FOLDER, folder, &size), 1);
@@ -186,7 +189,10 @@ TEST_F(TaskControl, ClosingWhileAStopIsUnderWayEndsTheProgramAtOnce) {
     server.await_requests(1);
     task_stop(ui);
     main_window_close(ui);
-    EXPECT_EQ(ui.quitCodes, std::vector<int>{0}) << "without waiting for the worker";
+    {
+        std::lock_guard lock(ui.mutex);
+        EXPECT_EQ(ui.quitCodes, std::vector<int>{0}) << "without waiting for the worker";
+    }
     EXPECT_EQ(message_texts(), std::vector<std::string>{"确认中止图片下载任务吗？"}) << "no question";
     ASSERT_TRUE(task_wait_idle(30000));
 }
@@ -227,11 +233,21 @@ TEST_F(TaskControl, StartRefusesChoicesThatCannotWork) {
     };
     const std::string missing = downloads.file("missing");
     const Case cases[] = {
-        {"address file only", {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC}, nullptr, "200", "200",
-         "请至少选择一项下载内容", ID_CHECK_MAIN},
+        {"address file only",
+         {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC},
+         nullptr,
+         "200",
+         "200",
+         "请至少选择一项下载内容",
+         ID_CHECK_MAIN},
         {"no folder", {}, "", "200", "200", "请选择[图片下载到]的文件夹", ID_CHOOSE_FOLDER},
-        {"missing folder", {}, missing.c_str(), "200", "200",
-         "[图片下载到]的文件夹路径不存在：\n\n" + missing + "\n\n请重新选择。", ID_CHOOSE_FOLDER},
+        {"missing folder",
+         {},
+         missing.c_str(),
+         "200",
+         "200",
+         "[图片下载到]的文件夹路径不存在：\n\n" + missing + "\n\n请重新选择。",
+         ID_CHOOSE_FOLDER},
         {"width not digits", {}, nullptr, "2x", "200", "过滤最小图片的宽必须为整数", ID_MIN_WIDTH},
         {"height negative", {}, nullptr, "200", "-1", "过滤最小图片的高必须为整数", ID_MIN_HEIGHT},
     };

@@ -53,7 +53,11 @@ TEST_F(FullDisk, WriteFailureEndsTheTaskAndLeavesNoPartialPicture) {
     ASSERT_TRUE(mounted || limited) << "neither a small tmpfs nor a file size limit could be set up";
     NginxFixture &nginx = nginx_fixture();
     ui.check_set(ID_CHECK_ADDRESS_FILE, 1);
-    add_item({"item", {nginx.http_url("/files/big.jpg"), nginx.http_url("/files/after.gif")}, {}, {}, {},
+    add_item({"item",
+              {nginx.http_url("/files/big.jpg"), nginx.http_url("/files/after.gif")},
+              {},
+              {},
+              {},
               "https://item.example/full"});
     add_item({"second", {nginx.http_url("/files/after.gif")}, {}, {}, {}, ""});
     run_task();
