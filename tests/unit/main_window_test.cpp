@@ -98,4 +98,31 @@ TEST_F(MainWindowLogic, RunningDisablesAndPausedLeavesControlsAlone) {
     EXPECT_EQ(ui.statusParts[1], "选中 1 个宝贝"); // the status bar is written in every state
 }
 
+// After a task every control the task locked comes back, the filter boxes only with the filter on.
+TEST_F(MainWindowLogic, IdleAfterATaskEnablesTheLockedControlsAgain) {
+    add_rows(2);
+    ui.check_set(ID_CHECK_FILTER, 1);
+    taskState = TASK_RUNNING;
+    refresh_controls(ui);
+    taskState = TASK_IDLE;
+    refresh_controls(ui);
+    for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
+                   ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER, ID_MIN_WIDTH,
+                   ID_MIN_HEIGHT, ID_CHOOSE_FOLDER})
+        EXPECT_TRUE(ui.enabled[id]) << id;
+    EXPECT_FALSE(ui.enabled[ID_INVERT_SELECTION]) << "nothing selected";
+    EXPECT_FALSE(ui.enabled[ID_DELETE_SELECTED]) << "nothing selected";
+}
+
+TEST(ItemStatusText, EveryStatusHasItsCell) {
+    struct Case {
+        int status;
+        const char *text;
+    } cases[] = {{ITEM_READY, ""},       {ITEM_DOWNLOADING, "下载中"},
+                 {ITEM_SKIPPED, "跳过"}, {ITEM_DONE, "完成"},
+                 {STATUS_ANY, ""},       {42, ""}};
+    for (const Case &c : cases)
+        EXPECT_STREQ(item_status_text(c.status), c.text) << c.status;
+}
+
 } // namespace
