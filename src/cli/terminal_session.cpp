@@ -3,6 +3,7 @@
 #include "app/digest.h"
 #include "app/settings_store.h"
 #include "cli/terminal_ui.h"
+#include "download/task_control.h"
 #include "items/add_by_data.h"
 #include "items/item_list.h"
 #include "net/connection.h"
@@ -62,6 +63,35 @@ void add_item(TerminalUi &ui) {
     if (add_by_data_add(ui)) say("已添加到宝贝列表。\n");
 }
 
+// The download choices as the window starts with them: the stored check boxes, size filter off.
+void set_up_choices(TerminalUi &ui) {
+    const struct {
+        int id;
+        const char *setting;
+        int fallback;
+    } boxes[] = {{ID_CHECK_MAIN, SETTING_DOWNLOAD_MAIN, 1},
+                 {ID_CHECK_COLOUR, SETTING_DOWNLOAD_COLOUR, 1},
+                 {ID_CHECK_DESC, SETTING_DOWNLOAD_DESC, 1},
+                 {ID_CHECK_ADDRESS_FILE, SETTING_SAVE_ADDRESS, 0}};
+    for (const auto &box : boxes) {
+        int value = box.fallback;
+        settings_read_dword(box.setting, &value);
+        ui.check_set(box.id, value != 0 ? 1 : 0);
+    }
+    ui.text_set(ID_PAUSE, "暂停");
+}
+
+// 开始下载: asks for the download folder, then runs the task to its end.
+void download(TerminalUi &ui) {
+    std::string folder = ui.text_get(ID_DOWNLOAD_FOLDER);
+    if (!ui.browse_for_folder("图片下载到：", folder, true)) return;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    ui.text_set(ID_DOWNLOAD_FOLDER, folder.c_str());
+    task_start(ui);
+    task_wait_idle(-1);
+}
+
 } // namespace
 
 int terminal_session_run(TerminalUi &ui) {
@@ -72,9 +102,10 @@ int terminal_session_run(TerminalUi &ui) {
     compute_executable_digest();
     say("Tamberlow(V8.0) 正在读取设置…\n");
     if (!remote_settings_fetch(ui)) return ui.exit_code_requested();
+    set_up_choices(ui);
     for (;;) {
         if (ui.exit_code_requested() != -2) return ui.exit_code_requested();
-        say("\n1 添加宝贝   2 列出宝贝   3 导出宝贝地址   4 清空宝贝   q 退出\n> ");
+        say("\n1 添加宝贝   2 列出宝贝   3 导出宝贝地址   4 清空宝贝   5 开始下载   q 退出\n> ");
         std::string choice;
         if (!std::getline(std::cin, choice) || choice == "q") return 0;
         if (choice == "1") {
@@ -85,6 +116,8 @@ int terminal_session_run(TerminalUi &ui) {
             item_list_export_addresses(ui, STATUS_ANY);
         } else if (choice == "4") {
             item_list_delete_by_status(ui, STATUS_ANY);
+        } else if (choice == "5") {
+            download(ui);
         }
     }
 }
