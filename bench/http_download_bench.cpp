@@ -4,6 +4,8 @@
 // LIST holds one "ADDRESS OUTPUT-PATH" pair a line. Prints one line:
 //   files=N failed=N bytes=N wall=S user=S sys=S
 // and, for each failed address, its error message on standard error. Exit status 1 when any failed.
+#include "bench_clock.h"
+
 #include "net/connection.h"
 #include "net/http_download.h"
 
@@ -17,16 +19,6 @@
 #include <vector>
 
 namespace {
-
-double seconds(const timeval &t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-double wall_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 bool read_list(const char *path, std::vector<std::pair<std::string, std::string>> &jobs) {
     std::ifstream in(path);

@@ -13,6 +13,8 @@
 // wall is the task alone, from the button to the end; the CPU figures and the peak resident size are
 // the whole process's. Failure lines of the log and error messages go to standard error. Exit status
 // 1 unless every item is done and every picture saved.
+#include "bench_clock.h"
+
 #include "download/task_control.h"
 #include "items/item_list.h"
 #include "items/item_record.h"
@@ -31,16 +33,6 @@
 #include <vector>
 
 namespace {
-
-double seconds(const timeval &t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-double wall_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 std::string to_gbk(const std::string &utf8) {
     std::string gbk;
