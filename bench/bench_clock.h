@@ -1,8 +1,8 @@
 // Time measurements shared by the benchmark drivers: the monotonic wall clock and rusage times.
 #pragma once
 
-#include <sys/time.h>
 #include <ctime>
+#include <sys/time.h>
 
 inline double seconds(const timeval &t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;

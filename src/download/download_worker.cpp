@@ -34,8 +34,7 @@ namespace {
 // The buttons trade places and the controls are locked; every row not done is ready again.
 void begin_task(WorkerTask &task) {
     Ui &ui = task.ui;
-    // The state comes first: 暂停 and 停止 must never be pressed while the task is not yet running.
-    task_state_set(TASK_RUNNING);
+    // task_start has set TASK_RUNNING already, so 暂停 and 停止 never act on a task not yet running.
     workerPictures.store(0);
     workerBytes.store(0);
     ui.control_show(ID_START, false);

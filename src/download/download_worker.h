@@ -10,6 +10,7 @@
 
 class Ui;
 
-// Runs the task. The options are read, never changed. Returns when the task has ended (after
-// Ui::quit(0) when exitWhenDone was set).
+// Runs the task; taskState is TASK_RUNNING already (task_start sets it before it starts the worker, so
+// that no second task can start meanwhile). The options are read, never changed. Returns when the task has
+// ended (after Ui::quit(0) when exitWhenDone was set).
 void download_worker(Ui &ui, const DownloadOptions &options);

@@ -22,13 +22,15 @@
 
 namespace {
 
-// The worker's side of a task: its options, and whether it still runs. Made once and never destroyed,
-// so a worker still ending while the program exits never touches a destroyed object.
+// The options of the last task started, and how many workers have not returned yet: a worker that
+// has ended its task (and so enabled 开始下载) may still be returning when the next task starts. Made
+// once and never destroyed, so a worker still ending while the program exits never touches a
+// destroyed object.
 struct Worker {
     DownloadOptions options{};
     std::mutex mutex;
     std::condition_variable ended;
-    bool running = false;
+    int running = 0;
 };
 
 Worker &worker() {
@@ -36,12 +38,13 @@ Worker &worker() {
     return *shared;
 }
 
-void run_worker(Ui *ui) {
+// Each worker has its own copy of the options, which no later task can change under it.
+void run_worker(Ui *ui, DownloadOptions options) {
+    download_worker(*ui, options);
     Worker &w = worker();
-    download_worker(*ui, w.options);
     {
         std::lock_guard lock(w.mutex);
-        w.running = false;
+        w.running--;
     }
     w.ended.notify_all();
 }
@@ -128,13 +131,12 @@ void stop_worker(Ui &ui) {
 } // namespace
 
 void task_start(Ui &ui) {
+    if (taskState.load() != TASK_IDLE) return; // one task at a time
     Worker &w = worker();
-    {
-        std::lock_guard lock(w.mutex);
-        if (w.running || taskState.load() != TASK_IDLE) return; // one task at a time
-    }
     DownloadOptions options;
     if (!read_options(ui, options)) return;
+    // The task counts as running from here: a second start finds it so before the worker is up.
+    if (!task_state_change(TASK_IDLE, TASK_RUNNING)) return;
     ui.control_enable(ID_START, false);
     ui.control_enable(ID_PAUSE, true);
     ui.control_enable(ID_STOP, true);
@@ -142,15 +144,16 @@ void task_start(Ui &ui) {
     {
         std::lock_guard lock(w.mutex);
         w.options = options;
-        w.running = true;
+        w.running++;
     }
     try {
-        std::thread(run_worker, &ui).detach();
+        std::thread(run_worker, &ui, options).detach();
     } catch (const std::system_error &) {
         {
             std::lock_guard lock(w.mutex);
-            w.running = false;
+            w.running--;
         }
+        task_state_set(TASK_IDLE);
         ui.message_box(UI_MAIN_WINDOW, "启动工作线程失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         ui.quit(-1);
     }
@@ -193,14 +196,16 @@ TaskCloseAnswer task_close_requested(Ui &ui) {
     return TASK_CLOSE_LATER;
 }
 
-const DownloadOptions &task_options() {
-    return worker().options;
+DownloadOptions task_options() {
+    Worker &w = worker();
+    std::lock_guard lock(w.mutex);
+    return w.options;
 }
 
 bool task_wait_idle(int timeoutMs) {
     Worker &w = worker();
     std::unique_lock lock(w.mutex);
-    auto idle = [&w] { return !w.running; };
+    auto idle = [&w] { return w.running == 0; };
     if (timeoutMs < 0) {
         w.ended.wait(lock, idle);
         return true;

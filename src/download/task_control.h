@@ -33,7 +33,7 @@ enum TaskCloseAnswer {
 TaskCloseAnswer task_close_requested(Ui &ui);
 
 // The choices of the current (or last) task, filled by task_start.
-const DownloadOptions &task_options();
+DownloadOptions task_options();
 
 // For front ends that run a task to its end (the terminal program) and for tests: blocks until no
 // worker runs, at most timeoutMs milliseconds (< 0: no limit). true when no worker runs.

@@ -81,6 +81,16 @@ TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenThe
     EXPECT_TRUE(ui.enabled[ID_START]);
 }
 
+TEST_F(TaskControl, ASecondStartWhileATaskRunsStartsNothing) {
+    ScriptedServer server = slow_first_answer();
+    add_slow_item(server);
+    task_start(ui);
+    task_start(ui);
+    ASSERT_TRUE(task_wait_idle(30000));
+    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
+}
+
 TEST_F(TaskControl, StopAnsweredNoChangesNothing) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
