@@ -1,6 +1,6 @@
 #include "items/data_block.h"
 
-#include "net/text_keys.h"
+#include "base/text_keys.h"
 #include "net/url.h"
 #include "text/charset.h"
 #include "text/text.h"

@@ -10,7 +10,7 @@
 // adds to the same lists and replaces name and page address, so one text yields at most one item.
 #pragma once
 
-#include "net/ptrlist.h"
+#include "base/ptrlist.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // four lists and their texts; the item list's row owns the record.
 #pragma once
 
-#include "net/ptrlist.h"
+#include "base/ptrlist.h"
 
 enum ItemStatus : int {
     STATUS_ANY = -1, // stands for every row where an operation takes a status filter

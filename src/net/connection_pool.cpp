@@ -1,8 +1,8 @@
 #include "net/connection.h"
 
-#include "net/hashmap.h"
-#include "net/linkedlist.h"
-#include "net/text_keys.h"
+#include "base/hashmap.h"
+#include "base/linkedlist.h"
+#include "base/text_keys.h"
 
 #include <cstdint>
 #include <cstdio>

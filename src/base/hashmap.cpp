@@ -1,4 +1,4 @@
-#include "net/hashmap.h"
+#include "base/hashmap.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "net/linkedlist.h"
+#include "base/linkedlist.h"
 
 #include <cstdlib>
 

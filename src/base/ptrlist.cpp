@@ -1,4 +1,4 @@
-#include "net/ptrlist.h"
+#include "base/ptrlist.h"
 
 #include <cstdlib>
 #include <cstring>
