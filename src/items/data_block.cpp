@@ -1,5 +1,6 @@
 #include "items/data_block.h"
 
+#include "base/alloc.h"
 #include "base/text_keys.h"
 #include "net/url.h"
 #include "text/charset.h"
@@ -45,12 +46,6 @@ const CompiledPattern &block_pattern() {
     return pattern;
 }
 
-char *heap_copy(const char *text) {
-    char *copy = strdup(text);
-    if (copy == nullptr) abort();
-    return copy;
-}
-
 // Splits a field at ";" and adds the entries that begin with "http" (any case); with noRepeats an
 // entry equal to one already in the list is dropped.
 void add_addresses(PtrList *list, std::string field, bool noRepeats) {
@@ -58,7 +53,7 @@ void add_addresses(PtrList *list, std::string field, bool noRepeats) {
     while (char *entry = text_next_field(&cursor, ";")) {
         if (!text_starts_with_nocase(entry, "http")) continue;
         if (noRepeats && ptrlist_contains(list, entry, equals_string)) continue;
-        ptrlist_add(list, heap_copy(entry));
+        ptrlist_add(list, base_strdup(entry));
     }
 }
 
@@ -175,7 +170,7 @@ char *data_block_decode_text(const char *encoded, size_t length) {
     decoded.resize(static_cast<size_t>(url_decode(decoded.data(), static_cast<int>(length))));
     int converted = 0;
     char *gbk = utf8_to_gbk(decoded.c_str(), &converted);
-    return gbk != nullptr ? gbk : heap_copy(decoded.c_str());
+    return gbk != nullptr ? gbk : base_strdup(decoded.c_str());
 }
 
 DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out, DataBlockEngine engine) {
@@ -194,9 +189,8 @@ DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out
         return DATA_BLOCK_PATTERN_ERROR;
     }
 
-    pcre2_match_data *data = pcre2_match_data_create(BLOCK_GROUPS, nullptr);
-    pcre2_match_context *context = pcre2_match_context_create(nullptr);
-    if (data == nullptr || context == nullptr) abort();
+    pcre2_match_data *data = base_check_alloc(pcre2_match_data_create(BLOCK_GROUPS, nullptr));
+    pcre2_match_context *context = base_check_alloc(pcre2_match_context_create(nullptr));
     pcre2_set_match_limit(context, BLOCK_MATCH_LIMIT);
     pcre2_set_depth_limit(context, BLOCK_DEPTH_LIMIT);
     Matcher matcher{pattern, data, context, text, length};

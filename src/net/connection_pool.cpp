@@ -1,5 +1,6 @@
 #include "net/connection.h"
 
+#include "base/alloc.h"
 #include "base/hashmap.h"
 #include "base/linkedlist.h"
 #include "base/text_keys.h"
@@ -48,9 +49,7 @@ int pool_take(ConnectionPool &pool, const char *host, unsigned short port, void 
         return 1;
     }
     if (list == nullptr) {
-        char *ownedKey = strdup(key.c_str());
-        if (ownedKey == nullptr) abort();
-        hashmap_put(pool.map, ownedKey, linkedlist_new());
+        hashmap_put(pool.map, base_strdup(key.c_str()), linkedlist_new());
     }
     return 0;
 }

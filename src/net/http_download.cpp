@@ -1,5 +1,6 @@
 #include "net/http_download.h"
 
+#include "base/alloc.h"
 #include "net/http_exchange.h"
 #include "platform/fs.h"
 #include "text/text.h"
@@ -85,8 +86,7 @@ void discard(FileBody *f) {
 }
 
 HttpFileResult *result_of(HttpExchangeOutcome *outcome) {
-    auto *result = static_cast<HttpFileResult *>(calloc(1, sizeof(HttpFileResult)));
-    if (result == nullptr) abort();
+    auto *result = static_cast<HttpFileResult *>(base_calloc(1, sizeof(HttpFileResult)));
     result->header = outcome->head;
     outcome->head = nullptr;
     return result;
@@ -95,8 +95,7 @@ HttpFileResult *result_of(HttpExchangeOutcome *outcome) {
 HttpFileResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *message) {
     HttpFileResult *result = result_of(outcome);
     result->errorType = errorType;
-    result->errorMessage = strdup(message);
-    if (result->errorMessage == nullptr) abort();
+    result->errorMessage = base_strdup(message);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "net/http_exchange.h"
 
+#include "base/alloc.h"
 #include "net/http_body_reader.h"
 #include "net/http_head_parser.h"
 #include "net/http_request.h"
@@ -82,9 +83,7 @@ int connect_and_send(Attempt *a, const char *head, int headLength) {
 
 void keep_head(Attempt *a) {
     free(a->out->head);
-    a->out->head = static_cast<char *>(malloc(static_cast<size_t>(a->parser.length) + 1));
-    if (a->out->head == nullptr) abort();
-    memcpy(a->out->head, a->parser.head, static_cast<size_t>(a->parser.length) + 1);
+    a->out->head = base_copy_range(a->parser.head, static_cast<size_t>(a->parser.length));
     http_header_clear(&a->out->header);
     http_header_parse(a->out->head, a->request->url, &a->out->header);
 }
@@ -205,13 +204,11 @@ void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, H
     a->request = request;
     a->sink = sink;
     a->out = out;
-    char *head = static_cast<char *>(malloc(request->headCapacity));
-    if (head == nullptr) abort();
+    char *head = static_cast<char *>(base_malloc(request->headCapacity));
     int headLength = 0;
     if (prepare(a, head, &headLength) && connect_and_send(a, head, headLength)) {
         a->bufferSize = request->receiveSize > HTTP_BUFFER_SIZE ? request->receiveSize : HTTP_BUFFER_SIZE;
-        a->buffer = static_cast<char *>(malloc(a->bufferSize + 1));
-        if (a->buffer == nullptr) abort();
+        a->buffer = static_cast<char *>(base_malloc(a->bufferSize + 1));
         if (read_head(a)) respond(a);
     }
     // Redirects and failures never give their connection back to a pool.

@@ -1,5 +1,7 @@
 #include "net/connection.h"
 
+#include "base/alloc.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -72,8 +74,7 @@ SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText) {
     if (!set_peer_name(ssl, host) || SSL_set_fd(ssl, socket) != 1 || SSL_connect(ssl) != 1) {
         return handshake_failed(ssl, socket, errorText);
     }
-    auto *connection = static_cast<SslSocket *>(calloc(1, sizeof(SslSocket)));
-    if (connection == nullptr) abort();
+    auto *connection = static_cast<SslSocket *>(base_calloc(1, sizeof(SslSocket)));
     connection->ssl = ssl;
     connection->ssl_ctx = context;
     connection->socket = socket;

@@ -1,5 +1,6 @@
 #include "net/url.h"
 
+#include "base/alloc.h"
 #include "text/text.h"
 
 #include <climits>
@@ -8,14 +9,6 @@
 #include <string>
 
 namespace {
-
-char *copy_range(const char *start, size_t length) {
-    auto *copy = static_cast<char *>(malloc(length + 1));
-    if (copy == nullptr) abort();
-    memcpy(copy, start, length);
-    copy[length] = '\0';
-    return copy;
-}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -60,23 +53,23 @@ int url_parse(const char *address, UrlParts *out) {
         return url_parse(withSlash.c_str(), out);
     }
 
-    out->path = copy_range(pathStart, strlen(pathStart));
+    out->path = base_copy_range(pathStart, strlen(pathStart));
     size_t hostLength = static_cast<size_t>(pathStart - host);
     std::string portText;
     bool explicitPort = false;
     if (hostLength > 0 && host[0] == ':') {
-        out->host = copy_range(host, 0);
+        out->host = base_copy_range(host, 0);
         portText.assign(host + 1, hostLength - 1);
         explicitPort = true;
     } else {
         const void *colon = hostLength > 1 ? memchr(host + 1, ':', hostLength - 1) : nullptr;
         if (colon != nullptr) {
             const char *c = static_cast<const char *>(colon);
-            out->host = copy_range(host, static_cast<size_t>(c - host));
+            out->host = base_copy_range(host, static_cast<size_t>(c - host));
             portText.assign(c + 1, static_cast<size_t>(pathStart - c - 1));
             explicitPort = true;
         } else {
-            out->host = copy_range(host, hostLength);
+            out->host = base_copy_range(host, hostLength);
         }
     }
     if (explicitPort) {
