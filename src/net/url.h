@@ -26,7 +26,3 @@ char *url_get_extension(const char *address, char *out, int max);
 // Decodes the first length bytes in place: "+" becomes a space and "%" with two hexadecimal digits
 // becomes the byte they encode; anything else is copied. Terminates the result and returns its length.
 int url_decode(char *text, int length);
-
-// atoi() without undefined behaviour: leading whitespace and one sign, then decimal digits; a value
-// beyond the int range saturates.
-int url_atoi(const char *text);
