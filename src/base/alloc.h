@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 
 // malloc, calloc and realloc that never return null; a size of 0 still gives a block of its own.
 void *base_malloc(size_t size);
@@ -15,6 +17,12 @@ char *base_strdup(const char *text);
 
 // A heap copy of exactly length bytes at start (zero bytes included) with a zero after them.
 char *base_copy_range(const char *start, size_t length);
+
+// Owner of a block from malloc or the helpers here: frees it when it goes out of scope.
+struct BaseFree {
+    void operator()(void *block) const { free(block); }
+};
+template <typename T> using BaseHeapPtr = std::unique_ptr<T, BaseFree>;
 
 // Ends the process after an allocation failed.
 [[noreturn]] void base_out_of_memory();

@@ -21,28 +21,41 @@ constexpr size_t DOWNLOAD_WRITE_BUFFER_SIZE = 65536;
 
 // The body goes into "<outputPath>.part" and takes the output path's name only once complete.
 struct FileBody {
-    const char *outputPath;
+    const char *outputPath = nullptr;
     std::string partPath;
-    FILE *file = nullptr;
     bool created = false;
     // The file's write buffer: TLS hands over at most one record (16 KiB) per receive, and the C
     // library's own buffer (4 KiB) would turn each into several writes. Beside the receive buffer a
     // larger one made the C library return the heap after every file and fault it in again.
+    // Declared before the file, so that it is still there while the file is closed.
     std::unique_ptr<char[]> writeBuffer;
+    PlatformFile file;
+
+    FileBody() = default;
+    FileBody(const FileBody &) = delete;
+    FileBody &operator=(const FileBody &) = delete;
+    ~FileBody() { discard(); }
+
+    // Every way out but success removes the partial file.
+    void discard() {
+        file.reset();
+        if (created) platform_remove(partPath.c_str());
+        created = false;
+    }
 };
 
 int opened(void *context, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
     if (f->outputPath != nullptr) {
         f->partPath = std::string(f->outputPath) + ".part";
-        f->file = platform_fopen(f->partPath.c_str(), "wb");
+        f->file.reset(platform_fopen(f->partPath.c_str(), "wb"));
     }
-    if (f->file != nullptr) {
+    if (f->file) {
         if (!f->writeBuffer)
             f->writeBuffer = std::make_unique_for_overwrite<char[]>(DOWNLOAD_WRITE_BUFFER_SIZE);
-        setvbuf(f->file, f->writeBuffer.get(), _IOFBF, DOWNLOAD_WRITE_BUFFER_SIZE);
+        setvbuf(f->file.get(), f->writeBuffer.get(), _IOFBF, DOWNLOAD_WRITE_BUFFER_SIZE);
     }
-    if (f->file == nullptr) {
+    if (!f->file) {
         snprintf(out->errorMessage, sizeof out->errorMessage, "fopen() failed");
         out->errorType = HTTP_ERR_FILE_OPEN;
         return 0;
@@ -53,7 +66,7 @@ int opened(void *context, HttpExchangeOutcome *out) {
 
 int take(void *context, const char *data, size_t length, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
-    if (fwrite(data, 1, length, f->file) == length) return 1;
+    if (fwrite(data, 1, length, f->file.get()) == length) return 1;
     snprintf(out->errorMessage, sizeof out->errorMessage, "fwrite() fail");
     out->errorType = HTTP_ERR_FILE_WRITE;
     return 0;
@@ -61,9 +74,7 @@ int take(void *context, const char *data, size_t length, HttpExchangeOutcome *ou
 
 int finish(void *context, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
-    int closed = fclose(f->file);
-    f->file = nullptr;
-    if (closed != 0) { // the last buffered bytes could not be written
+    if (fclose(f->file.release()) != 0) { // the last buffered bytes could not be written
         snprintf(out->errorMessage, sizeof out->errorMessage, "fwrite() fail");
         out->errorType = HTTP_ERR_FILE_WRITE;
         return 0;
@@ -75,14 +86,6 @@ int finish(void *context, HttpExchangeOutcome *out) {
     }
     f->created = false;
     return 1;
-}
-
-// Every way out but success removes the partial file.
-void discard(FileBody *f) {
-    if (f->file != nullptr) fclose(f->file);
-    f->file = nullptr;
-    if (f->created) platform_remove(f->partPath.c_str());
-    f->created = false;
 }
 
 HttpFileResult *result_of(HttpExchangeOutcome *outcome) {
@@ -117,7 +120,7 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
                                 DOWNLOAD_RECEIVE_SIZE};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
-    if (outcome.status != HTTP_EXCHANGE_DONE) discard(&body);
+    if (outcome.status != HTTP_EXCHANGE_DONE) body.discard();
 
     HttpNextStep next = http_exchange_next_step(&outcome, keepAlive, redirectDepth);
     if (next == HTTP_NEXT_DONE) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 // The separator between folder and file names in the program's paths.
 inline constexpr char PATH_SEPARATOR = '/';
@@ -21,6 +22,13 @@ int platform_native_path(const char *gbkPath, char *out, int outSize);
 
 // Opens a file with a C library mode ("rb", "wb", "ab"). Null when it cannot be opened.
 FILE *platform_fopen(const char *gbkPath, const char *mode);
+
+// Owner of an open file: closes it when it goes out of scope. A caller that must know whether the
+// last buffered bytes reached the disk closes it itself: fclose(file.release()).
+struct PlatformFileCloser {
+    void operator()(FILE *file) const { fclose(file); }
+};
+using PlatformFile = std::unique_ptr<FILE, PlatformFileCloser>;
 
 // Creates one folder (its parent must exist). 1 on success, 0 otherwise (also when it exists).
 int platform_mkdir(const char *gbkPath);

@@ -37,7 +37,7 @@ TEST(HexDigitValue, DigitsOfBothCasesAndTheirNeighbours) {
         char c;
         int expected;
     } cases[] = {
-        {'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15}, {'/', -1}, {':', -1},
+        {'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},  {'/', -1},    {':', -1},
         {'`', -1}, {'g', -1}, {'@', -1}, {'G', -1}, {' ', -1}, {'\0', -1}, {'\xA3', -1},
     };
     for (const auto &c : cases)
