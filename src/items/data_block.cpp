@@ -1,6 +1,7 @@
 #include "items/data_block.h"
 
 #include "base/alloc.h"
+#include "base/diagnostics.h"
 #include "base/text_keys.h"
 #include "net/url.h"
 #include "text/charset.h"
@@ -9,7 +10,6 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -184,8 +184,8 @@ DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out
     if (pattern.code == nullptr) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(pattern.errorCode, message, sizeof message);
-        printf("PCRE compilation failed at offset %d: %s\n", static_cast<int>(pattern.errorOffset),
-               reinterpret_cast<const char *>(message));
+        diag_print("PCRE compilation failed at offset %d: %s\n", static_cast<int>(pattern.errorOffset),
+                   reinterpret_cast<const char *>(message));
         return DATA_BLOCK_PATTERN_ERROR;
     }
 
@@ -200,7 +200,7 @@ DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out
     pcre2_match_data_free(data);
 
     if (result != PCRE2_ERROR_NOMATCH) {
-        printf("Matching error: %d\n", result);
+        diag_print("Matching error: %d\n", result);
         return DATA_BLOCK_MATCH_ERROR;
     }
     drop_unpaired_names(out);

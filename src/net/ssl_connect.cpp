@@ -1,6 +1,7 @@
 #include "net/connection.h"
 
 #include "base/alloc.h"
+#include "base/diagnostics.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,12 +52,11 @@ int set_peer_name(SSL *ssl, const char *host) {
 
 SslSocket *handshake_failed(SSL *ssl, TcpSocket socket, char *errorText) {
     snprintf(errorText, CONNECT_ERROR_SIZE, "BIO_do_connect(ssl_bio) Error.");
-    printf("BIO_do_connect(ssl_bio) 错误:\n");
-    fflush(stdout);
+    diag_print("BIO_do_connect(ssl_bio) 错误:\n");
     ERR_print_errors_fp(stderr);
     long verified = ssl != nullptr ? SSL_get_verify_result(ssl) : X509_V_OK;
     if (verified != X509_V_OK)
-        fprintf(stderr, "certificate refused: %s\n", X509_verify_cert_error_string(verified));
+        diag_print("certificate refused: %s\n", X509_verify_cert_error_string(verified));
     SSL_free(ssl);
     tcp_close(socket);
     return nullptr;
