@@ -8,15 +8,15 @@
 #include <memory>
 
 // malloc, calloc and realloc that never return null; a size of 0 still gives a block of its own.
-void *base_malloc(size_t size);
-void *base_calloc(size_t count, size_t size);
-void *base_realloc(void *block, size_t size);
+[[nodiscard]] void *base_malloc(size_t size);
+[[nodiscard]] void *base_calloc(size_t count, size_t size);
+[[nodiscard]] void *base_realloc(void *block, size_t size);
 
 // A heap copy of a zero-terminated text.
-char *base_strdup(const char *text);
+[[nodiscard]] char *base_strdup(const char *text);
 
 // A heap copy of exactly length bytes at start (zero bytes included) with a zero after them.
-char *base_copy_range(const char *start, size_t length);
+[[nodiscard]] char *base_copy_range(const char *start, size_t length);
 
 // Owner of a block from malloc or the helpers here: frees it when it goes out of scope.
 struct BaseFree {

@@ -23,8 +23,8 @@ struct HttpFileResult {
 
 // url, cookie, referer, keepAlive, redirectDepth as for http_request (callers pass 0 as depth);
 // outputPath: the file to create (GBK), replacing any file of that name on success. Never returns null.
-HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
-                              int redirectDepth, const char *outputPath);
+[[nodiscard]] HttpFileResult *http_download(const char *url, const char *cookie, const char *referer,
+                                            int keepAlive, int redirectDepth, const char *outputPath);
 
 // Releases the result and everything it owns. Null is ignored.
 void http_file_result_free(HttpFileResult *result);

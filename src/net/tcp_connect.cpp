@@ -65,7 +65,13 @@ TcpSocket tcp_connect(const char *host, unsigned short port, char *errorText) {
         write_connect_error(status, code, errorText);
         return TCP_SOCKET_NONE;
     }
-    platform_socket_set_timeouts(socket, SOCKET_IO_TIMEOUT_MS);
+    // Without its time-outs a silent peer would hold the exchange (and its thread) for ever.
+    if (!platform_socket_set_timeouts(socket, SOCKET_IO_TIMEOUT_MS)) {
+        int error = platform_socket_error();
+        platform_close_socket(socket);
+        snprintf(errorText, CONNECT_ERROR_SIZE, "设置socket超时失败, 错误码:%d", error);
+        return TCP_SOCKET_NONE;
+    }
     return socket;
 }
 

@@ -18,10 +18,10 @@ inline constexpr int PATH_MAX_GBK = 259;
 // Returns 0 when the path cannot be represented: the converted form does not fit, one of its names is
 // longer than the file system allows, or it contains a "." or ".." name that the GBK text did not
 // plainly have (a broken double-byte character can otherwise turn into a separator or dots).
-int platform_native_path(const char *gbkPath, char *out, int outSize);
+[[nodiscard]] int platform_native_path(const char *gbkPath, char *out, int outSize);
 
 // Opens a file with a C library mode ("rb", "wb", "ab"). Null when it cannot be opened.
-FILE *platform_fopen(const char *gbkPath, const char *mode);
+[[nodiscard]] FILE *platform_fopen(const char *gbkPath, const char *mode);
 
 // Owner of an open file: closes it when it goes out of scope. A caller that must know whether the
 // last buffered bytes reached the disk closes it itself: fclose(file.release()).
@@ -34,19 +34,19 @@ using PlatformFile = std::unique_ptr<FILE, PlatformFileCloser>;
 int platform_mkdir(const char *gbkPath);
 
 // 1 when the path names an existing folder.
-int platform_is_directory(const char *gbkPath);
+[[nodiscard]] int platform_is_directory(const char *gbkPath);
 
 // 1 when the path names an existing file or folder.
-int platform_exists(const char *gbkPath);
+[[nodiscard]] int platform_exists(const char *gbkPath);
 
 // Removes a file. 1 on success.
 int platform_remove(const char *gbkPath);
 
 // Renames a file, replacing any file of the new name. 1 on success.
-int platform_rename(const char *gbkFrom, const char *gbkTo);
+[[nodiscard]] int platform_rename(const char *gbkFrom, const char *gbkTo);
 
 // Size of a file in bytes, or -1 when it cannot be read.
-int64_t platform_file_size(const char *gbkPath);
+[[nodiscard]] int64_t platform_file_size(const char *gbkPath);
 
 // Full path of the running executable (GBK), or 0 when it cannot be found.
-int platform_executable_path(char *out, int outSize);
+[[nodiscard]] int platform_executable_path(char *out, int outSize);
