@@ -3,7 +3,6 @@
 #include "base/alloc.h"
 #include "base/diagnostics.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -109,7 +108,7 @@ int ssl_socket_send_all(SslSocket *connection, const char *data, size_t length) 
 
 long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *error) {
     ERR_clear_error();
-    errno = 0;
+    platform_clear_socket_error();
     size_t got = 0;
     if (SSL_read_ex(connection->ssl, into, capacity, &got) == 1) {
         *error = 0;
@@ -122,6 +121,6 @@ long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *er
         return 0;
     }
     connection->broken = 1;
-    *error = errno;
+    *error = platform_socket_error();
     return -1;
 }

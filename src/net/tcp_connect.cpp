@@ -1,24 +1,26 @@
 #include "net/connection.h"
 
+#include "platform/env.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
-const char *setting(const char *name, const char *fallback) {
-    const char *value = std::getenv(name);
-    return value != nullptr ? value : fallback;
+std::string setting(const char *name, const char *fallback) {
+    std::string value;
+    return platform_getenv(name, value) ? value : std::string(fallback);
 }
 
 // The address to connect to: the host's own, or the settings service's fallback address when the
 // host belongs to that service and does not resolve. 0 when neither applies.
 int address_for(const char *host, uint32_t *address) {
     if (platform_resolve_ipv4(host, address)) return 1;
-    const char *domain = setting("TAMBERLOW_SETTINGS_DOMAIN", DEFAULT_SETTINGS_DOMAIN);
-    if (domain[0] == '\0' || strstr(host, domain) == nullptr) return 0;
-    return platform_parse_ipv4(setting("TAMBERLOW_SETTINGS_FALLBACK_IP", DEFAULT_SETTINGS_FALLBACK_IP),
-                               address);
+    std::string domain = setting("TAMBERLOW_SETTINGS_DOMAIN", DEFAULT_SETTINGS_DOMAIN);
+    if (domain.empty() || strstr(host, domain.c_str()) == nullptr) return 0;
+    return platform_parse_ipv4(
+        setting("TAMBERLOW_SETTINGS_FALLBACK_IP", DEFAULT_SETTINGS_FALLBACK_IP).c_str(), address);
 }
 
 void write_connect_error(PlatformConnectStatus status, int code, char *errorText) {

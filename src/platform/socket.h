@@ -53,5 +53,9 @@ enum PlatformConnectStatus {
 // The error code of the calling thread's last failed socket call (errno; WSAGetLastError on Windows).
 [[nodiscard]] int platform_socket_error();
 
+// Sets that code to 0, for callers (TLS) whose failures do not all come from a socket call: a failure
+// that set no code then reads as 0, not as some earlier call's error.
+void platform_clear_socket_error();
+
 // Closes the socket. PLATFORM_NO_SOCKET is ignored.
 void platform_close_socket(PlatformSocket socket);

@@ -156,6 +156,10 @@ int platform_socket_error() {
     return errno;
 }
 
+void platform_clear_socket_error() {
+    errno = 0;
+}
+
 void platform_close_socket(PlatformSocket socket) {
     if (socket != PLATFORM_NO_SOCKET) close(socket);
 }
