@@ -19,10 +19,11 @@ constexpr size_t DOWNLOAD_RECEIVE_SIZE = 262144;
 // Body bytes are collected this many at a time before they are written to the file.
 constexpr size_t DOWNLOAD_WRITE_BUFFER_SIZE = 65536;
 
-// The body goes into "<outputPath>.part" and takes the output path's name only once complete.
+// The body goes into a temporary file beside the output path and takes the output path's name only
+// once complete. The temporary name is short, so only the output name decides whether a name fits.
 struct FileBody {
     const char *outputPath = nullptr;
-    std::string partPath;
+    std::string tempPath;
     bool created = false;
     // The file's write buffer: TLS hands over at most one record (16 KiB) per receive, and the C
     // library's own buffer (4 KiB) would turn each into several writes. Beside the receive buffer a
@@ -39,17 +40,14 @@ struct FileBody {
     // Every way out but success removes the partial file.
     void discard() {
         file.reset();
-        if (created) platform_remove(partPath.c_str());
+        if (created) platform_remove(tempPath.c_str());
         created = false;
     }
 };
 
 int opened(void *context, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
-    if (f->outputPath != nullptr) {
-        f->partPath = std::string(f->outputPath) + ".part";
-        f->file.reset(platform_fopen(f->partPath.c_str(), "wb"));
-    }
+    if (f->outputPath != nullptr) f->file.reset(platform_create_temp_file(f->outputPath, f->tempPath));
     if (f->file) {
         if (!f->writeBuffer)
             f->writeBuffer = std::make_unique_for_overwrite<char[]>(DOWNLOAD_WRITE_BUFFER_SIZE);
@@ -79,7 +77,7 @@ int finish(void *context, HttpExchangeOutcome *out) {
         out->errorType = HTTP_ERR_FILE_WRITE;
         return 0;
     }
-    if (!platform_rename(f->partPath.c_str(), f->outputPath)) {
+    if (!platform_rename(f->tempPath.c_str(), f->outputPath)) {
         snprintf(out->errorMessage, sizeof out->errorMessage, "rename() failed");
         out->errorType = HTTP_ERR_FILE_OPEN;
         return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 // The separator between folder and file names in the program's paths.
 inline constexpr char PATH_SEPARATOR = '/';
@@ -22,6 +23,13 @@ inline constexpr int PATH_MAX_GBK = 259;
 
 // Opens a file with a C library mode ("rb", "wb", "ab"). Null when it cannot be opened.
 [[nodiscard]] FILE *platform_fopen(const char *gbkPath, const char *mode);
+
+// Creates a new, empty file with a short name of its own (".tmp-<pid>-<counter>-<random>") in the
+// folder of gbkNear (the part before its last separator; the current folder when it has none) and
+// opens it for writing as "wb" would. The name is never one that is already taken: the file is made
+// exclusively, and a taken name is passed over for another, so concurrent callers never share one.
+// Stores the new file's GBK path in gbkPath. Null when no file could be made there.
+[[nodiscard]] FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath);
 
 // Owner of an open file: closes it when it goes out of scope. A caller that must know whether the
 // last buffered bytes reached the disk closes it itself: fclose(file.release()).

@@ -1,11 +1,15 @@
 #include "platform/fs.h"
 
 #include "platform/charset.h"
+#include "platform/posix_fd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,4 +121,37 @@ int platform_executable_path(char *out, int outSize) {
     if (gbk.size() + 1 > static_cast<size_t>(outSize)) return 0;
     memcpy(out, gbk.c_str(), gbk.size() + 1);
     return 1;
+}
+
+FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    if (gbkNear == nullptr) return nullptr;
+    // A "/" byte is never the second byte of a GBK character, so the last one ends the folder part.
+    const char *slash = strrchr(gbkNear, PATH_SEPARATOR);
+    std::string folder =
+        slash != nullptr ? std::string(gbkNear, static_cast<size_t>(slash - gbkNear) + 1) : "";
+    for (int tries = 0; tries < 100; tries++) {
+        unsigned n = counter.fetch_add(1);
+        char name[64];
+        snprintf(name, sizeof name, ".tmp-%ld-%u-%08x", static_cast<long>(getpid()), n,
+                 salt ^ (n * 0x9E3779B9u));
+        std::string candidate = folder + name;
+        std::string path = native(candidate.c_str());
+        if (path.empty()) return nullptr;
+        PosixFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0) {
+            if (errno == EEXIST) continue;
+            return nullptr;
+        }
+        FILE *file = fdopen(fd.get(), "wb");
+        if (file == nullptr) {
+            unlink(path.c_str());
+            return nullptr;
+        }
+        fd.release(); // the stream owns it now
+        gbkPath = candidate;
+        return file;
+    }
+    return nullptr;
 }

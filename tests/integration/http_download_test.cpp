@@ -166,6 +166,34 @@ TEST_F(HttpDownload, FailureKeepsAnOlderFileAndSuccessReplacesIt) {
     EXPECT_EQ(names_in(dir.path()), Names{"p.jpg"});
 }
 
+// std::string of n copies of a text.
+std::string repeated(const std::string &text, int n) {
+    std::string out;
+    for (int i = 0; i < n; i++)
+        out += text;
+    return out;
+}
+
+TEST_F(HttpDownload, OutputNamesUpToTheFileSystemLimitAreWritten) {
+    const struct {
+        std::string gbkName;
+        std::string diskName; // UTF-8
+    } cases[] = {
+        {std::string(247, 'n') + ".jpg", std::string(247, 'n') + ".jpg"},
+        {std::string(251, 'n') + ".jpg", std::string(251, 'n') + ".jpg"},
+        // 172 GBK bytes, 255 bytes on disk: the limit applies to the disk's form of the name.
+        {repeated("红", 83) + "-1.jpg", repeated(u8"红", 83) + "-1.jpg"},
+    };
+    for (const auto &c : cases) {
+        ScriptedServer server({ConnectionScript().read_request().send(with_length("long")).await_close()});
+        ScratchDir dir;
+        Result r = download(server.url("/n.jpg"), dir.file(c.gbkName));
+        ASSERT_TRUE(r->success) << c.diskName.size() << ": " << message(r);
+        EXPECT_EQ(names_in(dir.path()), Names{c.diskName});
+        EXPECT_EQ(read_file(dir.path() + "/" + c.diskName), "long");
+    }
+}
+
 TEST_F(HttpDownload, WebpEndingOfARedirectIsCut) {
     ScriptedServer server(
         {ConnectionScript().read_request().send("HTTP/1.1 302 Found\r\nLocation: /i/pic.jpg_.WebP\r\n\r\n"),
