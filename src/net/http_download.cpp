@@ -19,6 +19,8 @@ constexpr size_t DOWNLOAD_RECEIVE_SIZE = 262144;
 // Body bytes are collected this many at a time before they are written to the file.
 constexpr size_t DOWNLOAD_WRITE_BUFFER_SIZE = 65536;
 
+constexpr const char *FILE_OPEN_FAILED = "fopen() failed";
+
 // The body goes into a temporary file beside the output path and takes the output path's name only
 // once complete. The temporary name is short, so only the output name decides whether a name fits.
 struct FileBody {
@@ -54,7 +56,7 @@ int opened(void *context, HttpExchangeOutcome *out) {
         setvbuf(f->file.get(), f->writeBuffer.get(), _IOFBF, DOWNLOAD_WRITE_BUFFER_SIZE);
     }
     if (!f->file) {
-        snprintf(out->errorMessage, sizeof out->errorMessage, "fopen() failed");
+        snprintf(out->errorMessage, sizeof out->errorMessage, "%s", FILE_OPEN_FAILED);
         out->errorType = HTTP_ERR_FILE_OPEN;
         return 0;
     }
@@ -86,24 +88,33 @@ int finish(void *context, HttpExchangeOutcome *out) {
     return 1;
 }
 
-HttpFileResult *result_of(HttpExchangeOutcome *outcome) {
+// A new result that takes over the response head (which may be null).
+HttpFileResult *result_of(char *head) {
     auto *result = static_cast<HttpFileResult *>(base_calloc(1, sizeof(HttpFileResult)));
-    result->header = outcome->head;
-    outcome->head = nullptr;
+    result->header = head;
     return result;
 }
 
-HttpFileResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *message) {
-    HttpFileResult *result = result_of(outcome);
+HttpFileResult *failed(char *head, int errorType, const char *message) {
+    HttpFileResult *result = result_of(head);
     result->errorType = errorType;
     result->errorMessage = base_strdup(message);
     return result;
+}
+
+char *take_head(HttpExchangeOutcome *outcome) {
+    char *head = outcome->head;
+    outcome->head = nullptr;
+    return head;
 }
 
 } // namespace
 
 HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
                               int redirectDepth, const char *outputPath) {
+    // A name that cannot take a file would fail only once the whole body had been fetched (twice).
+    if (outputPath == nullptr || !platform_can_create_file(outputPath))
+        return failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
     FileBody body;
     body.outputPath = outputPath;
     HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
@@ -122,12 +133,12 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
 
     HttpNextStep next = http_exchange_next_step(&outcome, keepAlive, redirectDepth);
     if (next == HTTP_NEXT_DONE) {
-        HttpFileResult *result = result_of(&outcome);
+        HttpFileResult *result = result_of(take_head(&outcome));
         result->success = 1;
         result->fileSize = static_cast<unsigned>(outcome.bodyBytes);
         return result;
     }
-    if (next == HTTP_NEXT_FAIL) return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    if (next == HTTP_NEXT_FAIL) return failed(take_head(&outcome), outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
     if (next == HTTP_NEXT_RETRY) return http_download(url, cookie, referer, 0, redirectDepth, outputPath);
     std::string location = outcome.header.location;

@@ -38,6 +38,10 @@ struct PlatformFileCloser {
 };
 using PlatformFile = std::unique_ptr<FILE, PlatformFileCloser>;
 
+// 1 when a file could be created (or replaced) under this name: its system form fits the limits of
+// platform_native_path, its folder exists, and the name itself is not a folder.
+[[nodiscard]] int platform_can_create_file(const char *gbkPath);
+
 // Creates one folder (its parent must exist). 1 on success, 0 otherwise (also when it exists).
 int platform_mkdir(const char *gbkPath);
 

@@ -40,6 +40,13 @@ int longest_name(const char *path) {
     return longest;
 }
 
+// The folder part of a path with its closing separator ("" when it has none). A "/" byte is never
+// the second byte of a GBK character, so in GBK as in UTF-8 the last one ends the folder part.
+std::string folder_of(const char *path) {
+    const char *slash = strrchr(path, PATH_SEPARATOR);
+    return slash != nullptr ? std::string(path, static_cast<size_t>(slash - path) + 1) : std::string();
+}
+
 // Native form of a GBK path, or an empty string when it cannot be represented.
 std::string native(const char *gbkPath) {
     char buffer[PATH_MAX];
@@ -82,6 +89,14 @@ int platform_is_directory(const char *gbkPath) {
     struct stat st;
     if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
     return S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int platform_can_create_file(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat st;
+    if (path.empty() || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return 0;
+    std::string folder = folder_of(path.c_str());
+    return stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
 int platform_exists(const char *gbkPath) {
@@ -127,10 +142,7 @@ FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath) {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
     if (gbkNear == nullptr) return nullptr;
-    // A "/" byte is never the second byte of a GBK character, so the last one ends the folder part.
-    const char *slash = strrchr(gbkNear, PATH_SEPARATOR);
-    std::string folder =
-        slash != nullptr ? std::string(gbkNear, static_cast<size_t>(slash - gbkNear) + 1) : "";
+    std::string folder = folder_of(gbkNear);
     for (int tries = 0; tries < 100; tries++) {
         unsigned n = counter.fetch_add(1);
         char name[64];
