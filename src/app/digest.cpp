@@ -1,5 +1,6 @@
 #include "app/digest.h"
 
+#include "base/alloc.h"
 #include "platform/fs.h"
 
 #include <cstdio>
@@ -28,10 +29,10 @@ void compute_file_digest(const char *gbkPath, char *out) {
     out[0] = '\0';
     int64_t size = platform_file_size(gbkPath);
     if (size < 0) return;
-    std::unique_ptr<FILE, int (*)(FILE *)> file(platform_fopen(gbkPath, "rb"), fclose);
+    PlatformFile file(platform_fopen(gbkPath, "rb"));
     if (!file) return;
-    std::unique_ptr<unsigned char, void (*)(void *)> buffer(
-        static_cast<unsigned char *>(malloc(static_cast<size_t>(size) + 1)), free);
+    // A file too large for memory has no digest; it does not end the program.
+    BaseHeapPtr<unsigned char> buffer(static_cast<unsigned char *>(malloc(static_cast<size_t>(size) + 1)));
     if (!buffer) return;
     size_t read = fread(buffer.get(), 1, static_cast<size_t>(size), file.get());
     if (read == static_cast<size_t>(size)) md5_hex(buffer.get(), read, out);

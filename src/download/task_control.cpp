@@ -1,10 +1,10 @@
 #include "download/task_control.h"
 
 #include "app/settings_store.h"
+#include "base/text_keys.h"
 #include "download/download_worker.h"
 #include "download/task_gate.h"
 #include "download/worker_steps.h"
-#include "net/text_keys.h"
 #include "platform/fs.h"
 #include "text/text.h"
 #include "ui/control_ids.h"

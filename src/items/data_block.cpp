@@ -1,6 +1,8 @@
 #include "items/data_block.h"
 
-#include "net/text_keys.h"
+#include "base/alloc.h"
+#include "base/diagnostics.h"
+#include "base/text_keys.h"
 #include "net/url.h"
 #include "text/charset.h"
 #include "text/text.h"
@@ -8,7 +10,6 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,12 +46,6 @@ const CompiledPattern &block_pattern() {
     return pattern;
 }
 
-char *heap_copy(const char *text) {
-    char *copy = strdup(text);
-    if (copy == nullptr) abort();
-    return copy;
-}
-
 // Splits a field at ";" and adds the entries that begin with "http" (any case); with noRepeats an
 // entry equal to one already in the list is dropped.
 void add_addresses(PtrList *list, std::string field, bool noRepeats) {
@@ -58,7 +53,7 @@ void add_addresses(PtrList *list, std::string field, bool noRepeats) {
     while (char *entry = text_next_field(&cursor, ";")) {
         if (!text_starts_with_nocase(entry, "http")) continue;
         if (noRepeats && ptrlist_contains(list, entry, equals_string)) continue;
-        ptrlist_add(list, heap_copy(entry));
+        ptrlist_add(list, base_strdup(entry));
     }
 }
 
@@ -175,7 +170,7 @@ char *data_block_decode_text(const char *encoded, size_t length) {
     decoded.resize(static_cast<size_t>(url_decode(decoded.data(), static_cast<int>(length))));
     int converted = 0;
     char *gbk = utf8_to_gbk(decoded.c_str(), &converted);
-    return gbk != nullptr ? gbk : heap_copy(decoded.c_str());
+    return gbk != nullptr ? gbk : base_strdup(decoded.c_str());
 }
 
 DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out, DataBlockEngine engine) {
@@ -189,14 +184,13 @@ DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out
     if (pattern.code == nullptr) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(pattern.errorCode, message, sizeof message);
-        printf("PCRE compilation failed at offset %d: %s\n", static_cast<int>(pattern.errorOffset),
-               reinterpret_cast<const char *>(message));
+        diag_print("PCRE compilation failed at offset %d: %s\n", static_cast<int>(pattern.errorOffset),
+                   reinterpret_cast<const char *>(message));
         return DATA_BLOCK_PATTERN_ERROR;
     }
 
-    pcre2_match_data *data = pcre2_match_data_create(BLOCK_GROUPS, nullptr);
-    pcre2_match_context *context = pcre2_match_context_create(nullptr);
-    if (data == nullptr || context == nullptr) abort();
+    pcre2_match_data *data = base_check_alloc(pcre2_match_data_create(BLOCK_GROUPS, nullptr));
+    pcre2_match_context *context = base_check_alloc(pcre2_match_context_create(nullptr));
     pcre2_set_match_limit(context, BLOCK_MATCH_LIMIT);
     pcre2_set_depth_limit(context, BLOCK_DEPTH_LIMIT);
     Matcher matcher{pattern, data, context, text, length};
@@ -206,7 +200,7 @@ DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out
     pcre2_match_data_free(data);
 
     if (result != PCRE2_ERROR_NOMATCH) {
-        printf("Matching error: %d\n", result);
+        diag_print("Matching error: %d\n", result);
         return DATA_BLOCK_MATCH_ERROR;
     }
     drop_unpaired_names(out);

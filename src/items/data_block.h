@@ -10,7 +10,7 @@
 // adds to the same lists and replaces name and page address, so one text yields at most one item.
 #pragma once
 
-#include "net/ptrlist.h"
+#include "base/ptrlist.h"
 
 #include <cstddef>
 
@@ -42,12 +42,12 @@ enum DataBlockEngine { DATA_BLOCK_ENGINE_AUTO = 0, DATA_BLOCK_ENGINE_INTERPRETER
 // On DATA_BLOCK_READ the lists and texts are filled as far as the text allows; on an error they are
 // whatever the walk had reached. Either way the caller releases *out with data_block_release
 // unless it has taken the lists over. Diagnostics go to standard output.
-DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out,
-                                 DataBlockEngine engine = DATA_BLOCK_ENGINE_AUTO);
+[[nodiscard]] DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out,
+                                               DataBlockEngine engine = DATA_BLOCK_ENGINE_AUTO);
 
 // Frees the lists that *block still holds (with their texts) and sets them to null.
 void data_block_release(DataBlock *block);
 
 // Decodes one form-encoded UTF-8 text to GBK in a new heap text: "+" and "%XX" are decoded, then the
 // bytes are converted; when they are not UTF-8 the decoded bytes are kept as they are.
-char *data_block_decode_text(const char *encoded, size_t length);
+[[nodiscard]] char *data_block_decode_text(const char *encoded, size_t length);

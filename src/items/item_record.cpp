@@ -1,13 +1,13 @@
 #include "items/item_record.h"
 
+#include "base/alloc.h"
 #include "text/text.h"
 
 #include <cstdlib>
 #include <cstring>
 
 ItemRecord *item_record_new() {
-    auto *record = static_cast<ItemRecord *>(calloc(1, sizeof(ItemRecord)));
-    if (record == nullptr) abort();
+    auto *record = static_cast<ItemRecord *>(base_calloc(1, sizeof(ItemRecord)));
     record->status = ITEM_READY;
     return record;
 }

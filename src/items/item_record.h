@@ -2,7 +2,7 @@
 // four lists and their texts; the item list's row owns the record.
 #pragma once
 
-#include "net/ptrlist.h"
+#include "base/ptrlist.h"
 
 enum ItemStatus : int {
     STATUS_ANY = -1, // stands for every row where an operation takes a status filter
@@ -26,7 +26,7 @@ struct ItemRecord {
 };
 
 // A zero-filled record with status ITEM_READY and no lists.
-ItemRecord *item_record_new();
+[[nodiscard]] ItemRecord *item_record_new();
 // Releases the four lists with their texts, then the record. Null is ignored.
 void item_record_free(ItemRecord *record);
 // Copies text into a fixed-capacity field, cutting it to at most capacity - 1 bytes without

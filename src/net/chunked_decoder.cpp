@@ -1,5 +1,6 @@
 #include "net/chunked_decoder.h"
 
+#include "base/number_text.h"
 #include "net/http_header.h"
 
 #include <cstdio>
@@ -8,13 +9,6 @@
 namespace {
 
 constexpr uint64_t SIZE_CAP = 0x100000000ull; // beyond 32 bits: held here, fails as too large
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 void start_size_line(ChunkedDecoder *d) {
     d->state = CHUNKED_SIZE_LINE;
@@ -30,7 +24,7 @@ void start_size_line(ChunkedDecoder *d) {
 void size_byte(ChunkedDecoder *d, char c) {
     if (d->digitsState == 2) return;
     if (d->digitsState == 0 && (c == ' ' || c == '\t')) return;
-    int v = hex_value(c);
+    int v = hex_digit_value(c);
     if (v < 0) {
         d->digitsState = 2;
         return;

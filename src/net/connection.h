@@ -48,11 +48,11 @@ struct SslSocket {
 
 // Opens a TCP connection. Returns the socket (owned by the caller; release with tcp_close), or
 // TCP_SOCKET_NONE with a message in errorText.
-TcpSocket tcp_connect(const char *host, unsigned short port, char *errorText);
+[[nodiscard]] TcpSocket tcp_connect(const char *host, unsigned short port, char *errorText);
 
 // tcp_connect, then a TLS handshake as described above. Returns a new SslSocket (release with
 // ssl_socket_close), or null with a message in errorText.
-SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText);
+[[nodiscard]] SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText);
 
 // Shuts TLS down (when the connection is healthy), closes the socket and releases the record.
 void ssl_socket_close(SslSocket *connection);
@@ -61,13 +61,13 @@ void ssl_socket_close(SslSocket *connection);
 void tcp_close(TcpSocket socket);
 
 // Sends every byte: 1 on success, 0 on failure.
-int tcp_send_all(TcpSocket socket, const char *data, size_t length);
-int ssl_socket_send_all(SslSocket *connection, const char *data, size_t length);
+[[nodiscard]] int tcp_send_all(TcpSocket socket, const char *data, size_t length);
+[[nodiscard]] int ssl_socket_send_all(SslSocket *connection, const char *data, size_t length);
 
 // Receives up to capacity bytes: > 0 bytes received, 0 connection closed, < 0 error or time-out.
 // *error receives the error code of a failed receive (0 otherwise).
-long tcp_recv(TcpSocket socket, char *into, size_t capacity, int *error);
-long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *error);
+[[nodiscard]] long tcp_recv(TcpSocket socket, char *into, size_t capacity, int *error);
+[[nodiscard]] long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *error);
 
 // Creates the pool's map if not yet made. Safe to call more than once.
 void socket_pool_init();
@@ -75,8 +75,8 @@ void ssl_socket_pool_init();
 
 // The most recently returned idle connection for host:port, or a new one; TCP_SOCKET_NONE / null
 // with a message in errorText. The caller holds the connection until it puts it back or closes it.
-TcpSocket socket_pool_get(const char *host, unsigned short port, char *errorText);
-SslSocket *ssl_socket_pool_get(const char *host, unsigned short port, char *errorText);
+[[nodiscard]] TcpSocket socket_pool_get(const char *host, unsigned short port, char *errorText);
+[[nodiscard]] SslSocket *ssl_socket_pool_get(const char *host, unsigned short port, char *errorText);
 
 // Returns an idle connection to the pool of host:port. A connection whose host:port was never asked
 // for through get (or whose pool was never initialised) is closed instead.

@@ -1,11 +1,12 @@
 #include "net/connection.h"
 
-#include "net/hashmap.h"
-#include "net/linkedlist.h"
-#include "net/text_keys.h"
+#include "base/alloc.h"
+#include "base/diagnostics.h"
+#include "base/hashmap.h"
+#include "base/linkedlist.h"
+#include "base/text_keys.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -48,9 +49,7 @@ int pool_take(ConnectionPool &pool, const char *host, unsigned short port, void 
         return 1;
     }
     if (list == nullptr) {
-        char *ownedKey = strdup(key.c_str());
-        if (ownedKey == nullptr) abort();
-        hashmap_put(pool.map, ownedKey, linkedlist_new());
+        hashmap_put(pool.map, base_strdup(key.c_str()), linkedlist_new());
     }
     return 0;
 }
@@ -88,8 +87,7 @@ TcpSocket socket_pool_get(const char *host, unsigned short port, char *errorText
     void *element = nullptr;
     int taken = pool_take(plainPool, host, port, &element);
     if (taken < 0) {
-        printf("map == null, 因没有调用 socket_pool_init()\n");
-        fflush(stdout);
+        diag_print("map == null, 因没有调用 socket_pool_init()\n");
     }
     if (taken == 1) return as_socket(element);
     return tcp_connect(host, port, errorText);
@@ -99,8 +97,7 @@ SslSocket *ssl_socket_pool_get(const char *host, unsigned short port, char *erro
     void *element = nullptr;
     int taken = pool_take(tlsPool, host, port, &element);
     if (taken < 0) {
-        printf("map == null, 因没有调用 ssl_socket_pool_init()\n");
-        fflush(stdout);
+        diag_print("map == null, 因没有调用 ssl_socket_pool_init()\n");
     }
     if (taken == 1) return static_cast<SslSocket *>(element);
     return ssl_connect(host, port, errorText);

@@ -15,14 +15,14 @@ struct HttpConnection {
 
 // Opens the connection to host:port: from the pool when keepAlive is 1, fresh otherwise. 1 on
 // success; 0 with the connect operation's message in errorText (CONNECT_ERROR_SIZE bytes).
-int http_connection_open(HttpConnection *connection, const char *host, unsigned short port, int keepAlive,
-                         char *errorText);
+[[nodiscard]] int http_connection_open(HttpConnection *connection, const char *host, unsigned short port,
+                                       int keepAlive, char *errorText);
 
 // Sends every byte. 1 on success.
-int http_connection_send(HttpConnection *connection, const char *data, size_t length);
+[[nodiscard]] int http_connection_send(HttpConnection *connection, const char *data, size_t length);
 
 // Receives up to capacity bytes: > 0 received, 0 closed, < 0 error or time-out (*error: its code).
-long http_connection_recv(HttpConnection *connection, char *into, size_t capacity, int *error);
+[[nodiscard]] long http_connection_recv(HttpConnection *connection, char *into, size_t capacity, int *error);
 
 // Ends the exchange's use of the connection: back into its pool when reuse is 1 and it came from
 // one, closed otherwise. Safe to call on a connection that was never opened.

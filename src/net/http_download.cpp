@@ -1,5 +1,6 @@
 #include "net/http_download.h"
 
+#include "base/alloc.h"
 #include "net/http_exchange.h"
 #include "platform/fs.h"
 #include "text/text.h"
@@ -18,31 +19,44 @@ constexpr size_t DOWNLOAD_RECEIVE_SIZE = 262144;
 // Body bytes are collected this many at a time before they are written to the file.
 constexpr size_t DOWNLOAD_WRITE_BUFFER_SIZE = 65536;
 
-// The body goes into "<outputPath>.part" and takes the output path's name only once complete.
+constexpr const char *FILE_OPEN_FAILED = "fopen() failed";
+
+// The body goes into a temporary file beside the output path and takes the output path's name only
+// once complete. The temporary name is short, so only the output name decides whether a name fits.
 struct FileBody {
-    const char *outputPath;
-    std::string partPath;
-    FILE *file = nullptr;
+    const char *outputPath = nullptr;
+    std::string tempPath;
     bool created = false;
     // The file's write buffer: TLS hands over at most one record (16 KiB) per receive, and the C
     // library's own buffer (4 KiB) would turn each into several writes. Beside the receive buffer a
     // larger one made the C library return the heap after every file and fault it in again.
+    // Declared before the file, so that it is still there while the file is closed.
     std::unique_ptr<char[]> writeBuffer;
+    PlatformFile file;
+
+    FileBody() = default;
+    FileBody(const FileBody &) = delete;
+    FileBody &operator=(const FileBody &) = delete;
+    ~FileBody() { discard(); }
+
+    // Every way out but success removes the partial file.
+    void discard() {
+        file.reset();
+        if (created) platform_remove(tempPath.c_str());
+        created = false;
+    }
 };
 
 int opened(void *context, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
-    if (f->outputPath != nullptr) {
-        f->partPath = std::string(f->outputPath) + ".part";
-        f->file = platform_fopen(f->partPath.c_str(), "wb");
-    }
-    if (f->file != nullptr) {
+    if (f->outputPath != nullptr) f->file.reset(platform_create_temp_file(f->outputPath, f->tempPath));
+    if (f->file) {
         if (!f->writeBuffer)
             f->writeBuffer = std::make_unique_for_overwrite<char[]>(DOWNLOAD_WRITE_BUFFER_SIZE);
-        setvbuf(f->file, f->writeBuffer.get(), _IOFBF, DOWNLOAD_WRITE_BUFFER_SIZE);
+        setvbuf(f->file.get(), f->writeBuffer.get(), _IOFBF, DOWNLOAD_WRITE_BUFFER_SIZE);
     }
-    if (f->file == nullptr) {
-        snprintf(out->errorMessage, sizeof out->errorMessage, "fopen() failed");
+    if (!f->file) {
+        snprintf(out->errorMessage, sizeof out->errorMessage, "%s", FILE_OPEN_FAILED);
         out->errorType = HTTP_ERR_FILE_OPEN;
         return 0;
     }
@@ -52,7 +66,7 @@ int opened(void *context, HttpExchangeOutcome *out) {
 
 int take(void *context, const char *data, size_t length, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
-    if (fwrite(data, 1, length, f->file) == length) return 1;
+    if (fwrite(data, 1, length, f->file.get()) == length) return 1;
     snprintf(out->errorMessage, sizeof out->errorMessage, "fwrite() fail");
     out->errorType = HTTP_ERR_FILE_WRITE;
     return 0;
@@ -60,14 +74,12 @@ int take(void *context, const char *data, size_t length, HttpExchangeOutcome *ou
 
 int finish(void *context, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
-    int closed = fclose(f->file);
-    f->file = nullptr;
-    if (closed != 0) { // the last buffered bytes could not be written
+    if (fclose(f->file.release()) != 0) { // the last buffered bytes could not be written
         snprintf(out->errorMessage, sizeof out->errorMessage, "fwrite() fail");
         out->errorType = HTTP_ERR_FILE_WRITE;
         return 0;
     }
-    if (!platform_rename(f->partPath.c_str(), f->outputPath)) {
+    if (!platform_rename(f->tempPath.c_str(), f->outputPath)) {
         snprintf(out->errorMessage, sizeof out->errorMessage, "rename() failed");
         out->errorType = HTTP_ERR_FILE_OPEN;
         return 0;
@@ -76,34 +88,33 @@ int finish(void *context, HttpExchangeOutcome *out) {
     return 1;
 }
 
-// Every way out but success removes the partial file.
-void discard(FileBody *f) {
-    if (f->file != nullptr) fclose(f->file);
-    f->file = nullptr;
-    if (f->created) platform_remove(f->partPath.c_str());
-    f->created = false;
-}
-
-HttpFileResult *result_of(HttpExchangeOutcome *outcome) {
-    auto *result = static_cast<HttpFileResult *>(calloc(1, sizeof(HttpFileResult)));
-    if (result == nullptr) abort();
-    result->header = outcome->head;
-    outcome->head = nullptr;
+// A new result that takes over the response head (which may be null).
+HttpFileResult *result_of(char *head) {
+    auto *result = static_cast<HttpFileResult *>(base_calloc(1, sizeof(HttpFileResult)));
+    result->header = head;
     return result;
 }
 
-HttpFileResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *message) {
-    HttpFileResult *result = result_of(outcome);
+HttpFileResult *failed(char *head, int errorType, const char *message) {
+    HttpFileResult *result = result_of(head);
     result->errorType = errorType;
-    result->errorMessage = strdup(message);
-    if (result->errorMessage == nullptr) abort();
+    result->errorMessage = base_strdup(message);
     return result;
+}
+
+char *take_head(HttpExchangeOutcome *outcome) {
+    char *head = outcome->head;
+    outcome->head = nullptr;
+    return head;
 }
 
 } // namespace
 
 HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
                               int redirectDepth, const char *outputPath) {
+    // A name that cannot take a file would fail only once the whole body had been fetched (twice).
+    if (outputPath == nullptr || !platform_can_create_file(outputPath))
+        return failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
     FileBody body;
     body.outputPath = outputPath;
     HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
@@ -118,16 +129,16 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
                                 DOWNLOAD_RECEIVE_SIZE};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
-    if (outcome.status != HTTP_EXCHANGE_DONE) discard(&body);
+    if (outcome.status != HTTP_EXCHANGE_DONE) body.discard();
 
     HttpNextStep next = http_exchange_next_step(&outcome, keepAlive, redirectDepth);
     if (next == HTTP_NEXT_DONE) {
-        HttpFileResult *result = result_of(&outcome);
+        HttpFileResult *result = result_of(take_head(&outcome));
         result->success = 1;
         result->fileSize = static_cast<unsigned>(outcome.bodyBytes);
         return result;
     }
-    if (next == HTTP_NEXT_FAIL) return failed(&outcome, outcome.errorType, outcome.errorMessage);
+    if (next == HTTP_NEXT_FAIL) return failed(take_head(&outcome), outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
     if (next == HTTP_NEXT_RETRY) return http_download(url, cookie, referer, 0, redirectDepth, outputPath);
     std::string location = outcome.header.location;

@@ -1,8 +1,9 @@
 // Fetches one address with GET and streams the response body into a file, by the same rules as
 // http_request (redirects, framings, limits, keep-alive pools, one close-mode retry after a failure).
-// The body goes into a temporary file beside the output path ("<outputPath>.part") that is renamed
-// to the output path only when the body is complete: a failed download leaves no file of its own
-// behind, and the output path holds either the complete picture or what it held before.
+// The body goes into a temporary file of a short name of its own in the output path's folder
+// (platform_create_temp_file) that is renamed to the output path only when the body is complete: a
+// failed download leaves no file of its own behind, and the output path holds either the complete
+// picture or what it held before.
 // Safe to call from several threads at once (each with its own output path).
 #pragma once
 
@@ -23,8 +24,8 @@ struct HttpFileResult {
 
 // url, cookie, referer, keepAlive, redirectDepth as for http_request (callers pass 0 as depth);
 // outputPath: the file to create (GBK), replacing any file of that name on success. Never returns null.
-HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
-                              int redirectDepth, const char *outputPath);
+[[nodiscard]] HttpFileResult *http_download(const char *url, const char *cookie, const char *referer,
+                                            int keepAlive, int redirectDepth, const char *outputPath);
 
 // Releases the result and everything it owns. Null is ignored.
 void http_file_result_free(HttpFileResult *result);

@@ -1,5 +1,6 @@
 #include "net/http_exchange.h"
 
+#include "base/alloc.h"
 #include "net/http_body_reader.h"
 #include "net/http_head_parser.h"
 #include "net/http_request.h"
@@ -9,10 +10,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-// Everything one attempt holds; released in one place whatever the outcome.
+// Everything one attempt holds. It owns the address parts, the connection and both buffers, and
+// releases them when it goes, whatever way the attempt ends.
 struct Attempt {
     const HttpExchangeRequest *request;
     HttpBodySink *sink;
@@ -22,10 +25,20 @@ struct Attempt {
     HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, 0};
     HttpBodyReader reader{};
     HttpHeadParser parser;
-    char *buffer = nullptr;
+    BaseHeapPtr<char> head; // the request head
+    BaseHeapPtr<char> buffer;
     size_t bufferSize = 0;
     size_t used = 0; // buffer[used, filled) holds bytes not yet parsed
     size_t filled = 0;
+
+    Attempt() = default;
+    Attempt(const Attempt &) = delete;
+    Attempt &operator=(const Attempt &) = delete;
+    ~Attempt() {
+        // A connection still held here ended in a redirect or a failure: it never goes back to a pool.
+        http_connection_finish(&connection, parts.host, port, 0);
+        url_parts_free(&parts);
+    }
 };
 
 void refuse(HttpExchangeOutcome *out, const char *message) {
@@ -34,7 +47,7 @@ void refuse(HttpExchangeOutcome *out, const char *message) {
 }
 
 // Parses the address and builds the head; 0 (refused, no connect made) when either is unacceptable.
-int prepare(Attempt *a, char *head, int *headLength) {
+int prepare(Attempt *a, int *headLength) {
     const HttpExchangeRequest *q = a->request;
     if (!url_parse(q->url, &a->parts)) {
         refuse(a->out, "网址不符合规范");
@@ -50,7 +63,8 @@ int prepare(Attempt *a, char *head, int *headLength) {
     a->port = static_cast<unsigned short>(a->parts.port);
     HttpRequestHeadParts parts{a->parts.host, a->parts.port, a->parts.path, q->referer,
                                q->cookie,     q->postBody,   q->keepAlive};
-    *headLength = http_request_head_build(head, q->headCapacity, &parts);
+    a->head.reset(static_cast<char *>(base_malloc(q->headCapacity)));
+    *headLength = http_request_head_build(a->head.get(), q->headCapacity, &parts);
     if (*headLength == HTTP_HEAD_LINE_BREAK) {
         refuse(a->out, "Cookie 或 Referer 含有换行符, 请求没有发送");
         return 0;
@@ -64,14 +78,14 @@ int prepare(Attempt *a, char *head, int *headLength) {
     return 1;
 }
 
-int connect_and_send(Attempt *a, const char *head, int headLength) {
+int connect_and_send(Attempt *a, int headLength) {
     char errorText[CONNECT_ERROR_SIZE] = {};
     if (!http_connection_open(&a->connection, a->parts.host, a->port, a->request->keepAlive, errorText)) {
         http_exchange_fail(a->out, HTTP_ERR_CONNECT, "%s", errorText);
         return 0;
     }
     const char *post = a->request->postBody;
-    if (!http_connection_send(&a->connection, head, static_cast<size_t>(headLength)) ||
+    if (!http_connection_send(&a->connection, a->head.get(), static_cast<size_t>(headLength)) ||
         (post != nullptr && post[0] != '\0' && !http_connection_send(&a->connection, post, strlen(post)))) {
         http_exchange_fail(a->out, HTTP_ERR_CONNECT, "socket send() failed");
         return 0;
@@ -82,9 +96,7 @@ int connect_and_send(Attempt *a, const char *head, int headLength) {
 
 void keep_head(Attempt *a) {
     free(a->out->head);
-    a->out->head = static_cast<char *>(malloc(static_cast<size_t>(a->parser.length) + 1));
-    if (a->out->head == nullptr) abort();
-    memcpy(a->out->head, a->parser.head, static_cast<size_t>(a->parser.length) + 1);
+    a->out->head = base_copy_range(a->parser.head, static_cast<size_t>(a->parser.length));
     http_header_clear(&a->out->header);
     http_header_parse(a->out->head, a->request->url, &a->out->header);
 }
@@ -97,7 +109,7 @@ int read_head(Attempt *a) {
         if (a->used == a->filled) {
             size_t want = static_cast<size_t>(HTTP_BUFFER_SIZE - a->parser.held);
             int error = 0;
-            long got = http_connection_recv(&a->connection, a->buffer, want, &error);
+            long got = http_connection_recv(&a->connection, a->buffer.get(), want, &error);
             if (got <= 0) {
                 http_head_cut_message(a->request->keepAlive, a->parser.held, got, error, a->out);
                 return 0;
@@ -105,7 +117,7 @@ int read_head(Attempt *a) {
             a->used = 0;
             a->filled = static_cast<size_t>(got);
         }
-        a->used += http_head_parser_feed(&a->parser, a->buffer + a->used, a->filled - a->used);
+        a->used += http_head_parser_feed(&a->parser, a->buffer.get() + a->used, a->filled - a->used);
         if (a->parser.state == HTTP_HEAD_FAILED) {
             http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "%s", HTTP_HEAD_TOO_LONG_MESSAGE);
             return 0;
@@ -150,9 +162,9 @@ int read_body(Attempt *a) {
     const HttpHeader &h = a->out->header;
     HttpBodyReader *r = &a->reader;
     r->connection = &a->connection;
-    r->buffer = a->buffer;
+    r->buffer = a->buffer.get();
     r->bufferSize = a->bufferSize;
-    r->pending = a->buffer + a->used;
+    r->pending = a->buffer.get() + a->used;
     r->pendingLength = a->filled - a->used;
     r->sink = a->sink;
     r->contentLength = h.contentLength;
@@ -201,25 +213,16 @@ void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, H
     memset(out, 0, sizeof *out);
     out->status = HTTP_EXCHANGE_FAILED;
     http_header_clear(&out->header);
-    auto *a = new Attempt;
+    // Default-initialised: the head parser's buffer is written before it is read, so it is not zeroed.
+    auto a = std::make_unique_for_overwrite<Attempt>();
     a->request = request;
     a->sink = sink;
     a->out = out;
-    char *head = static_cast<char *>(malloc(request->headCapacity));
-    if (head == nullptr) abort();
     int headLength = 0;
-    if (prepare(a, head, &headLength) && connect_and_send(a, head, headLength)) {
-        a->bufferSize = request->receiveSize > HTTP_BUFFER_SIZE ? request->receiveSize : HTTP_BUFFER_SIZE;
-        a->buffer = static_cast<char *>(malloc(a->bufferSize + 1));
-        if (a->buffer == nullptr) abort();
-        if (read_head(a)) respond(a);
-    }
-    // Redirects and failures never give their connection back to a pool.
-    http_connection_finish(&a->connection, a->parts.host, a->port, 0);
-    url_parts_free(&a->parts);
-    free(head);
-    free(a->buffer);
-    delete a;
+    if (!prepare(a.get(), &headLength) || !connect_and_send(a.get(), headLength)) return;
+    a->bufferSize = request->receiveSize > HTTP_BUFFER_SIZE ? request->receiveSize : HTTP_BUFFER_SIZE;
+    a->buffer.reset(static_cast<char *>(base_malloc(a->bufferSize + 1)));
+    if (read_head(a.get())) respond(a.get());
 }
 
 HttpNextStep http_exchange_next_step(HttpExchangeOutcome *out, int keepAlive, int redirectDepth) {

@@ -1,6 +1,6 @@
 #include "net/http_head_parser.h"
 
-#include "net/url.h"
+#include "base/number_text.h"
 #include "text/text.h"
 
 #include <cstdio>
@@ -25,7 +25,7 @@ void parse_line(const char *line, size_t length, const char *requestUrl, HttpHea
     static const char CONTENT_ENCODING[] = "Content-Encoding: ";
     if (line_starts_with(line, length, CONTENT_LENGTH)) {
         std::string value(line + sizeof CONTENT_LENGTH - 1, length - (sizeof CONTENT_LENGTH - 1));
-        header->contentLength = url_atoi(value.c_str());
+        header->contentLength = text_to_int(value.c_str());
     } else if (length == sizeof CHUNKED - 1 && line_starts_with(line, length, CHUNKED)) {
         header->isChunked = 1;
     } else if (line_starts_with(line, length, LOCATION)) {

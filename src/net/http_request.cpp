@@ -1,5 +1,6 @@
 #include "net/http_request.h"
 
+#include "base/alloc.h"
 #include "net/http_exchange.h"
 
 #include <climits>
@@ -19,9 +20,7 @@ struct MemoryBody {
 };
 
 void reserve(MemoryBody *b, size_t capacity) {
-    char *grown = static_cast<char *>(realloc(b->data, capacity + 1));
-    if (grown == nullptr) abort();
-    b->data = grown;
+    b->data = static_cast<char *>(base_realloc(b->data, capacity + 1));
     b->capacity = capacity;
 }
 
@@ -59,15 +58,8 @@ int finish(void *context, HttpExchangeOutcome *) {
     return 1;
 }
 
-char *copy_text(const char *text) {
-    char *copy = strdup(text);
-    if (copy == nullptr) abort();
-    return copy;
-}
-
 HttpResult *new_result(HttpExchangeOutcome *outcome) {
-    auto *result = static_cast<HttpResult *>(calloc(1, sizeof(HttpResult)));
-    if (result == nullptr) abort();
+    auto *result = static_cast<HttpResult *>(base_calloc(1, sizeof(HttpResult)));
     result->header = outcome->head;
     outcome->head = nullptr;
     return result;
@@ -76,7 +68,7 @@ HttpResult *new_result(HttpExchangeOutcome *outcome) {
 HttpResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *message) {
     HttpResult *result = new_result(outcome);
     result->errorType = errorType;
-    result->errorMessage = copy_text(message);
+    result->errorMessage = base_strdup(message);
     return result;
 }
 

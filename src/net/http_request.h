@@ -24,8 +24,8 @@ struct HttpResult {
 // url: absolute address; cookie / referer: sent when not null and not empty; keepAlive: 1 or 0;
 // redirectDepth: redirects already followed (callers pass 0); postBody: null for GET, else the form
 // body of a POST. Never returns null.
-HttpResult *http_request(const char *url, const char *cookie, const char *referer, int keepAlive,
-                         int redirectDepth, const char *postBody);
+[[nodiscard]] HttpResult *http_request(const char *url, const char *cookie, const char *referer,
+                                       int keepAlive, int redirectDepth, const char *postBody);
 
 // Releases the result and everything it owns. Null is ignored.
 void http_result_free(HttpResult *result);

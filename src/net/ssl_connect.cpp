@@ -1,6 +1,8 @@
 #include "net/connection.h"
 
-#include <cerrno>
+#include "base/alloc.h"
+#include "base/diagnostics.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -49,12 +51,11 @@ int set_peer_name(SSL *ssl, const char *host) {
 
 SslSocket *handshake_failed(SSL *ssl, TcpSocket socket, char *errorText) {
     snprintf(errorText, CONNECT_ERROR_SIZE, "BIO_do_connect(ssl_bio) Error.");
-    printf("BIO_do_connect(ssl_bio) 错误:\n");
-    fflush(stdout);
+    diag_print("BIO_do_connect(ssl_bio) 错误:\n");
     ERR_print_errors_fp(stderr);
     long verified = ssl != nullptr ? SSL_get_verify_result(ssl) : X509_V_OK;
     if (verified != X509_V_OK)
-        fprintf(stderr, "certificate refused: %s\n", X509_verify_cert_error_string(verified));
+        diag_print("certificate refused: %s\n", X509_verify_cert_error_string(verified));
     SSL_free(ssl);
     tcp_close(socket);
     return nullptr;
@@ -72,8 +73,7 @@ SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText) {
     if (!set_peer_name(ssl, host) || SSL_set_fd(ssl, socket) != 1 || SSL_connect(ssl) != 1) {
         return handshake_failed(ssl, socket, errorText);
     }
-    auto *connection = static_cast<SslSocket *>(calloc(1, sizeof(SslSocket)));
-    if (connection == nullptr) abort();
+    auto *connection = static_cast<SslSocket *>(base_calloc(1, sizeof(SslSocket)));
     connection->ssl = ssl;
     connection->ssl_ctx = context;
     connection->socket = socket;
@@ -108,7 +108,7 @@ int ssl_socket_send_all(SslSocket *connection, const char *data, size_t length) 
 
 long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *error) {
     ERR_clear_error();
-    errno = 0;
+    platform_clear_socket_error();
     size_t got = 0;
     if (SSL_read_ex(connection->ssl, into, capacity, &got) == 1) {
         *error = 0;
@@ -121,6 +121,6 @@ long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *er
         return 0;
     }
     connection->broken = 1;
-    *error = errno;
+    *error = platform_socket_error();
     return -1;
 }

@@ -1,24 +1,26 @@
 #include "net/connection.h"
 
+#include "platform/env.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
-const char *setting(const char *name, const char *fallback) {
-    const char *value = std::getenv(name);
-    return value != nullptr ? value : fallback;
+std::string setting(const char *name, const char *fallback) {
+    std::string value;
+    return platform_getenv(name, value) ? value : std::string(fallback);
 }
 
 // The address to connect to: the host's own, or the settings service's fallback address when the
 // host belongs to that service and does not resolve. 0 when neither applies.
 int address_for(const char *host, uint32_t *address) {
     if (platform_resolve_ipv4(host, address)) return 1;
-    const char *domain = setting("TAMBERLOW_SETTINGS_DOMAIN", DEFAULT_SETTINGS_DOMAIN);
-    if (domain[0] == '\0' || strstr(host, domain) == nullptr) return 0;
-    return platform_parse_ipv4(setting("TAMBERLOW_SETTINGS_FALLBACK_IP", DEFAULT_SETTINGS_FALLBACK_IP),
-                               address);
+    std::string domain = setting("TAMBERLOW_SETTINGS_DOMAIN", DEFAULT_SETTINGS_DOMAIN);
+    if (domain.empty() || strstr(host, domain.c_str()) == nullptr) return 0;
+    return platform_parse_ipv4(
+        setting("TAMBERLOW_SETTINGS_FALLBACK_IP", DEFAULT_SETTINGS_FALLBACK_IP).c_str(), address);
 }
 
 void write_connect_error(PlatformConnectStatus status, int code, char *errorText) {
@@ -65,7 +67,13 @@ TcpSocket tcp_connect(const char *host, unsigned short port, char *errorText) {
         write_connect_error(status, code, errorText);
         return TCP_SOCKET_NONE;
     }
-    platform_socket_set_timeouts(socket, SOCKET_IO_TIMEOUT_MS);
+    // Without its time-outs a silent peer would hold the exchange (and its thread) for ever.
+    if (!platform_socket_set_timeouts(socket, SOCKET_IO_TIMEOUT_MS)) {
+        int error = platform_socket_error();
+        platform_close_socket(socket);
+        snprintf(errorText, CONNECT_ERROR_SIZE, "设置socket超时失败, 错误码:%d", error);
+        return TCP_SOCKET_NONE;
+    }
     return socket;
 }
 

@@ -1,47 +1,12 @@
 #include "net/url.h"
 
+#include "base/alloc.h"
+#include "base/number_text.h"
 #include "text/text.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-namespace {
-
-char *copy_range(const char *start, size_t length) {
-    auto *copy = static_cast<char *>(malloc(length + 1));
-    if (copy == nullptr) abort();
-    memcpy(copy, start, length);
-    copy[length] = '\0';
-    return copy;
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
-int url_atoi(const char *text) {
-    const char *p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        p++;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = (*p++ == '-');
-    long long value = 0;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        value = value * 10 + (*p - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 int url_parse(const char *address, UrlParts *out) {
     if (address == nullptr || out == nullptr) return 0;
@@ -60,27 +25,27 @@ int url_parse(const char *address, UrlParts *out) {
         return url_parse(withSlash.c_str(), out);
     }
 
-    out->path = copy_range(pathStart, strlen(pathStart));
+    out->path = base_copy_range(pathStart, strlen(pathStart));
     size_t hostLength = static_cast<size_t>(pathStart - host);
     std::string portText;
     bool explicitPort = false;
     if (hostLength > 0 && host[0] == ':') {
-        out->host = copy_range(host, 0);
+        out->host = base_copy_range(host, 0);
         portText.assign(host + 1, hostLength - 1);
         explicitPort = true;
     } else {
         const void *colon = hostLength > 1 ? memchr(host + 1, ':', hostLength - 1) : nullptr;
         if (colon != nullptr) {
             const char *c = static_cast<const char *>(colon);
-            out->host = copy_range(host, static_cast<size_t>(c - host));
+            out->host = base_copy_range(host, static_cast<size_t>(c - host));
             portText.assign(c + 1, static_cast<size_t>(pathStart - c - 1));
             explicitPort = true;
         } else {
-            out->host = copy_range(host, hostLength);
+            out->host = base_copy_range(host, hostLength);
         }
     }
     if (explicitPort) {
-        out->port = url_atoi(portText.c_str());
+        out->port = text_to_int(portText.c_str());
     } else {
         out->port = strncmp(address, "https:", 6) == 0 ? 443 : 80;
     }
@@ -119,9 +84,10 @@ int url_decode(char *text, int length) {
         char c = text[read];
         if (c == '+') {
             text[write++] = ' ';
-        } else if (c == '%' && length - read > 2 && hex_value(text[read + 1]) >= 0 &&
-                   hex_value(text[read + 2]) >= 0) {
-            text[write++] = static_cast<char>(hex_value(text[read + 1]) * 16 + hex_value(text[read + 2]));
+        } else if (c == '%' && length - read > 2 && hex_digit_value(text[read + 1]) >= 0 &&
+                   hex_digit_value(text[read + 2]) >= 0) {
+            text[write++] =
+                static_cast<char>(hex_digit_value(text[read + 1]) * 16 + hex_digit_value(text[read + 2]));
             read += 2;
         } else {
             text[write++] = c;

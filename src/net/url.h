@@ -13,7 +13,7 @@ struct UrlParts {
 // 1 when the address was split into *out; 0 when it is not acceptable (nothing allocated then). The
 // address must begin with "http" or "//" (any case); the host starts two characters after the first
 // "/". An address that ends right after the host parses as if a "/" ended it.
-int url_parse(const char *address, UrlParts *out);
+[[nodiscard]] int url_parse(const char *address, UrlParts *out);
 
 // Releases host and path and sets them to null; the record itself is the caller's.
 void url_parts_free(UrlParts *parts);
@@ -26,7 +26,3 @@ char *url_get_extension(const char *address, char *out, int max);
 // Decodes the first length bytes in place: "+" becomes a space and "%" with two hexadecimal digits
 // becomes the byte they encode; anything else is copied. Terminates the result and returns its length.
 int url_decode(char *text, int length);
-
-// atoi() without undefined behaviour: leading whitespace and one sign, then decimal digits; a value
-// beyond the int range saturates.
-int url_atoi(const char *text);

@@ -4,4 +4,4 @@
 #include <ctime>
 
 // Fills *out with the current local time. 1 on success.
-int platform_local_time(struct tm *out);
+[[nodiscard]] int platform_local_time(struct tm *out);

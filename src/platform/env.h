@@ -4,7 +4,7 @@
 #include <string>
 
 // Stores the value of the environment variable in out and returns true when it is set.
-bool platform_getenv(const char *name, std::string &out);
+[[nodiscard]] bool platform_getenv(const char *name, std::string &out);
 
 // Sets the variable for this process (and the processes it starts); a null value removes it.
 // 1 on success.

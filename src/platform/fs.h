@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 // The separator between folder and file names in the program's paths.
 inline constexpr char PATH_SEPARATOR = '/';
@@ -20,28 +22,46 @@ inline constexpr int PLATFORM_NAME_MAX = 255;
 // Returns 0 when the path cannot be represented: the converted form does not fit, one of its names is
 // longer than the file system allows, or it contains a "." or ".." name that the GBK text did not
 // plainly have (a broken double-byte character can otherwise turn into a separator or dots).
-int platform_native_path(const char *gbkPath, char *out, int outSize);
+[[nodiscard]] int platform_native_path(const char *gbkPath, char *out, int outSize);
 
 // Opens a file with a C library mode ("rb", "wb", "ab"). Null when it cannot be opened.
-FILE *platform_fopen(const char *gbkPath, const char *mode);
+[[nodiscard]] FILE *platform_fopen(const char *gbkPath, const char *mode);
+
+// Creates a new, empty file with a short name of its own (".tmp-<pid>-<counter>-<random>") in the
+// folder of gbkNear (the part before its last separator; the current folder when it has none) and
+// opens it for writing as "wb" would. The name is never one that is already taken: the file is made
+// exclusively, and a taken name is passed over for another, so concurrent callers never share one.
+// Stores the new file's GBK path in gbkPath. Null when no file could be made there.
+[[nodiscard]] FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath);
+
+// Owner of an open file: closes it when it goes out of scope. A caller that must know whether the
+// last buffered bytes reached the disk closes it itself: fclose(file.release()).
+struct PlatformFileCloser {
+    void operator()(FILE *file) const { fclose(file); }
+};
+using PlatformFile = std::unique_ptr<FILE, PlatformFileCloser>;
+
+// 1 when a file could be created (or replaced) under this name: its system form fits the limits of
+// platform_native_path, its folder exists, and the name itself is not a folder.
+[[nodiscard]] int platform_can_create_file(const char *gbkPath);
 
 // Creates one folder (its parent must exist). 1 on success, 0 otherwise (also when it exists).
 int platform_mkdir(const char *gbkPath);
 
 // 1 when the path names an existing folder.
-int platform_is_directory(const char *gbkPath);
+[[nodiscard]] int platform_is_directory(const char *gbkPath);
 
 // 1 when the path names an existing file or folder.
-int platform_exists(const char *gbkPath);
+[[nodiscard]] int platform_exists(const char *gbkPath);
 
 // Removes a file. 1 on success.
 int platform_remove(const char *gbkPath);
 
 // Renames a file, replacing any file of the new name. 1 on success.
-int platform_rename(const char *gbkFrom, const char *gbkTo);
+[[nodiscard]] int platform_rename(const char *gbkFrom, const char *gbkTo);
 
 // Size of a file in bytes, or -1 when it cannot be read.
-int64_t platform_file_size(const char *gbkPath);
+[[nodiscard]] int64_t platform_file_size(const char *gbkPath);
 
 // Full path of the running executable (GBK), or 0 when it cannot be found.
-int platform_executable_path(char *out, int outSize);
+[[nodiscard]] int platform_executable_path(char *out, int outSize);

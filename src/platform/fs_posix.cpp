@@ -1,11 +1,15 @@
 #include "platform/fs.h"
 
-#include "text/charset.h"
+#include "platform/charset.h"
+#include "platform/posix_fd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +40,13 @@ int longest_name(const char *path) {
     return longest;
 }
 
+// The folder part of a path with its closing separator ("" when it has none). A "/" byte is never
+// the second byte of a GBK character, so in GBK as in UTF-8 the last one ends the folder part.
+std::string folder_of(const char *path) {
+    const char *slash = strrchr(path, PATH_SEPARATOR);
+    return slash != nullptr ? std::string(path, static_cast<size_t>(slash - path) + 1) : std::string();
+}
+
 // Native form of a GBK path, or an empty string when it cannot be represented.
 std::string native(const char *gbkPath) {
     char buffer[PATH_MAX];
@@ -49,7 +60,7 @@ int platform_native_path(const char *gbkPath, char *out, int outSize) {
     if (gbkPath == nullptr || out == nullptr || outSize <= 0) return 0;
     out[0] = '\0';
     std::string converted;
-    if (!gbk_to_utf8_string(gbkPath, strlen(gbkPath), converted)) return 0;
+    if (!platform_charset_convert_string("GBK", "UTF-8", gbkPath, strlen(gbkPath), converted)) return 0;
     if (converted.size() + 1 > static_cast<size_t>(outSize) || converted.size() + 1 > PATH_MAX) return 0;
     if (longest_name(converted.c_str()) > NAME_MAX) return 0;
     // Dropped bytes of a broken double-byte character must not create a separator or a dot name.
@@ -78,6 +89,14 @@ int platform_is_directory(const char *gbkPath) {
     struct stat st;
     if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
     return S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int platform_can_create_file(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat st;
+    if (path.empty() || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return 0;
+    std::string folder = folder_of(path.c_str());
+    return stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
 int platform_exists(const char *gbkPath) {
@@ -113,8 +132,38 @@ int platform_executable_path(char *out, int outSize) {
     if (n <= 0) return 0;
     buffer[n] = '\0';
     std::string gbk;
-    if (!utf8_to_gbk_string(buffer, static_cast<size_t>(n), gbk)) return 0;
+    if (!platform_charset_convert_string("UTF-8", "GBK", buffer, static_cast<size_t>(n), gbk)) return 0;
     if (gbk.size() + 1 > static_cast<size_t>(outSize)) return 0;
     memcpy(out, gbk.c_str(), gbk.size() + 1);
     return 1;
+}
+
+FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    if (gbkNear == nullptr) return nullptr;
+    std::string folder = folder_of(gbkNear);
+    for (int tries = 0; tries < 100; tries++) {
+        unsigned n = counter.fetch_add(1);
+        char name[64];
+        snprintf(name, sizeof name, ".tmp-%ld-%u-%08x", static_cast<long>(getpid()), n,
+                 salt ^ (n * 0x9E3779B9u));
+        std::string candidate = folder + name;
+        std::string path = native(candidate.c_str());
+        if (path.empty()) return nullptr;
+        PosixFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0) {
+            if (errno == EEXIST) continue;
+            return nullptr;
+        }
+        FILE *file = fdopen(fd.get(), "wb");
+        if (file == nullptr) {
+            unlink(path.c_str());
+            return nullptr;
+        }
+        fd.release(); // the stream owns it now
+        gbkPath = candidate;
+        return file;
+    }
+    return nullptr;
 }

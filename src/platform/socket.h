@@ -17,10 +17,10 @@ inline constexpr PlatformSocket PLATFORM_NO_SOCKET = -1;
 
 // Resolves a host name (or dotted IPv4 text) to its first IPv4 address, in network byte order.
 // 1 on success, 0 when the name does not resolve to any IPv4 address.
-int platform_resolve_ipv4(const char *host, uint32_t *address);
+[[nodiscard]] int platform_resolve_ipv4(const char *host, uint32_t *address);
 
 // Reads dotted IPv4 text ("127.0.0.1") without any name lookup. 1 on success.
-int platform_parse_ipv4(const char *text, uint32_t *address);
+[[nodiscard]] int platform_parse_ipv4(const char *text, uint32_t *address);
 
 enum PlatformConnectStatus {
     PLATFORM_CONNECT_OK,
@@ -36,22 +36,26 @@ enum PlatformConnectStatus {
 // the port), waiting at most timeoutMs for the connection. On PLATFORM_CONNECT_OK *out holds a
 // blocking socket that the caller owns; on any other status nothing is left open and *code holds
 // the status's number (see above; 0 when there is none).
-PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int timeoutMs,
-                                            PlatformSocket *out, int *code);
+[[nodiscard]] PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int timeoutMs,
+                                                          PlatformSocket *out, int *code);
 
 // Every later send and receive on the socket gives up after timeoutMs. 1 on success.
-int platform_socket_set_timeouts(PlatformSocket socket, int timeoutMs);
+[[nodiscard]] int platform_socket_set_timeouts(PlatformSocket socket, int timeoutMs);
 
 // Sends all length bytes, looping over partial sends. 1 when everything was sent, 0 on failure
 // (the error is then in platform_socket_error()).
-int platform_send_all(PlatformSocket socket, const void *data, size_t length);
+[[nodiscard]] int platform_send_all(PlatformSocket socket, const void *data, size_t length);
 
 // Receives up to capacity bytes. > 0: bytes received; 0: the peer closed the connection; < 0: an
 // error or a receive time-out (see platform_socket_error()).
-long platform_recv(PlatformSocket socket, void *into, size_t capacity);
+[[nodiscard]] long platform_recv(PlatformSocket socket, void *into, size_t capacity);
 
 // The error code of the calling thread's last failed socket call (errno; WSAGetLastError on Windows).
-int platform_socket_error();
+[[nodiscard]] int platform_socket_error();
+
+// Sets that code to 0, for callers (TLS) whose failures do not all come from a socket call: a failure
+// that set no code then reads as 0, not as some earlier call's error.
+void platform_clear_socket_error();
 
 // Closes the socket. PLATFORM_NO_SOCKET is ignored.
 void platform_close_socket(PlatformSocket socket);

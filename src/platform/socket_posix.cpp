@@ -1,5 +1,7 @@
 #include "platform/socket.h"
 
+#include "platform/posix_fd.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -75,7 +77,8 @@ PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int
     ignore_sigpipe();
     *out = PLATFORM_NO_SOCKET;
     *code = 0;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    PosixFd owner(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP));
+    int fd = owner.get();
     if (fd < 0) return PLATFORM_CONNECT_NO_SOCKET;
     bool nonBlocking = set_blocking(fd, false) == 0;
 
@@ -87,21 +90,16 @@ PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int
     int result = connect(fd, reinterpret_cast<sockaddr *>(&peer), sizeof peer);
 
     if (!nonBlocking) {
-        if (result != 0) {
-            close(fd);
-            return PLATFORM_CONNECT_BLOCKING_FAILED;
-        }
+        if (result != 0) return PLATFORM_CONNECT_BLOCKING_FAILED;
     } else {
         if (result != 0 && errno != EINPROGRESS) {
             *code = errno;
-            close(fd);
             return PLATFORM_CONNECT_REFUSED;
         }
         if (result != 0) {
             int ready = wait_writable(fd, timeoutMs);
             if (ready <= 0) {
                 *code = ready;
-                close(fd);
                 return ready == 0 ? PLATFORM_CONNECT_TIMED_OUT : PLATFORM_CONNECT_WAIT_FAILED;
             }
             int error = 0;
@@ -109,21 +107,19 @@ PlatformConnectStatus platform_connect_ipv4(uint32_t address, uint16_t port, int
             if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
             if (error != 0) {
                 *code = error;
-                close(fd);
                 return PLATFORM_CONNECT_REFUSED;
             }
         }
         int restored = set_blocking(fd, true);
         if (restored != 0) {
             *code = restored;
-            close(fd);
             return PLATFORM_CONNECT_UNBLOCK_FAILED;
         }
     }
     // Request heads are small and sent whole; do not let them wait for an acknowledgement.
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    *out = fd;
+    *out = owner.release();
     return PLATFORM_CONNECT_OK;
 }
 
@@ -158,6 +154,10 @@ long platform_recv(PlatformSocket socket, void *into, size_t capacity) {
 
 int platform_socket_error() {
     return errno;
+}
+
+void platform_clear_socket_error() {
+    errno = 0;
 }
 
 void platform_close_socket(PlatformSocket socket) {

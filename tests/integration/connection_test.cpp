@@ -116,6 +116,8 @@ TEST_F(ConnectionPools, PutForAKeyNeverAskedForClosesTheConnection) {
     ErrorText e;
     TcpSocket s = tcp_connect("127.0.0.1", static_cast<unsigned short>(server.port()), e.text);
     ASSERT_NE(s, TCP_SOCKET_NONE);
+    // The server accepts in this process: once it has, it cannot be handed the number closed below.
+    ASSERT_EQ(server.connections(), 1);
     socket_pool_put("never-asked", 1, s);
     EXPECT_EQ(fcntl(s, F_GETFD), -1); // the descriptor was closed, not left open in no list
 }

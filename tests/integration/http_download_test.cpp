@@ -45,6 +45,14 @@ std::vector<std::string> names_in(const std::string &folder) {
 
 using Names = std::vector<std::string>;
 
+// std::string of n copies of a text.
+std::string repeated(const std::string &text, int n) {
+    std::string out;
+    for (int i = 0; i < n; i++)
+        out += text;
+    return out;
+}
+
 class DownloadFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {
   protected:
     void SetUp() override { socket_pool_init(); }
@@ -166,6 +174,26 @@ TEST_F(HttpDownload, FailureKeepsAnOlderFileAndSuccessReplacesIt) {
     EXPECT_EQ(names_in(dir.path()), Names{"p.jpg"});
 }
 
+TEST_F(HttpDownload, OutputNamesUpToTheFileSystemLimitAreWritten) {
+    const struct {
+        std::string gbkName;
+        std::string diskName; // UTF-8
+    } cases[] = {
+        {std::string(247, 'n') + ".jpg", std::string(247, 'n') + ".jpg"},
+        {std::string(251, 'n') + ".jpg", std::string(251, 'n') + ".jpg"},
+        // 172 GBK bytes, 255 bytes on disk: the limit applies to the disk's form of the name.
+        {repeated("红", 83) + "-1.jpg", repeated(u8"红", 83) + "-1.jpg"},
+    };
+    for (const auto &c : cases) {
+        ScriptedServer server({ConnectionScript().read_request().send(with_length("long")).await_close()});
+        ScratchDir dir;
+        Result r = download(server.url("/n.jpg"), dir.file(c.gbkName));
+        ASSERT_TRUE(r->success) << c.diskName.size() << ": " << message(r);
+        EXPECT_EQ(names_in(dir.path()), Names{c.diskName});
+        EXPECT_EQ(read_file(dir.path() + "/" + c.diskName), "long");
+    }
+}
+
 TEST_F(HttpDownload, WebpEndingOfARedirectIsCut) {
     ScriptedServer server(
         {ConnectionScript().read_request().send("HTTP/1.1 302 Found\r\nLocation: /i/pic.jpg_.WebP\r\n\r\n"),
@@ -178,14 +206,31 @@ TEST_F(HttpDownload, WebpEndingOfARedirectIsCut) {
     EXPECT_EQ(names_in(dir.path()), Names{"pic.jpg"});
 }
 
-TEST_F(HttpDownload, MissingFolderFailsAfterTheRequestWasSentTwice) {
-    ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
-    ScratchDir dir;
-    Result r = download(server.url("/x.jpg"), dir.path() + "/no/such/folder/x.jpg");
-    EXPECT_EQ(r->errorType, HTTP_ERR_FILE_OPEN);
-    EXPECT_EQ(message(r), "fopen() failed");
-    EXPECT_EQ(server.await_requests(2).size(), 2u);
-    EXPECT_EQ(names_in(dir.path()), Names{});
+TEST_F(HttpDownload, NameThatCannotTakeAFileFailsBeforeAnyRequest) {
+    const struct {
+        const char *label;
+        std::string name; // below the scratch folder, which holds the folder "sub" and the file "f"
+    } cases[] = {
+        {"missing folder", "/no/such/folder/x.jpg"},
+        {"an existing folder", "/sub"},
+        {"an existing folder, written with a closing separator", "/sub/"},
+        {"folder part that is a file", "/f/x.jpg"},
+        {"name one byte too long", "/" + std::string(252, 'n') + ".jpg"},
+        {"GBK name whose disk form is one byte too long", "/" + repeated("红", 84) + ".jpg"},
+    };
+    for (const auto &c : cases) {
+        ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
+        ScratchDir dir;
+        std::filesystem::create_directory(dir.file("sub"));
+        std::ofstream(dir.file("f")) << "file";
+        Result r = download(server.url("/x.jpg"), dir.path() + c.name);
+        EXPECT_EQ(r->errorType, HTTP_ERR_FILE_OPEN) << c.label;
+        EXPECT_EQ(message(r), "fopen() failed") << c.label;
+        EXPECT_EQ(r->header, nullptr) << c.label;
+        EXPECT_EQ(server.connections(), 0) << c.label;
+        EXPECT_EQ(names_in(dir.path()), (Names{"f", "sub"})) << c.label;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub"))) << c.label;
+    }
 }
 
 TEST_F(HttpDownload, ChunkedBodyHasNoSizeLimit) {

@@ -9,6 +9,7 @@
 #include "net/connection.h"
 #include "net/http_download.h"
 #include "net/http_request.h"
+#include "support/diag_capture.h"
 #include "support/fixture_paths.h"
 #include "support/scripted_server.h"
 #include "support/test_tls_identities.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,12 +150,20 @@ class TlsRefusals : public TlsExchange, public ::testing::WithParamInterface<Ref
 TEST_P(TlsRefusals, HandshakeFailsOnBothAttempts) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("never")).close()},
                           &(identities().*GetParam().identity), 443, PEER_ADDRESS);
+    DiagCapture diagnostics;
     Result r = get(https(HOST, "/x"));
     EXPECT_FALSE(r->success);
     EXPECT_EQ(r->errorType, HTTP_ERR_CONNECT);
     EXPECT_EQ(message(r), "BIO_do_connect(ssl_bio) Error.");
     EXPECT_EQ(server.connections(), 2);
     EXPECT_EQ(server.requests().size(), 0u);
+    // Each refused handshake is reported on the diagnostics sink, with the reason of the refusal.
+    std::vector<std::string> texts = diagnostics.texts();
+    ASSERT_EQ(texts.size(), 4u);
+    for (size_t i = 0; i < texts.size(); i += 2) {
+        EXPECT_EQ(texts[i], "BIO_do_connect(ssl_bio) 错误:\n");
+        EXPECT_EQ(texts[i + 1].rfind("certificate refused: ", 0), 0u) << texts[i + 1];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Certificates, TlsRefusals,

@@ -1,7 +1,7 @@
-#include "net/hashmap.h"
-#include "net/linkedlist.h"
-#include "net/ptrlist.h"
-#include "net/text_keys.h"
+#include "base/hashmap.h"
+#include "base/linkedlist.h"
+#include "base/ptrlist.h"
+#include "base/text_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/text_keys.h"
+#include "base/text_keys.h"
 
 #include <cstring>
 

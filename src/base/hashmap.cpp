@@ -1,17 +1,13 @@
-#include "net/hashmap.h"
+#include "base/hashmap.h"
+
+#include "base/alloc.h"
 
 #include <cstdlib>
 
 namespace {
 
-void *checked_calloc(size_t count, size_t size) {
-    void *p = calloc(count, size);
-    if (p == nullptr) abort();
-    return p;
-}
-
 HashMapEntry *new_buckets(int count) {
-    return static_cast<HashMapEntry *>(checked_calloc(static_cast<size_t>(count), sizeof(HashMapEntry)));
+    return static_cast<HashMapEntry *>(base_calloc(static_cast<size_t>(count), sizeof(HashMapEntry)));
 }
 
 void append_to_chain(HashMapEntry *head, HashMapEntry *entry) {
@@ -56,7 +52,7 @@ HashMap *hashmap_new(uint32_t (*hash)(const void *), int (*equals)(const void *,
     while (buckets < initialCapacity && buckets < (1 << 30))
         buckets <<= 1;
     if (!(loadFactor > 0.0f && loadFactor < 1.0f)) loadFactor = 0.75f;
-    auto *map = static_cast<HashMap *>(checked_calloc(1, sizeof(HashMap)));
+    auto *map = static_cast<HashMap *>(base_calloc(1, sizeof(HashMap)));
     map->bucketCount = buckets;
     map->loadFactor = loadFactor;
     map->threshold = static_cast<int>(static_cast<float>(buckets) * loadFactor);
@@ -77,7 +73,7 @@ void *hashmap_put(HashMap *map, void *key, void *value) {
         existing->value = value;
         return old;
     }
-    auto *entry = static_cast<HashMapEntry *>(checked_calloc(1, sizeof(HashMapEntry)));
+    auto *entry = static_cast<HashMapEntry *>(base_calloc(1, sizeof(HashMapEntry)));
     entry->hash = h;
     entry->key = key;
     entry->value = value;

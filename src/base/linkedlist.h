@@ -13,10 +13,10 @@ struct LinkedList {
     int count;
 };
 
-LinkedList *linkedlist_new();
+[[nodiscard]] LinkedList *linkedlist_new();
 // Appends at the tail; returns the new node. A null list does nothing and returns null.
 LinkedListNode *linkedlist_add(LinkedList *list, void *element);
 // Unlinks and releases the node at index and returns its element; null when index is not a node.
-void *linkedlist_remove_at(LinkedList *list, int index);
+[[nodiscard]] void *linkedlist_remove_at(LinkedList *list, int index);
 // Releases the nodes and the list; the elements are the caller's.
 void linkedlist_free(LinkedList *list);

@@ -1,17 +1,16 @@
-#include "net/linkedlist.h"
+#include "base/linkedlist.h"
+
+#include "base/alloc.h"
 
 #include <cstdlib>
 
 LinkedList *linkedlist_new() {
-    auto *list = static_cast<LinkedList *>(calloc(1, sizeof(LinkedList)));
-    if (list == nullptr) abort();
-    return list;
+    return static_cast<LinkedList *>(base_calloc(1, sizeof(LinkedList)));
 }
 
 LinkedListNode *linkedlist_add(LinkedList *list, void *element) {
     if (list == nullptr) return nullptr;
-    auto *node = static_cast<LinkedListNode *>(calloc(1, sizeof(LinkedListNode)));
-    if (node == nullptr) abort();
+    auto *node = static_cast<LinkedListNode *>(base_calloc(1, sizeof(LinkedListNode)));
     node->element = element;
     LinkedListNode *tail = &list->head;
     while (tail->next != nullptr)

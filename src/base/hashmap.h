@@ -24,10 +24,11 @@ struct HashMap {
 
 // bucketCount = smallest power of two >= initialCapacity (at least 1); a loadFactor outside (0, 1)
 // becomes 0.75.
-HashMap *hashmap_new(uint32_t (*hash)(const void *), int (*equals)(const void *, const void *),
-                     int initialCapacity, float loadFactor);
+[[nodiscard]] HashMap *hashmap_new(uint32_t (*hash)(const void *), int (*equals)(const void *, const void *),
+                                   int initialCapacity, float loadFactor);
 // 16 buckets, load factor 0.75.
-HashMap *hashmap_new_default(uint32_t (*hash)(const void *), int (*equals)(const void *, const void *));
+[[nodiscard]] HashMap *hashmap_new_default(uint32_t (*hash)(const void *),
+                                           int (*equals)(const void *, const void *));
 // Replaces the value of an equal key and returns the old value (the stored key pointer stays); else
 // appends a new entry and returns null.
 void *hashmap_put(HashMap *map, void *key, void *value);

@@ -1,24 +1,15 @@
-#include "net/ptrlist.h"
+#include "base/ptrlist.h"
+
+#include "base/alloc.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// Allocation failure is not reported by the containers: there is nothing sensible to go on with.
-void *checked_calloc(size_t count, size_t size) {
-    void *p = calloc(count, size);
-    if (p == nullptr) abort();
-    return p;
-}
-
-} // namespace
-
 PtrList *ptrlist_new(int capacity, int growStep) {
     if (capacity <= 0) capacity = 10;
     if (growStep <= 0) growStep = 10;
-    auto *list = static_cast<PtrList *>(checked_calloc(1, sizeof(PtrList)));
-    list->items = static_cast<void **>(checked_calloc(static_cast<size_t>(capacity), sizeof(void *)));
+    auto *list = static_cast<PtrList *>(base_calloc(1, sizeof(PtrList)));
+    list->items = static_cast<void **>(base_calloc(static_cast<size_t>(capacity), sizeof(void *)));
     list->capacity = capacity;
     list->growStep = growStep;
     list->count = 0;
@@ -32,7 +23,7 @@ PtrList *ptrlist_new_default() {
 int ptrlist_add(PtrList *list, void *element) {
     if (list->count == list->capacity) {
         int newCapacity = list->capacity + list->growStep;
-        auto **grown = static_cast<void **>(checked_calloc(static_cast<size_t>(newCapacity), sizeof(void *)));
+        auto **grown = static_cast<void **>(base_calloc(static_cast<size_t>(newCapacity), sizeof(void *)));
         memcpy(grown, list->items, sizeof(void *) * static_cast<size_t>(list->count));
         free(list->items);
         list->items = grown;

@@ -1,0 +1,23 @@
+// Character-set conversion through the operating system: iconv from the C library here, the code
+// page API in a Windows build (same header, its own source file in this folder). The program only
+// ever asks for "GBK" and "UTF-8"; other iconv names pass through to iconv.
+//
+// Characters the target set cannot hold are dropped, never turned into a failure. Input that is not
+// valid text in the source set fails, so that callers can fall back to the unconverted bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Converts length bytes of input from fromCode to toCode into output (capacity bytes), dropping what
+// the target cannot hold. Stores the bytes written in *written (also on failure) and terminates the
+// output with a zero, so capacity must leave room for it. Returns -1 when the converter cannot be
+// opened or the input could not be converted to its end (output too small, input not valid text, or
+// a truncated character at the end), otherwise the count of irreversible conversions (>= 0).
+[[nodiscard]] int platform_charset_convert(const char *fromCode, const char *toCode, const char *input,
+                                           size_t length, char *output, size_t capacity, size_t *written);
+
+// The same conversion between GBK and UTF-8 (either way) into out, which is replaced only on success.
+// false when the conversion failed.
+[[nodiscard]] bool platform_charset_convert_string(const char *fromCode, const char *toCode, const char *text,
+                                                   size_t length, std::string &out);

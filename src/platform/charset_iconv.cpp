@@ -1,0 +1,85 @@
+#include "platform/charset.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iconv.h>
+
+namespace {
+
+// glibc's //IGNORE skips bytes that are not valid text in the source set as silently as characters
+// the target set lacks, and reports both the same way. Only the latter may be dropped: input that is
+// not valid text must fail, so that callers fall back to the unconverted bytes. A strict conversion
+// into UTF-32, which holds every character, fails exactly on invalid input.
+bool input_is_valid(const char *fromCode, const char *input, size_t length) {
+    iconv_t cd = iconv_open("UTF-32LE", fromCode);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    char *in = const_cast<char *>(input);
+    size_t inLeft = length;
+    bool valid = true;
+    while (valid && inLeft > 0) {
+        char scratch[1024];
+        char *out = scratch;
+        size_t outLeft = sizeof scratch;
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG)
+            valid = false;
+    }
+    iconv_close(cd);
+    return valid;
+}
+
+} // namespace
+
+int platform_charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length,
+                             char *output, size_t capacity, size_t *written) {
+    if (written != nullptr) *written = 0;
+    if (output == nullptr || capacity == 0) return -1;
+    output[0] = '\0';
+    char target[64];
+    snprintf(target, sizeof target, "%s//IGNORE", toCode);
+    iconv_t cd = iconv_open(target, fromCode);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+
+    char *in = const_cast<char *>(input);
+    size_t inLeft = length;
+    char *out = output;
+    size_t outLeft = capacity - 1; // room for the terminating zero
+    size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+    int err = errno;
+    // On a long input glibc also stops with EILSEQ after each internal block in which it skipped
+    // something, input left over: carry on for as long as it moves forward.
+    while (rc == static_cast<size_t>(-1) && err == EILSEQ && inLeft > 0) {
+        const char *before = in;
+        rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+        err = errno;
+        if (in == before) break;
+    }
+    // glibc reports EILSEQ after it skipped unconvertible characters even though it consumed the
+    // whole input: that is the dropping we asked for, not a failure, unless the input was not valid.
+    bool ok = rc != static_cast<size_t>(-1) ||
+              (err == EILSEQ && inLeft == 0 && input_is_valid(fromCode, input, length));
+    if (ok) {
+        // Flush any shift state (none for GBK or UTF-8, but cheap to do right).
+        if (iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) ok = false;
+    }
+    iconv_close(cd);
+
+    size_t count = static_cast<size_t>(out - output);
+    *out = '\0';
+    if (written != nullptr) *written = count;
+    if (!ok) return -1;
+    return rc == static_cast<size_t>(-1) ? 0 : static_cast<int>(rc);
+}
+
+bool platform_charset_convert_string(const char *fromCode, const char *toCode, const char *text,
+                                     size_t length, std::string &out) {
+    // Twice the input plus one byte holds either direction: GBK never needs more bytes than UTF-8 for
+    // a character, and UTF-8 needs at most three bytes for a two-byte GBK character.
+    std::string buffer(length * 2 + 1, '\0');
+    size_t written = 0;
+    if (platform_charset_convert(fromCode, toCode, text, length, buffer.data(), buffer.size(), &written) ==
+        -1)
+        return false;
+    buffer.resize(written);
+    out.swap(buffer);
+    return true;
+}

@@ -1,0 +1,72 @@
+#include "platform/fs.h"
+#include "support/fixture_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(TempFile, CallersOnSeveralThreadsEachGetANewShortFileInTheFolder) {
+    ScratchDir dir;
+    constexpr int THREADS = 4;
+    constexpr int EACH = 50;
+    std::vector<std::vector<std::string>> made(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; t++) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < EACH; i++) {
+                std::string path;
+                PlatformFile file(platform_create_temp_file(dir.file("picture.jpg").c_str(), path));
+                if (file) made[t].push_back(path);
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+
+    std::set<std::string> names;
+    for (const auto &paths : made) {
+        for (const std::string &path : paths) {
+            ASSERT_EQ(path.rfind(dir.path() + "/.tmp-", 0), 0u) << path;
+            names.insert(path.substr(dir.path().size() + 1));
+        }
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(THREADS * EACH));
+    EXPECT_LE(std::max_element(names.begin(), names.end(),
+                               [](const auto &a, const auto &b) { return a.size() < b.size(); })
+                  ->size(),
+              40u);
+    size_t onDisk = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_TRUE(names.count(entry.path().filename()) == 1) << entry.path();
+        EXPECT_EQ(entry.file_size(), 0u);
+        onDisk++;
+    }
+    EXPECT_EQ(onDisk, names.size());
+}
+
+TEST(TempFile, GoesIntoTheGbkFolderOfTheNameAndFailsWithoutOne) {
+    ScratchDir dir;
+    std::string folder = dir.path() + "/红色"; // GBK text: the folder on disk is named in UTF-8
+    ASSERT_EQ(platform_mkdir(folder.c_str()), 1);
+    std::string path;
+    PlatformFile file(platform_create_temp_file((folder + "/颜色分类-1.jpg").c_str(), path));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(path.rfind(folder + "/.tmp-", 0), 0u) << path;
+    EXPECT_EQ(fputs("written", file.get()), 1);
+    file.reset();
+    EXPECT_EQ(platform_file_size(path.c_str()), 7);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + u8"/红色/" + path.substr(folder.size() + 1)));
+
+    std::string untouched = "unchanged";
+    EXPECT_FALSE(PlatformFile(platform_create_temp_file((dir.path() + "/missing/x.jpg").c_str(), untouched)));
+    EXPECT_EQ(untouched, "unchanged");
+}
+
+} // namespace
