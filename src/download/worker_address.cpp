@@ -9,13 +9,18 @@
 
 namespace {
 
-// Writes the bytes into a new file at path: true when every byte reached the disk.
+// Writes the bytes into a new temporary file beside path and gives it path's name once every byte
+// reached the disk; a full disk never leaves a cut address under the real name. false when nothing
+// was put in place (and nothing is left behind).
 bool write_whole(const char *path, const char *bytes, size_t length) {
-    FILE *file = platform_fopen(path, "wb");
+    std::string temporary;
+    FILE *file = platform_create_temp_file(path, temporary);
     if (file == nullptr) return false;
     bool written = fwrite(bytes, 1, length, file) == length;
     if (fclose(file) != 0) written = false;
-    return written;
+    if (written && platform_rename(temporary.c_str(), path)) return true;
+    platform_remove(temporary.c_str());
+    return false;
 }
 
 } // namespace
@@ -28,10 +33,7 @@ void worker_save_address(WorkerTask &task, WorkerItem &item) {
     worker_log(task, line);
     OutputPath path;
     if (!output_file_name(path, item.folder, OUTPUT_ADDRESS_FILE, 0, nullptr, nullptr)) return;
-    // Through a temporary name, so that a full disk never leaves a cut address under the real name.
-    std::string temporary = std::string(path) + ".part";
     task_gate_pass();
-    if (!write_whole(temporary.c_str(), address, strlen(address)) ||
-        !platform_rename(temporary.c_str(), path))
-        platform_remove(temporary.c_str());
+    // A file that cannot be written is passed over: the pictures are what the task is for.
+    write_whole(path, address, strlen(address));
 }
