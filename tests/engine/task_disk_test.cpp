@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -74,6 +76,32 @@ TEST_F(FullDisk, WriteFailureEndsTheTaskAndLeavesNoPartialPicture) {
     EXPECT_EQ(statuses(), (std::vector<std::string>{"下载中", ""}));
     EXPECT_TRUE(ui.quitCodes.empty());
     EXPECT_TRUE(ui.enabled[ID_START]) << "a new task can be started";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FullDisk, AnAddressFileThatCannotBeWrittenWholeIsNotLeftCut) {
+    if (!mounted) GTEST_SKIP() << "needs a small tmpfs";
+    ui.check_set(ID_CHECK_ADDRESS_FILE, 1);
+    add_item({"item", {}, {}, {}, {}, "https://item.example/" + std::string(900, 'a')});
+    std::filesystem::create_directory(folder + "/item");
+    {
+        // Fill the disk to its last block.
+        std::ofstream filler(folder + "/filler", std::ios::binary);
+        std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            ;
+    }
+    run_task();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/item/" + u8"宝贝地址.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/item"),
+                            std::filesystem::directory_iterator()),
+              0)
+        << "no temporary file left";
+    EXPECT_EQ(statuses(), std::vector<std::string>{"完成"}) << "passed over silently";
+    EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
 }
 
 } // namespace
