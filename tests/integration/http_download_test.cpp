@@ -209,21 +209,21 @@ TEST_F(HttpDownload, WebpEndingOfARedirectIsCut) {
 TEST_F(HttpDownload, NameThatCannotTakeAFileFailsBeforeAnyRequest) {
     const struct {
         const char *label;
-        std::string name; // below the scratch folder, which holds the folder "sub" and the file "f"
+        std::string name; // in the scratch folder, which holds the folder "sub" and the file "f"
     } cases[] = {
-        {"missing folder", "/no/such/folder/x.jpg"},
-        {"an existing folder", "/sub"},
-        {"an existing folder, written with a closing separator", "/sub/"},
-        {"folder part that is a file", "/f/x.jpg"},
-        {"name one byte too long", "/" + std::string(252, 'n') + ".jpg"},
-        {"GBK name whose disk form is one byte too long", "/" + repeated("红", 84) + ".jpg"},
+        {"missing folder", "no/such/folder/x.jpg"},
+        {"an existing folder", "sub"},
+        {"an existing folder, written with a closing separator", "sub/"},
+        {"folder part that is a file", "f/x.jpg"},
+        {"name one byte too long", std::string(252, 'n') + ".jpg"},
+        {"GBK name whose disk form is one byte too long", repeated("红", 84) + ".jpg"},
     };
     for (const auto &c : cases) {
         ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
         ScratchDir dir;
         std::filesystem::create_directory(dir.file("sub"));
         std::ofstream(dir.file("f")) << "file";
-        Result r = download(server.url("/x.jpg"), dir.path() + c.name);
+        Result r = download(server.url("/x.jpg"), dir.file(c.name));
         EXPECT_EQ(r->errorType, HTTP_ERR_FILE_OPEN) << c.label;
         EXPECT_EQ(message(r), "fopen() failed") << c.label;
         EXPECT_EQ(r->header, nullptr) << c.label;
@@ -254,7 +254,9 @@ TEST_F(HttpDownload, ChunkedBodyHasNoSizeLimit) {
 TEST_F(HttpDownload, AddressTooLongForTheHeadIsRefused) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
     ScratchDir dir;
-    Result r = download(server.url("/" + std::string(4000, 'p')), dir.file("x.jpg"));
+    std::string path = "/";
+    path.append(4000, 'p');
+    Result r = download(server.url(path), dir.file("x.jpg"));
     EXPECT_EQ(r->errorType, HTTP_ERR_CONNECT);
     EXPECT_EQ(message(r), "HTTP 请求头超过 4095 字节, 请求没有发送");
     EXPECT_EQ(server.connections(), 0);
