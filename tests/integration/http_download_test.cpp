@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -209,21 +210,21 @@ TEST_F(HttpDownload, WebpEndingOfARedirectIsCut) {
 TEST_F(HttpDownload, NameThatCannotTakeAFileFailsBeforeAnyRequest) {
     const struct {
         const char *label;
-        std::string name; // below the scratch folder, which holds the folder "sub" and the file "f"
+        std::string name; // in the scratch folder, which holds the folder "sub" and the file "f"
     } cases[] = {
-        {"missing folder", "/no/such/folder/x.jpg"},
-        {"an existing folder", "/sub"},
-        {"an existing folder, written with a closing separator", "/sub/"},
-        {"folder part that is a file", "/f/x.jpg"},
-        {"name one byte too long", "/" + std::string(252, 'n') + ".jpg"},
-        {"GBK name whose disk form is one byte too long", "/" + repeated("红", 84) + ".jpg"},
+        {"missing folder", "no/such/folder/x.jpg"},
+        {"an existing folder", "sub"},
+        {"an existing folder, written with a closing separator", "sub/"},
+        {"folder part that is a file", "f/x.jpg"},
+        {"name one byte too long", std::string(252, 'n') + ".jpg"},
+        {"GBK name whose disk form is one byte too long", repeated("红", 84) + ".jpg"},
     };
     for (const auto &c : cases) {
         ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
         ScratchDir dir;
         std::filesystem::create_directory(dir.file("sub"));
         std::ofstream(dir.file("f")) << "file";
-        Result r = download(server.url("/x.jpg"), dir.path() + c.name);
+        Result r = download(server.url("/x.jpg"), dir.file(c.name));
         EXPECT_EQ(r->errorType, HTTP_ERR_FILE_OPEN) << c.label;
         EXPECT_EQ(message(r), "fopen() failed") << c.label;
         EXPECT_EQ(r->header, nullptr) << c.label;
@@ -254,7 +255,9 @@ TEST_F(HttpDownload, ChunkedBodyHasNoSizeLimit) {
 TEST_F(HttpDownload, AddressTooLongForTheHeadIsRefused) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
     ScratchDir dir;
-    Result r = download(server.url("/" + std::string(4000, 'p')), dir.file("x.jpg"));
+    std::string path = "/";
+    path.append(4000, 'p');
+    Result r = download(server.url(path), dir.file("x.jpg"));
     EXPECT_EQ(r->errorType, HTTP_ERR_CONNECT);
     EXPECT_EQ(message(r), "HTTP 请求头超过 4095 字节, 请求没有发送");
     EXPECT_EQ(server.connections(), 0);
@@ -262,20 +265,57 @@ TEST_F(HttpDownload, AddressTooLongForTheHeadIsRefused) {
 }
 
 TEST_F(HttpDownload, FailedWriteIsReportedAndTheFileRemoved) {
-    // A file-size limit makes the disk refuse writes past 64 KiB, as a full disk would.
-    ScriptedServer server({ConnectionScript().read_request().send(with_length(pattern(300000))).close()});
-    ScratchDir dir;
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
+    // A file-size limit makes the disk refuse bytes past it, as a full disk would.
+    const struct {
+        const char *label;
+        rlim_t limit;
+        size_t bodySize;
+    } cases[] = {
+        {"a write of the body fails", 65536, 300000},
+        // The whole body fits in the file's write buffer: only closing the file writes it.
+        {"the last buffered bytes fail when the file is closed", 1000, 5000},
+    };
     signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 65536;
-    setrlimit(RLIMIT_FSIZE, &small);
-    Result r = download(server.url("/w.jpg"), dir.file("w.jpg"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(r->errorType, HTTP_ERR_FILE_WRITE);
-    EXPECT_EQ(message(r), "fwrite() fail");
-    EXPECT_EQ(names_in(dir.path()), Names{});
+    for (const auto &c : cases) {
+        ScriptedServer server(
+            {ConnectionScript().read_request().send(with_length(pattern(c.bodySize))).close()});
+        ScratchDir dir;
+        rlimit old;
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        Result r = download(server.url("/w.jpg"), dir.file("w.jpg"));
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(r->errorType, HTTP_ERR_FILE_WRITE) << c.label;
+        EXPECT_EQ(message(r), "fwrite() fail") << c.label;
+        EXPECT_EQ(names_in(dir.path()), Names{}) << c.label;
+    }
+    signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(HttpDownload, FailedRenameIsReportedAndTheTemporaryFileRemoved) {
+    // The body stops half-way long enough for a folder to take the output name.
+    std::string response = with_length(pattern(20000));
+    ScriptedServer server({ConnectionScript()
+                               .read_request()
+                               .send(response.substr(0, 10000))
+                               .stall(500)
+                               .send(response.substr(10000))
+                               .close()});
+    ScratchDir dir;
+    std::string output = dir.file("p.jpg");
+    std::thread creator([&] {
+        server.await_requests(1);
+        std::filesystem::create_directory(output);
+        std::ofstream(output + "/inside") << "keeps the folder from being replaced";
+    });
+    Result r = download(server.url("/p.jpg"), output, /*keepAlive*/ 0);
+    creator.join();
+    EXPECT_EQ(r->errorType, HTTP_ERR_FILE_OPEN);
+    EXPECT_EQ(message(r), "rename() failed");
+    EXPECT_EQ(names_in(dir.path()), Names{"p.jpg"});
+    EXPECT_EQ(names_in(output), Names{"inside"});
 }
 
 } // namespace

@@ -29,7 +29,8 @@ struct ErrorCase {
     ConnectionScript script; // every connection follows it
     int errorType;
     std::string message;
-    int connections; // attempts made
+    int connections;       // attempts made
+    std::string post = {}; // the form body of a POST; empty: GET
 };
 
 std::string head_without_end() {
@@ -46,7 +47,12 @@ void PrintTo(const ErrorCase &c, std::ostream *os) {
 
 std::vector<ErrorCase> error_cases() {
     std::string big(10485761, 'u');
+    // More than the socket buffers of both ends hold, so the send is still going when the reset comes.
+    std::string largeForm = "f=";
+    largeForm.append(16 * 1024 * 1024, 'p');
     return {
+        {"PeerResetsWhileTheRequestIsSent", USUAL, ConnectionScript().reset(), 1, "socket send() failed", 2,
+         largeForm},
         {"NotFound", USUAL, answer("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"), 2,
          "404 Not Found - 文件不存在", 2},
         {"ServerError", USUAL, answer("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\nbody"), 2,
@@ -107,9 +113,10 @@ class RequestErrors : public ::testing::TestWithParam<ErrorCase> {
 TEST_P(RequestErrors, FailWithTheirMessage) {
     const ErrorCase &c = GetParam();
     ScriptedServer server({c.script});
-    Result r = c.mode == USUAL             ? get(server.url("/e"), 1, 0)
-               : c.mode == KEEP_ALIVE_ONLY ? get(server.url("/e"), 1, 8)
-                                           : get(server.url("/e"), 0, 0);
+    const char *post = c.post.empty() ? nullptr : c.post.c_str();
+    Result r = c.mode == USUAL             ? get(server.url("/e"), 1, 0, post)
+               : c.mode == KEEP_ALIVE_ONLY ? get(server.url("/e"), 1, 8, post)
+                                           : get(server.url("/e"), 0, 0, post);
     EXPECT_FALSE(r->success);
     EXPECT_EQ(r->body, nullptr);
     EXPECT_EQ(r->bodyLength, 0);

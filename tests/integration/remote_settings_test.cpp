@@ -6,6 +6,7 @@
 #include "remote/remote_settings.h"
 #include "support/fake_ui.h"
 #include "support/scripted_server.h"
+#include "support/settings_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ const char DIGEST[] = "00112233445566778899AABBCCDDEEFF";
 
 std::string ok_response(const std::string &body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-// n fields joined by "^": the status first, the User-Agent at position 23, "f<i>" elsewhere.
-std::string settings_list(int count, const std::string &status, const std::string &userAgent) {
-    std::string list;
-    for (int i = 0; i < count; i++) {
-        if (i > 0) list += "^";
-        list += i == 0 ? status : i == 23 ? userAgent : "f" + std::to_string(i);
-    }
-    return list;
 }
 
 // Answers the settings request with response, then one more request (the "next request" whose

@@ -39,6 +39,11 @@ ConnectionScript &ConnectionScript::close() {
     return *this;
 }
 
+ConnectionScript &ConnectionScript::reset() {
+    steps.push_back({Step::RESET, {}, WHOLE, 0});
+    return *this;
+}
+
 struct ScriptedServer::Peer {
     int fd = -1;
     SSL *ssl = nullptr;
@@ -242,6 +247,11 @@ bool ScriptedServer::run_step(Peer &peer, const ConnectionScript::Step &step) {
     }
     case ConnectionScript::Step::CLOSE:
         return false;
+    case ConnectionScript::Step::RESET: {
+        linger abort{1, 0};
+        setsockopt(peer.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        return false;
+    }
     }
     return false;
 }

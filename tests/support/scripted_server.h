@@ -37,9 +37,11 @@ class ConnectionScript {
     ConnectionScript &await_close();
     // Closes the connection at once, discarding anything still unread.
     ConnectionScript &close();
+    // Aborts the connection (SO_LINGER 0): the peer gets a reset, and its sends fail from then on.
+    ConnectionScript &reset();
 
     struct Step {
-        enum Kind { READ_REQUEST, SEND, STALL, AWAIT_CLOSE, CLOSE } kind;
+        enum Kind { READ_REQUEST, SEND, STALL, AWAIT_CLOSE, CLOSE, RESET } kind;
         std::string bytes;
         Delivery delivery;
         int milliseconds = 0;

@@ -1,6 +1,7 @@
 #include "app/digest.h"
 #include "platform/env.h"
 #include "remote/remote_settings.h"
+#include "support/settings_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@
 #include <string>
 
 namespace {
-
-// n fields "f0".."f(n-1)" joined by "^", with the given status and position 23.
-std::string list_of(int count, const std::string &status, const std::string &userAgent) {
-    std::string list;
-    for (int i = 0; i < count; i++) {
-        if (i > 0) list += "^";
-        list += i == 0 ? status : i == 23 ? userAgent : "f" + std::to_string(i);
-    }
-    return list;
-}
 
 struct ListCase {
     const char *label;
@@ -34,14 +25,14 @@ TEST(RemoteSettingsRead, FieldsByPosition) {
         {"status alone", "0", "0", ""},
         {"no ^ at all: the whole body is the status", "hello world", "hello world", ""},
         {"empty body", "", "", ""},
-        {"24 fields, empty position 23", list_of(24, "0", ""), "0", ""},
-        {"40 fields: position 23 still counts", list_of(40, "2", "Agent/40"), "2", "Agent/40"},
-        {"list that ends at position 22", list_of(23, "1", "unused"), "1", ""},
-        {"status with a space stays as it is", list_of(24, "1 ", "A"), "1 ", "A"},
-        {"UTF-8 becomes GBK", list_of(24, "0", u8"浏览器/1.0"), "0", "浏览器/1.0"},
-        {"a body that is not UTF-8 is used unconverted", list_of(24, "2", "\xC4\xE3\xBA\xC3"), "2",
+        {"24 fields, empty position 23", settings_list(24, "0", ""), "0", ""},
+        {"40 fields: position 23 still counts", settings_list(40, "2", "Agent/40"), "2", "Agent/40"},
+        {"list that ends at position 22", settings_list(23, "1", "unused"), "1", ""},
+        {"status with a space stays as it is", settings_list(24, "1 ", "A"), "1 ", "A"},
+        {"UTF-8 becomes GBK", settings_list(24, "0", u8"浏览器/1.0"), "0", "浏览器/1.0"},
+        {"a body that is not UTF-8 is used unconverted", settings_list(24, "2", "\xC4\xE3\xBA\xC3"), "2",
          "\xC4\xE3\xBA\xC3"},
-        {"long fields are cut to 255 bytes", list_of(24, std::string(300, 's'), std::string(300, 'u')),
+        {"long fields are cut to 255 bytes", settings_list(24, std::string(300, 's'), std::string(300, 'u')),
          std::string(255, 's'), std::string(255, 'u')},
     };
     for (const ListCase &c : cases) {
