@@ -3,7 +3,6 @@
 #include "platform/fs.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -11,11 +10,6 @@ namespace {
 constexpr int HEADER_BYTES = 32;
 // A BMP whose 32-bit width or height goes beyond this is taken to have the old 12-byte core header.
 constexpr int64_t BMP_LARGEST_SIDE = 100000;
-
-struct FileCloser {
-    void operator()(FILE *file) const { fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 uint32_t le16(const unsigned char *p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
@@ -72,7 +66,7 @@ bool jpeg_frame_size(FILE *file, uint32_t *width, uint32_t *height) {
 
 int image_read_header(const char *gbkPath, ImageHeader *out) {
     if (gbkPath == nullptr || out == nullptr) return 0;
-    File file(platform_fopen(gbkPath, "rb"));
+    PlatformFile file(platform_fopen(gbkPath, "rb"));
     if (!file) return 0;
     unsigned char head[HEADER_BYTES] = {};
     if (fread(head, 1, sizeof head, file.get()) == 0 && ferror(file.get())) return 0;
