@@ -145,10 +145,11 @@ TEST_F(TaskControl, PauseThenStopEndsTheTaskAndRestoresThePauseCaption) {
     start_and_wait_running();
     task_pause_resume(ui);
     ASSERT_TRUE(wait_until_held());
+    size_t begun = server.requests().size(); // 0 or 1, as the pause met the first picture
     task_stop(ui);
     EXPECT_EQ(ui.text_get(ID_PAUSE), "暂停");
     ASSERT_TRUE(task_wait_idle(30000));
-    EXPECT_EQ(server.requests().size(), 1u) << "no picture is begun after the stop";
+    EXPECT_EQ(server.requests().size(), begun) << "no picture is begun after the stop";
     EXPECT_EQ(message_texts().back(), "任务已中止，是否要打开文件夹查看已下载的图片？");
     EXPECT_EQ(statuses(), std::vector<std::string>{"下载中"});
     EXPECT_EQ(taskState.load(), TASK_IDLE);
