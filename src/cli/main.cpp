@@ -1,14 +1,31 @@
-// tamberlow-cli: the terminal program, a second front end over the same core as the desktop program.
-#include "cli/terminal_session.h"
-#include "cli/terminal_ui.h"
+// tamberlow-cli: downloads the pictures of the items in files of item image data blocks, over the same
+// core as the desktop program.
+#include "app/version.h"
+#include "cli/batch_run.h"
+#include "cli/batch_ui.h"
+#include "cli/cli_options.h"
+#include "platform/console.h"
 
-#include <cstring>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char **argv) {
-    bool assumeYes = false;
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--yes") == 0 || strcmp(argv[i], "-y") == 0) assumeYes = true;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CliOptions options;
+    std::string error;
+    if (!cli_options_parse(args, options, error)) {
+        fprintf(stderr, "tamberlow-cli: %s\n%s", error.c_str(), u8"用 --help 查看用法。\n");
+        return BATCH_BAD_USAGE;
     }
-    TerminalUi ui(assumeYes);
-    return terminal_session_run(ui);
+    if (options.help) {
+        fputs(cli_usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        printf("tamberlow-cli %0.1f\n", PROGRAM_VERSION);
+        return 0;
+    }
+    BatchUi ui(platform_stdout_is_terminal());
+    return batch_run(options, ui);
 }

@@ -1,0 +1,167 @@
+#include "cli/batch_run.h"
+
+#include "app/digest.h"
+#include "app/settings_store.h"
+#include "cli/batch_ui.h"
+#include "cli/block_files.h"
+#include "download/task_control.h"
+#include "items/add_by_data.h"
+#include "items/item_list.h"
+#include "net/connection.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/env.h"
+#include "remote/remote_settings.h"
+#include "text/charset.h"
+#include "ui/control_ids.h"
+#include "ui/task_state.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string to_gbk(const std::string &utf8) {
+    std::string gbk;
+    if (!utf8_to_gbk_string(utf8.data(), utf8.size(), gbk)) return utf8;
+    return gbk;
+}
+
+// The settings list, as the window reads it; a batch run goes on without it. false when the list
+// says this copy must no longer be used (its message was printed).
+bool read_settings(BatchUi &ui) {
+    ui.set_phase(BATCH_STARTUP);
+    if (remote_settings_fetch(ui)) return true;
+    if (ui.quit_code() == 0) return false;
+    ui.quit(-2);
+    ui.print_line("警告：设置列表读取失败，使用内置的 User-Agent 继续下载。");
+    return true;
+}
+
+// Adds every block of every file through the add action; refusals are printed with their place.
+// Returns the number refused, or -1 when a file could not be read.
+int add_blocks(const CliOptions &options, BatchUi &ui) {
+    ui.set_phase(BATCH_ADDING);
+    int refused = 0;
+    for (const std::string &file : options.files) {
+        std::string bytes;
+        if (!block_file_read(file, bytes)) {
+            ui.print_line(to_gbk(file) + "：无法读取文件");
+            return -1;
+        }
+        for (const TextBlock &block : block_file_split(file, bytes)) {
+            ui.text_set(ID_ADD_DATA_FIELD, block.gbk.c_str());
+            ui.check_set(ID_ADD_CHECK_DESC_COUNT, options.descCheck ? 1 : 0);
+            if (add_by_data_add(ui)) continue;
+            refused++;
+            std::string refusal = ui.take_refusal();
+            for (char &c : refusal)
+                if (c == '\n') c = ' ';
+            ui.print_line(to_gbk(block.file) + "：第 " + std::to_string(block.line) + " 行的数据被拒绝：" + refusal);
+        }
+    }
+    return refused;
+}
+
+// The window's choices, from the options.
+void set_choices(const CliOptions &options, BatchUi &ui) {
+    ui.check_set(ID_CHECK_MAIN, options.main ? 1 : 0);
+    ui.check_set(ID_CHECK_COLOUR, options.colour ? 1 : 0);
+    ui.check_set(ID_CHECK_DESC, options.desc ? 1 : 0);
+    ui.check_set(ID_CHECK_ADDRESS_FILE, options.address ? 1 : 0);
+    ui.check_set(ID_CHECK_FILTER, options.sizeFilter ? 1 : 0);
+    ui.text_set(ID_MIN_WIDTH, options.minWidth.c_str());
+    ui.text_set(ID_MIN_HEIGHT, options.minHeight.c_str());
+    std::string folder = options.to;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    ui.text_set(ID_DOWNLOAD_FOLDER, to_gbk(folder).c_str());
+    ui.text_set(ID_PAUSE, "暂停");
+}
+
+long long chosen_pictures(const CliOptions &options, BatchUi &ui) {
+    long long total = 0;
+    for (int row = 0; row < item_list_count(ui); row++) {
+        const ItemRecord *record = item_list_record_at(ui, row);
+        if (options.main && record->mainImages != nullptr) total += record->mainImages->count;
+        if (options.colour && record->colourImages != nullptr) total += record->colourImages->count;
+        if (options.desc && record->descImages != nullptr) total += record->descImages->count;
+    }
+    return total;
+}
+
+// Runs the task to its end; Ctrl+C is the stop command. false when the start command refused.
+bool run_task(BatchUi &ui) {
+    ui.set_phase(BATCH_TASK);
+    // The worker must never see Ctrl+C: only this thread turns it into the stop command.
+    platform_hold_interrupts(true);
+    task_start(ui);
+    platform_hold_interrupts(false);
+    if (taskState.load() == TASK_IDLE && task_wait_idle(0)) return false;
+    bool stopSent = false;
+    while (!task_wait_idle(200)) {
+        if (!stopSent && platform_interrupts() > 0) {
+            stopSent = true;
+            ui.confirm_stop();
+            ui.print_line("正在停止：当前图片下载完后结束任务（再按一次 Ctrl+C 立即退出）…");
+            task_stop(ui);
+        }
+        ui.draw_progress();
+    }
+    ui.end_progress();
+    return true;
+}
+
+int exit_code(BatchUi &ui) {
+    if (ui.task_failed()) return BATCH_TASK_FAILED;
+    if (platform_interrupts() > 0) return BATCH_STOPPED;
+    return ui.failed_pictures() > 0 ? BATCH_SOME_FAILED : BATCH_ALL_SAVED;
+}
+
+void print_summary(BatchUi &ui, long long elapsedMs) {
+    int items = item_list_count(ui);
+    int done = 0;
+    for (int row = 0; row < items; row++)
+        if (item_list_record_at(ui, row)->status == ITEM_DONE) done++;
+    TaskProgress saved = task_progress();
+    char line[512];
+    snprintf(line, sizeof line, "汇总：%d 个宝贝，完成 %d 个；下载图片 %lld 张（%.1f MB），失败 %d 张；用时 %.1f 秒。",
+             items, done, saved.pictures, static_cast<double>(saved.bytes) / 1e6, ui.failed_pictures(),
+             static_cast<double>(elapsedMs) / 1000.0);
+    ui.print_line(line);
+    ui.print_line("图片下载到：" + ui.text_get(ID_DOWNLOAD_FOLDER));
+}
+
+} // namespace
+
+int batch_run(const CliOptions &options, BatchUi &ui) {
+    static MemorySettingsStore settings;
+    settings_install_store(&settings);
+    if (!options.site.empty() && !platform_setenv("TAMBERLOW_SITE", options.site.c_str())) {
+        ui.print_line("无法设置 --site");
+        return BATCH_BAD_USAGE;
+    }
+    platform_watch_interrupts(BATCH_STOPPED);
+    socket_pool_init();
+    ssl_socket_pool_init();
+    compute_executable_digest();
+    if (!read_settings(ui)) return BATCH_ALL_SAVED;
+
+    int refused = add_blocks(options, ui);
+    if (refused < 0) return BATCH_BAD_USAGE;
+    if (refused > 0 && options.strict) {
+        ui.print_line("有数据被拒绝（--strict），没有下载。");
+        return BATCH_BAD_USAGE;
+    }
+    if (item_list_count(ui) == 0) {
+        ui.print_line("没有可以下载的宝贝数据。");
+        return BATCH_BAD_USAGE;
+    }
+
+    set_choices(options, ui);
+    ui.set_picture_total(chosen_pictures(options, ui));
+    long long startMs = platform_monotonic_ms();
+    if (!run_task(ui)) return BATCH_BAD_USAGE;
+    print_summary(ui, platform_monotonic_ms() - startMs);
+    return exit_code(ui);
+}

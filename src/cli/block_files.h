@@ -1,0 +1,20 @@
+// Files of item image data blocks, as the terminal program reads them: one or more blocks a file,
+// separated by one or more empty lines. A file is UTF-8 text, or GBK when it is not valid UTF-8; every
+// block comes out as GBK, the program's own text, as the add dialog's field would hold it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TextBlock {
+    std::string file; // the name the file was given by (UTF-8), "-" for standard input
+    int line;         // the line the block begins on, from 1
+    std::string gbk;  // the block's lines, joined by "\n"
+};
+
+// Splits the bytes of one file into its blocks. Lines end with LF or CR LF; a line of only spaces and
+// tabs counts as empty.
+std::vector<TextBlock> block_file_split(const std::string &file, const std::string &bytes);
+
+// Reads a whole file ("-": standard input) into bytes. false when it cannot be read.
+bool block_file_read(const std::string &file, std::string &bytes);
