@@ -57,7 +57,8 @@ int add_blocks(const CliOptions &options, BatchUi &ui) {
             std::string refusal = ui.take_refusal();
             for (char &c : refusal)
                 if (c == '\n') c = ' ';
-            ui.print_line(to_gbk(block.file) + "：第 " + std::to_string(block.line) + " 行的数据被拒绝：" + refusal);
+            ui.print_line(to_gbk(block.file) + "：第 " + std::to_string(block.line) + " 行的数据被拒绝：" +
+                          refusal);
         }
     }
     return refused;
@@ -125,8 +126,9 @@ void print_summary(BatchUi &ui, long long elapsedMs) {
         if (item_list_record_at(ui, row)->status == ITEM_DONE) done++;
     TaskProgress saved = task_progress();
     char line[512];
-    snprintf(line, sizeof line, "汇总：%d 个宝贝，完成 %d 个；下载图片 %lld 张（%.1f MB），失败 %d 张；用时 %.1f 秒。",
-             items, done, saved.pictures, static_cast<double>(saved.bytes) / 1e6, ui.failed_pictures(),
+    snprintf(line, sizeof line,
+             "汇总：%d 个宝贝，完成 %d 个；下载图片 %lld 张（%.1f MB），失败 %d 张；用时 %.1f 秒。", items,
+             done, saved.pictures, static_cast<double>(saved.bytes) / 1e6, ui.failed_pictures(),
              static_cast<double>(elapsedMs) / 1000.0);
     ui.print_line(line);
     ui.print_line("图片下载到：" + ui.text_get(ID_DOWNLOAD_FOLDER));

@@ -62,8 +62,8 @@ void BatchUi::draw_progress() {
     std::lock_guard lock(mutex);
     if (!terminal_ || phase_ != BATCH_TASK) return;
     TaskProgress done = task_progress();
-    ProgressFigures figures{progressPosition, progressMaximum, done.pictures, pictureTotal_, done.bytes,
-                            platform_monotonic_ms() - startMs_};
+    ProgressFigures figures{progressPosition, progressMaximum, done.pictures,
+                            pictureTotal_,    done.bytes,      platform_monotonic_ms() - startMs_};
     std::string line = CLEAR_LINE + progress_text(figures, platform_terminal_columns());
     fwrite(line.data(), 1, line.size(), stdout);
     fflush(stdout);

@@ -29,10 +29,10 @@ class BatchUi : public MemoryUi {
     void end_progress();
 
     // What the run saw.
-    std::string take_refusal();  // the last refusal of the add action, then forgotten (GBK)
-    int failed_pictures();       // "下载失败" lines logged
-    bool task_failed();          // an error that ended the task
-    int quit_code();             // the code asked for through quit(), or -2
+    std::string take_refusal(); // the last refusal of the add action, then forgotten (GBK)
+    int failed_pictures();      // "下载失败" lines logged
+    bool task_failed();         // an error that ended the task
+    int quit_code();            // the code asked for through quit(), or -2
 
     void text_append(int id, const char *text) override;
     int message_box(UiWindow owner, const char *text, const char *caption, UiIcon icon, UiButtons buttons,

@@ -37,8 +37,10 @@ std::vector<TextBlock> block_file_split(const std::string &file, const std::stri
             if (current.line != 0) blocks.push_back(current);
             current = TextBlock{file, 0, ""};
         } else {
-            if (current.line == 0) current.line = lineNumber;
-            else current.gbk += '\n';
+            if (current.line == 0)
+                current.line = lineNumber;
+            else
+                current.gbk += '\n';
             current.gbk += line;
         }
         if (end == text.size()) break;

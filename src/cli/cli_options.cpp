@@ -33,10 +33,14 @@ bool take_flag(const std::string &arg, CliOptions &out) {
         bool *field;
         bool value;
     } flags[] = {
-        {"--no-main", &out.main, false},      {"--no-colour", &out.colour, false},
-        {"--no-desc", &out.desc, false},      {"--address", &out.address, true},
-        {"--no-desc-check", &out.descCheck, false}, {"--strict", &out.strict, true},
-        {"--help", &out.help, true},          {"-h", &out.help, true},
+        {"--no-main", &out.main, false},
+        {"--no-colour", &out.colour, false},
+        {"--no-desc", &out.desc, false},
+        {"--address", &out.address, true},
+        {"--no-desc-check", &out.descCheck, false},
+        {"--strict", &out.strict, true},
+        {"--help", &out.help, true},
+        {"-h", &out.help, true},
         {"--version", &out.version, true},
     };
     for (const Flag &flag : flags) {

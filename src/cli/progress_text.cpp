@@ -31,7 +31,8 @@ int display_width(const std::string &text) {
 
 std::string progress_text(const ProgressFigures &f, int columns) {
     const int barWidth = 20;
-    double share = f.pictureTotal > 0 ? static_cast<double>(f.pictures) / static_cast<double>(f.pictureTotal) : 0;
+    double share =
+        f.pictureTotal > 0 ? static_cast<double>(f.pictures) / static_cast<double>(f.pictureTotal) : 0;
     if (share > 1) share = 1;
     int filled = static_cast<int>(share * barWidth);
     std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +

@@ -60,10 +60,12 @@ class BatchRun : public ::testing::Test {
 };
 
 TEST_F(BatchRun, BlocksFromSeveralFilesAndStandardInputEachGetAFolder) {
-    std::string first = write_file("a.txt", block(u8"第一", url("gif-640x480.gif"), url("png-1000x2000.png")) +
-                                                "\n\n" + block(u8"第二", url("jpeg-baseline-300x260.jpg")));
+    std::string first =
+        write_file("a.txt", block(u8"第一", url("gif-640x480.gif"), url("png-1000x2000.png")) + "\n\n" +
+                                block(u8"第二", url("jpeg-baseline-300x260.jpg")));
     std::string broken = write_file("b.txt", u8"只有一行\n\n" + block(u8"第三", url("gif-640x480.gif")));
-    int code = run({"--to", to, "--no-desc-check", first, broken, "-"}, block(u8"第四", url("gif-640x480.gif")));
+    int code =
+        run({"--to", to, "--no-desc-check", first, broken, "-"}, block(u8"第四", url("gif-640x480.gif")));
 
     EXPECT_EQ(code, 0) << output;
     expect_tree(to, {{u8"第一/", ""},
@@ -75,7 +77,8 @@ TEST_F(BatchRun, BlocksFromSeveralFilesAndStandardInputEachGetAFolder) {
                      {u8"第三/主图-1.gif", picture("gif-640x480.gif")},
                      {u8"第四/", ""},
                      {u8"第四/主图-1.gif", picture("gif-640x480.gif")}});
-    EXPECT_NE(output.find(broken + u8"：第 1 行的数据被拒绝：输入的数据格式有误，请重新输入"), std::string::npos)
+    EXPECT_NE(output.find(broken + u8"：第 1 行的数据被拒绝：输入的数据格式有误，请重新输入"),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find(u8"警告：设置列表读取失败"), std::string::npos);
     EXPECT_NE(output.find(u8"汇总：4 个宝贝，完成 4 个"), std::string::npos) << output;
@@ -103,19 +106,46 @@ TEST_F(BatchRun, ExitCodesSayHowTheRunEnded) {
         int code;
         std::string said;
     } cases[] = {
-        {"every picture saved", {"--no-desc-check", "FILE"}, block("ok", url("gif-640x480.gif")), 0, u8"完成 1 个"},
-        {"a picture failed", {"--no-desc-check", "FILE"}, block("404", url("missing.gif") + ";" + url("gif-640x480.gif")),
-         1, u8"下载失败@主图"},
-        {"description check", {"FILE"}, block("nodesc", url("gif-640x480.gif")), 2, u8"宝贝描述细节图数量为 0"},
-        {"strict", {"--strict", "--no-desc-check", "FILE"}, block("ok", url("gif-640x480.gif")) + "\nbroken\n", 2,
+        {"every picture saved",
+         {"--no-desc-check", "FILE"},
+         block("ok", url("gif-640x480.gif")),
+         0,
+         u8"完成 1 个"},
+        {"a picture failed",
+         {"--no-desc-check", "FILE"},
+         block("404", url("missing.gif") + ";" + url("gif-640x480.gif")),
+         1,
+         u8"下载失败@主图"},
+        {"description check",
+         {"FILE"},
+         block("nodesc", url("gif-640x480.gif")),
+         2,
+         u8"宝贝描述细节图数量为 0"},
+        {"strict",
+         {"--strict", "--no-desc-check", "FILE"},
+         block("ok", url("gif-640x480.gif")) + "\nbroken\n",
+         2,
          u8"--strict"},
-        {"nothing chosen", {"--no-main", "--no-colour", "--no-desc", "--no-desc-check", "FILE"},
-         block("ok", url("gif-640x480.gif")), 2, u8"请至少选择一项下载内容"},
-        {"bad size", {"--min-size", "2ax3", "--no-desc-check", "FILE"}, block("ok", url("gif-640x480.gif")), 2,
+        {"nothing chosen",
+         {"--no-main", "--no-colour", "--no-desc", "--no-desc-check", "FILE"},
+         block("ok", url("gif-640x480.gif")),
+         2,
+         u8"请至少选择一项下载内容"},
+        {"bad size",
+         {"--min-size", "2ax3", "--no-desc-check", "FILE"},
+         block("ok", url("gif-640x480.gif")),
+         2,
          u8"过滤最小图片的宽必须为整数"},
         {"no --to", {"--to=", "FILE"}, block("ok", url("gif-640x480.gif")), 2, u8"请用 --to 指定"},
-        {"unknown option", {"--fast", "FILE"}, block("ok", url("gif-640x480.gif")), 2, u8"未知的选项：--fast"},
-        {"folder cannot be made", {"--no-desc-check", "FILE"}, block("blocked", url("gif-640x480.gif")), 4,
+        {"unknown option",
+         {"--fast", "FILE"},
+         block("ok", url("gif-640x480.gif")),
+         2,
+         u8"未知的选项：--fast"},
+        {"folder cannot be made",
+         {"--no-desc-check", "FILE"},
+         block("blocked", url("gif-640x480.gif")),
+         4,
          u8"创建 [宝贝文件夹] 失败"},
     };
     for (const Case &c : cases) {
@@ -133,7 +163,8 @@ TEST_F(BatchRun, ExitCodesSayHowTheRunEnded) {
 TEST_F(BatchRun, AMissingDownloadFolderIsRefusedWithTheStartMessage) {
     std::string file = write_file("blocks.txt", block("ok", url("gif-640x480.gif")));
     EXPECT_EQ(run({"--to", to + "/missing", "--no-desc-check", file}), 2);
-    EXPECT_NE(output.find(u8"[图片下载到]的文件夹路径不存在：\n\n" + to + "/missing"), std::string::npos) << output;
+    EXPECT_NE(output.find(u8"[图片下载到]的文件夹路径不存在：\n\n" + to + "/missing"), std::string::npos)
+        << output;
 }
 
 TEST_F(BatchRun, ABlockBuiltToMakeThePatternBacktrackIsRefusedAsMalformed) {
@@ -149,7 +180,8 @@ TEST_F(BatchRun, ABlockBuiltToMakeThePatternBacktrackIsRefusedAsMalformed) {
 // with 3; nothing is left under a final name but complete pictures.
 TEST_F(BatchRun, InterruptStopsAfterThePictureUnderWay) {
     std::string gif = picture("gif-640x480.gif");
-    std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(gif.size()) + "\r\n\r\n" + gif;
+    std::string answer =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(gif.size()) + "\r\n\r\n" + gif;
     ConnectionScript script;
     script.read_request().stall(800).send(answer);
     for (int i = 0; i < 4; i++)
@@ -165,7 +197,8 @@ TEST_F(BatchRun, InterruptStopsAfterThePictureUnderWay) {
     std::string said = child.output();
     EXPECT_NE(said.find(u8"任务已中止！"), std::string::npos) << said;
     EXPECT_NE(said.find(u8"汇总：1 个宝贝，完成 0 个；下载图片 1 张"), std::string::npos) << said;
-    expect_tree(to, {{"stop/", ""}, {u8"stop/主图-1.gif", gif}, {u8"stop/宝贝地址.txt", "https://item.example/1"}});
+    expect_tree(
+        to, {{"stop/", ""}, {u8"stop/主图-1.gif", gif}, {u8"stop/宝贝地址.txt", "https://item.example/1"}});
     EXPECT_EQ(server.requests().size(), 1u);
 }
 

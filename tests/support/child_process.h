@@ -8,7 +8,8 @@
 class ChildProcess {
   public:
     // Starts program with args; input is written to its standard input, which is then closed.
-    ChildProcess(const std::string &program, const std::vector<std::string> &args, const std::string &input = "");
+    ChildProcess(const std::string &program, const std::vector<std::string> &args,
+                 const std::string &input = "");
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
