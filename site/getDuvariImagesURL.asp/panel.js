@@ -35,8 +35,14 @@
     if (!element || !element.getAttribute) return "";
     var own = (element.getAttribute("alt") || element.getAttribute("title") || "").trim();
     if (own) return own;
-    var option = element.closest("li,label,a,[data-value],[role='radio']");
-    return shortText(option);
+    // Up from the picture to its option (a list entry, label or value holder), the first title or
+    // short text on the way.
+    var node = element;
+    for (var depth = 0; node && depth < 4; depth++, node = node.parentElement) {
+      var text = shortText(node);
+      if (text || node.matches("li,label,[data-value],[role='radio']")) return text;
+    }
+    return "";
   }
 
   // The first guess for a picture shown by element: "colour", "main", "desc" or "none".
