@@ -3,8 +3,8 @@
 // the item as one line of JSON in UTF-8:
 //     {"result":0,"title":"...","page":"...","main":[...],"colours":[...],"names":[...],"desc":[...]}
 // The browser tests of the data page feed it the blocks that the page makes.
-#include "items/add_by_data.h"
 #include "base/ptrlist.h"
+#include "items/add_by_data.h"
 #include "items/data_block.h"
 #include "items/item_record.h"
 #include "text/charset.h"
