@@ -18,6 +18,7 @@ const SHOTS = path.join(ROOT, "build/site-screenshots");
 let server;
 let browser;
 let context;
+let bookmarkletAddress;
 let bookmarkletSource;
 const offMachine = [];
 
@@ -49,10 +50,12 @@ function card(page, address) {
   return page.locator(`#tamberlow-data-panel .card[data-address="${address}"]`);
 }
 
-// Opens a fixture page and runs the bookmarklet as the browser runs a bookmark: its decoded source
-// evaluated in the page (the page's policy does not apply to the evaluation itself, as it does not
-// to a bookmark), recording every request and policy violation that follow.
-async function openWithBookmarklet(name) {
+// Opens a fixture page and runs the bookmarklet, recording every request and policy violation that
+// follow. By default the page goes to the javascript: address itself, as a click on the link would.
+// Under a policy that forbids scripts the page may not do that, while the browser still runs a
+// bookmark: there the decoded source is evaluated in the page, which the policy does not stop
+// either, but which everything the code then does is subject to.
+async function openWithBookmarklet(name, { evaluate = false } = {}) {
   const page = await context.newPage();
   await page.addInitScript(() => {
     window.policyViolations = [];
@@ -65,7 +68,8 @@ async function openWithBookmarklet(name) {
   const violationsBefore = await page.evaluate(() => window.policyViolations.length);
   const requests = [];
   page.on("request", (request) => requests.push(request));
-  await page.evaluate(bookmarkletSource);
+  if (evaluate) await page.evaluate(bookmarkletSource);
+  else await page.evaluate((address) => { location.href = address; }, bookmarkletAddress);
   await page.locator("#tamberlow-data-panel .card").first().waitFor();
   return { page, response, requests, violationsBefore };
 }
@@ -88,7 +92,8 @@ before(async () => {
   assert.equal(new URL(page.url()).pathname, "/getDuvariImagesURL.asp/");
   const link = page.locator("#bookmarklet");
   await page.waitForFunction(() => document.getElementById("bookmarklet").href.startsWith("javascript:"));
-  bookmarkletSource = decodeURIComponent((await link.getAttribute("href")).slice("javascript:".length));
+  bookmarkletAddress = await link.getAttribute("href");
+  bookmarkletSource = decodeURIComponent(bookmarkletAddress.slice("javascript:".length));
   await page.close();
 });
 
@@ -143,6 +148,7 @@ test("the bookmarklet finds the shop page's pictures, guesses their kinds and se
   const { page, requests } = await openWithBookmarklet("shop.html");
   const o = server.origin;
   const state = await panelState(page);
+  assert.equal(page.url(), `${o}/fixtures/shop.html`);
   assert.equal(state.title, "测试连衣裙 2026 新款, 夏季");
   assert.equal(state.page, `${o}/fixtures/shop.html`);
   assert.deepEqual(state.cards.map((c) => [c.address, c.kind, c.name]), [
@@ -240,7 +246,7 @@ test("the hand form makes the same block as the panel for the same choices", asy
 });
 
 test("the bookmarklet works on a page whose policy forbids every script", async () => {
-  const { page, response, requests, violationsBefore } = await openWithBookmarklet("csp.html");
+  const { page, response, requests, violationsBefore } = await openWithBookmarklet("csp.html", { evaluate: true });
   assert.equal(response.headers()["content-security-policy"], STRICT_POLICY);
   // The policy is in force: neither the page's inline script nor its external one ran.
   assert.equal(await page.title(), "严格策略的宝贝页面-天猫Tmall.com");
