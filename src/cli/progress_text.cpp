@@ -4,9 +4,13 @@
 
 namespace {
 
-std::string megabytes(double bytes) {
+// "%.1f MB" from a million bytes on, "%.0f KB" below.
+std::string size_text(double bytes) {
     char text[32];
-    snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+    if (bytes >= 1e6)
+        snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+    else
+        snprintf(text, sizeof text, "%.0f KB", bytes / 1e3);
     return text;
 }
 
@@ -41,10 +45,10 @@ std::string progress_text(const ProgressFigures &f, int columns) {
     snprintf(figures, sizeof figures, u8" 宝贝 %d/%d  图片 %lld/%lld", f.itemsDone, f.itemCount, f.pictures,
              f.pictureTotal);
     line += figures;
-    line += "  " + megabytes(static_cast<double>(f.bytes));
+    line += "  " + size_text(static_cast<double>(f.bytes));
     if (f.elapsedMs > 0) {
         double perSecond = static_cast<double>(f.bytes) * 1000.0 / static_cast<double>(f.elapsedMs);
-        line += "  " + megabytes(perSecond) + "/s";
+        line += "  " + size_text(perSecond) + "/s";
     }
     if (f.pictures > 0 && f.pictureTotal > f.pictures) {
         long long left = (f.pictureTotal - f.pictures) * f.elapsedMs / f.pictures / 1000;

@@ -18,11 +18,37 @@ TEST(CliOptions, ChoicesMirrorTheWindow) {
         bool descCheck, strict;
     } cases[] = {
         {{"--to", "d", "f"}, true, true, true, false, false, "", "", true, false},
-        {{"--to=d", "--no-main", "--no-colour", "--address", "f"}, false, false, true, true, false, "", "", true, false},
-        {{"--to", "d", "--min-size", "200x300", "f"}, true, true, true, false, true, "200", "300", true, false},
+        {{"--to=d", "--no-main", "--no-colour", "--address", "f"},
+         false,
+         false,
+         true,
+         true,
+         false,
+         "",
+         "",
+         true,
+         false},
+        {{"--to", "d", "--min-size", "200x300", "f"},
+         true,
+         true,
+         true,
+         false,
+         true,
+         "200",
+         "300",
+         true,
+         false},
         {{"--to", "d", "--min-size=x300", "f"}, true, true, true, false, true, "", "300", true, false},
-        {{"--to", "d", "--min-size", "150", "--no-desc", "--no-desc-check", "--strict", "f"}, true, true, false, false,
-         true, "150", "", false, true},
+        {{"--to", "d", "--min-size", "150", "--no-desc", "--no-desc-check", "--strict", "f"},
+         true,
+         true,
+         false,
+         false,
+         true,
+         "150",
+         "",
+         false,
+         true},
     };
     for (const Case &c : cases) {
         CliOptions options;
@@ -78,7 +104,10 @@ TEST(ProgressText, FiguresSpeedAndTimeLeftFitTheTerminal) {
     ProgressFigures figures{3, 10, 25, 100, 12'300'000, 5000};
     std::string line = progress_text(figures, 120);
     EXPECT_EQ(line, u8"[#####---------------] 宝贝 3/10  图片 25/100  12.3 MB  2.5 MB/s  剩余 0:15");
-    EXPECT_EQ(progress_text(ProgressFigures{0, 10, 0, 100, 0, 0}, 120), u8"[--------------------] 宝贝 0/10  图片 0/100  0.0 MB");
+    EXPECT_EQ(progress_text(ProgressFigures{0, 10, 0, 100, 0, 0}, 120),
+              u8"[--------------------] 宝贝 0/10  图片 0/100  0 KB");
+    EXPECT_EQ(progress_text(ProgressFigures{1, 2, 8, 14, 52'000, 4000}, 120),
+              u8"[###########---------] 宝贝 1/2  图片 8/14  52 KB  13 KB/s  剩余 0:03");
     std::string narrow = progress_text(figures, 30);
     EXPECT_EQ(narrow, u8"[#####---------------] 宝贝 3") << "29 columns: the CJK characters take two each";
 }
