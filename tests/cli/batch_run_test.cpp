@@ -202,6 +202,33 @@ TEST_F(BatchRun, InterruptStopsAfterThePictureUnderWay) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// The settings list is read as the window reads it: status "1" is told and the run goes on, status "2"
+// ends the run before anything is downloaded.
+TEST_F(BatchRun, TheSettingsListIsToldAndItsStatusTwoEndsTheRun) {
+    struct Case {
+        const char *status;
+        int code;
+        std::string said;
+        bool downloads;
+    } cases[] = {
+        {"1", 0, u8"宝贝图片下载助手有新版本了", true},
+        {"2", 0, u8"本版本已停止使用", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        std::string list = std::string(c.status) + "^a";
+        ScriptedServer site({ConnectionScript().read_request().send(
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(list.size()) + "\r\n\r\n" + list)});
+        std::string file =
+            write_file("blocks.txt", block(std::string("s") + c.status, url("gif-640x480.gif")));
+        ChildProcess child(cli_program(), {"--site", site.url(""), "--to", to, "--no-desc-check", file});
+        EXPECT_EQ(child.wait(), c.code) << child.output();
+        EXPECT_NE(child.output().find(c.said), std::string::npos) << child.output();
+        EXPECT_EQ(child.output().find(u8"警告"), std::string::npos);
+        EXPECT_EQ(fs::exists(to + "/s" + c.status), c.downloads);
+    }
+}
+
 TEST_F(BatchRun, HelpAndVersion) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(output.find(u8"用法: tamberlow-cli [选项] 文件..."), std::string::npos);
