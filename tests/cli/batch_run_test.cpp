@@ -168,10 +168,12 @@ TEST_F(BatchRun, AMissingDownloadFolderIsRefusedWithTheStartMessage) {
 }
 
 TEST_F(BatchRun, ABlockBuiltToMakeThePatternBacktrackIsRefusedAsMalformed) {
+    // Every line's start begins a match that runs over the rest before it fails at the end: the two
+    // commas are one too few (bench/data_block_bench measures the time this takes).
     std::string lines;
-    for (int i = 0; i < 30000; i++)
+    for (int i = 0; i < 60000; i++)
         lines += "x\n";
-    std::string file = write_file("slow.txt", lines);
+    std::string file = write_file("slow.txt", lines + ",,");
     EXPECT_EQ(run({"--to", to, file}), 2);
     EXPECT_NE(output.find(u8"输入的数据格式有误，请重新输入"), std::string::npos) << output.substr(0, 400);
 }
