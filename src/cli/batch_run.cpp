@@ -14,7 +14,6 @@
 #include "remote/remote_settings.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
-#include "ui/task_state.h"
 
 #include <cstdio>
 #include <string>
@@ -96,9 +95,9 @@ bool run_task(BatchUi &ui) {
     ui.set_phase(BATCH_TASK);
     // The worker must never see Ctrl+C: only this thread turns it into the stop command.
     platform_hold_interrupts(true);
-    task_start(ui);
+    bool started = task_start(ui);
     platform_hold_interrupts(false);
-    if (taskState.load() == TASK_IDLE && task_wait_idle(0)) return false;
+    if (!started) return false;
     bool stopSent = false;
     while (!task_wait_idle(200)) {
         if (!stopSent && platform_interrupts() > 0) {

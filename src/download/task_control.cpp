@@ -130,13 +130,13 @@ void stop_worker(Ui &ui) {
 
 } // namespace
 
-void task_start(Ui &ui) {
-    if (taskState.load() != TASK_IDLE) return; // one task at a time
+bool task_start(Ui &ui) {
+    if (taskState.load() != TASK_IDLE) return false; // one task at a time
     Worker &w = worker();
     DownloadOptions options;
-    if (!read_options(ui, options)) return;
+    if (!read_options(ui, options)) return false;
     // The task counts as running from here: a second start finds it so before the worker is up.
-    if (!task_state_change(TASK_IDLE, TASK_RUNNING)) return;
+    if (!task_state_change(TASK_IDLE, TASK_RUNNING)) return false;
     ui.control_enable(ID_START, false);
     ui.control_enable(ID_PAUSE, true);
     ui.control_enable(ID_STOP, true);
@@ -156,7 +156,9 @@ void task_start(Ui &ui) {
         task_state_set(TASK_IDLE);
         ui.message_box(UI_MAIN_WINDOW, "启动工作线程失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         ui.quit(-1);
+        return false;
     }
+    return true;
 }
 
 void task_pause_resume(Ui &ui) {

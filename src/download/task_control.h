@@ -15,7 +15,8 @@ class Ui;
 // 开始下载: checks the chosen contents, the download folder and the size filter boxes (each refusal is
 // a "提示" message box with the focus moved to the control concerned), stores the check boxes, and
 // starts the worker thread. A thread that cannot be started is reported and ends the program (-1).
-void task_start(Ui &ui);
+// true when a worker was started.
+bool task_start(Ui &ui);
 
 // 暂停 / 继续: holds the worker at its gate, or lets it go on.
 void task_pause_resume(Ui &ui);

@@ -84,8 +84,8 @@ TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenThe
 TEST_F(TaskControl, ASecondStartWhileATaskRunsStartsNothing) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
-    task_start(ui);
-    task_start(ui);
+    EXPECT_TRUE(task_start(ui));
+    EXPECT_FALSE(task_start(ui)) << "one task at a time";
     ASSERT_TRUE(task_wait_idle(30000));
     EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
@@ -273,7 +273,7 @@ TEST_F(TaskControl, StartRefusesChoicesThatCannotWork) {
         ui.text_set(ID_MIN_WIDTH, c.width);
         ui.text_set(ID_MIN_HEIGHT, c.height);
         ui.control_enable(ID_START, true);
-        task_start(ui);
+        EXPECT_FALSE(task_start(ui));
         EXPECT_TRUE(task_wait_idle(0)) << "no worker";
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);

@@ -68,7 +68,7 @@ void TaskFixture::add_item(const TestItem &item) {
 }
 
 void TaskFixture::run_task() {
-    task_start(ui);
+    ASSERT_TRUE(task_start(ui)) << "the task did not start";
     ASSERT_TRUE(task_wait_idle(60000)) << "the task did not end";
 }
 
