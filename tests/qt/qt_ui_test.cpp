@@ -96,7 +96,8 @@ TEST(QtUi, CallsFromAWorkerAreCarriedOutOnTheGuiThread) {
     EXPECT_TRUE(w.main->isChecked());
     EXPECT_EQ(w.pause->text(), QString::fromUtf8(u8"继续"));
     EXPECT_FALSE(w.pause->isEnabled());
-    EXPECT_EQ(w.log->toPlainText(), QString::fromUtf8(u8"05:00:00 第 1/2 个宝贝 下载完成！\n05:00:01 下一行\n"));
+    EXPECT_EQ(w.log->toPlainText(),
+              QString::fromUtf8(u8"05:00:00 第 1/2 个宝贝 下载完成！\n05:00:01 下一行\n"));
     ASSERT_EQ(w.list->topLevelItemCount(), 2);
     EXPECT_EQ(w.list->topLevelItem(0)->text(0), QString::fromUtf8(u8"连衣裙"));
     EXPECT_EQ(w.list->topLevelItem(1)->text(1), QString::fromUtf8(u8"下载中"));
@@ -109,7 +110,8 @@ TEST(QtUi, CallsFromAWorkerAreCarriedOutOnTheGuiThread) {
     EXPECT_EQ(readCaption, gbk("继续"));
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(selected);
-    EXPECT_EQ(logBytes, static_cast<int>(gbk("05:00:00 第 1/2 个宝贝 下载完成！\r\n05:00:01 下一行\r\n").size()));
+    EXPECT_EQ(logBytes,
+              static_cast<int>(gbk("05:00:00 第 1/2 个宝贝 下载完成！\r\n05:00:01 下一行\r\n").size()));
 }
 
 // The shortcut question's box: Yes, No reading "不用再提示" and Cancel reading "否(&N)"; the worker
@@ -133,8 +135,9 @@ TEST(QtUi, AMessageBoxFromAWorkerWaitsForTheAnswer) {
     answer.start(20);
     int answered = 0;
     from_worker([&] {
-        answered = w.ui.message_box(UI_MAIN_WINDOW, gbk("需要在电脑桌面创建一个软件打开的快捷方式吗？").c_str(),
-                                    gbk("询问").c_str(), UI_ICON_QUESTION, UI_BUTTONS_YES_NO_CANCEL, true);
+        answered =
+            w.ui.message_box(UI_MAIN_WINDOW, gbk("需要在电脑桌面创建一个软件打开的快捷方式吗？").c_str(),
+                             gbk("询问").c_str(), UI_ICON_QUESTION, UI_BUTTONS_YES_NO_CANCEL, true);
     });
     EXPECT_EQ(answered, UI_ANSWER_NO);
     EXPECT_EQ(title, QString::fromUtf8(u8"询问"));

@@ -115,10 +115,14 @@ void QtUi::text_set(int id, const char *text) {
     on_gui([&] {
         QWidget *c = control(id);
         QString value = qt_from_gbk(gbk.c_str());
-        if (auto *edit = qobject_cast<QLineEdit *>(c)) edit->setText(value);
-        else if (auto *pane = qobject_cast<QPlainTextEdit *>(c)) pane->setPlainText(value);
-        else if (auto *button = qobject_cast<QAbstractButton *>(c)) button->setText(value);
-        else if (auto *label = qobject_cast<QLabel *>(c)) label->setText(value);
+        if (auto *edit = qobject_cast<QLineEdit *>(c))
+            edit->setText(value);
+        else if (auto *pane = qobject_cast<QPlainTextEdit *>(c))
+            pane->setPlainText(value);
+        else if (auto *button = qobject_cast<QAbstractButton *>(c))
+            button->setText(value);
+        else if (auto *label = qobject_cast<QLabel *>(c))
+            label->setText(value);
         textBytes_[id] = static_cast<int>(gbk.size());
     });
 }
@@ -174,7 +178,8 @@ void QtUi::window_caption_set(const char *text) {
 void QtUi::status_text_set(int part, const char *text) {
     std::string gbk = text != nullptr ? text : "";
     on_gui([&] {
-        if ((part == 0 || part == 1) && status_[part] != nullptr) status_[part]->setText(qt_from_gbk(gbk.c_str()));
+        if ((part == 0 || part == 1) && status_[part] != nullptr)
+            status_[part]->setText(qt_from_gbk(gbk.c_str()));
     });
 }
 
@@ -201,8 +206,8 @@ int QtUi::message_box(UiWindow owner, const char *text, const char *caption, UiI
         static const QMessageBox::Icon ICONS[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                   QMessageBox::Warning, QMessageBox::Critical,
                                                   QMessageBox::Question};
-        QMessageBox box(ICONS[icon], qt_from_gbk(title.c_str()), qt_from_gbk(body.c_str()), QMessageBox::NoButton,
-                        owner_of(owner));
+        QMessageBox box(ICONS[icon], qt_from_gbk(title.c_str()), qt_from_gbk(body.c_str()),
+                        QMessageBox::NoButton, owner_of(owner));
         std::map<QAbstractButton *, int> answers;
         auto add = [&](const char *label, QMessageBox::ButtonRole role, int answer) {
             answers[box.addButton(QString::fromUtf8(label), role)] = answer;
@@ -237,8 +242,9 @@ int QtUi::popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) {
         }
         // The button menus open at the lower left corner of their button, the list's at the pointer.
         QWidget *button = control(menu == UI_MENU_EXPORT ? ID_EXPORT_ADDRESSES : ID_CLEANUP);
-        QPoint at = menu != UI_MENU_LIST_CONTEXT && button != nullptr ? button->mapToGlobal(QPoint(0, button->height()))
-                                                                      : QCursor::pos();
+        QPoint at = menu != UI_MENU_LIST_CONTEXT && button != nullptr
+                        ? button->mapToGlobal(QPoint(0, button->height()))
+                        : QCursor::pos();
         QAction *chosen = popup.exec(at);
         auto it = commands.find(chosen);
         return it != commands.end() ? it->second : 0;
@@ -290,13 +296,15 @@ bool QtUi::list_selected(int row) {
 
 void QtUi::list_selected_set(int row, bool selected) {
     on_gui([&] {
-        if (QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr) item->setSelected(selected);
+        if (QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr)
+            item->setSelected(selected);
     });
 }
 
 void QtUi::list_ensure_visible(int row) {
     on_gui([&] {
-        if (QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr) list_->scrollToItem(item);
+        if (QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr)
+            list_->scrollToItem(item);
     });
 }
 

@@ -1,0 +1,121 @@
+// The main window's controls: each at its client position and size, with its caption and initial
+// state, and what the user does reaching the program as the control's command id.
+#include "ui/control_ids.h"
+#include "ui/qt/main_window_qt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPixmap>
+
+#include <vector>
+
+namespace {
+
+TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
+    MainWindowQt window;
+    QWidget *client = window.centralWidget();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->size(), QSize(MAIN_CLIENT_WIDTH, MAIN_CLIENT_HEIGHT));
+    struct Case {
+        int id;
+        QRect at; // in the client area
+        const char *caption;
+    } cases[] = {
+        {ID_ITEM_LIST, {6, 10, 598, 264}, nullptr},
+        {ID_ADD_ITEM, {610, 10, 130, 25}, u8"添加宝贝"},
+        {ID_SELECT_ALL, {610, 109, 130, 25}, u8"全选"},
+        {ID_INVERT_SELECTION, {610, 144, 130, 25}, u8"反选"},
+        {ID_DELETE_SELECTED, {610, 179, 130, 25}, u8"删除选中的宝贝"},
+        {ID_EXPORT_ADDRESSES, {610, 214, 130, 25}, u8"导出宝贝地址"},
+        {ID_CLEANUP, {610, 249, 130, 25}, u8"清空宝贝"},
+        {ID_DOWNLOAD_GROUP, {6, 287, 598, 56}, nullptr},
+        // The check boxes sit in a panel at (10, 15) of their group box.
+        {ID_CHECK_MAIN, {6 + 10 + 30, 287 + 15 + 11, 73, 17}, u8"宝贝主图"},
+        {ID_CHECK_COLOUR, {6 + 10 + 168, 287 + 15 + 11, 85, 17}, u8"颜色分类图"},
+        {ID_CHECK_DESC, {6 + 10 + 315, 287 + 15 + 11, 85, 17}, u8"宝贝描述图"},
+        {ID_CHECK_ADDRESS_FILE, {6 + 10 + 463, 287 + 15 + 11, 116, 17}, u8"保存宝贝地址"},
+        {ID_FILTER_GROUP, {6, 356, 734, 56}, nullptr},
+        {ID_CHECK_FILTER, {6 + 10 + 30, 356 + 15 + 7, 171, 17}, u8"过滤宝贝描述图片尺寸小于："},
+        {ID_MIN_WIDTH, {6 + 10 + 206, 356 + 15 + 7, 33, 20}, nullptr},
+        {ID_MIN_HEIGHT, {6 + 10 + 256, 356 + 15 + 7, 33, 20}, nullptr},
+        {ID_DOWNLOAD_FOLDER, {82, 426, 522, 20}, nullptr},
+        {ID_CHOOSE_FOLDER, {610, 423, 62, 25}, u8"选择"},
+        {ID_OPEN_FOLDER, {678, 423, 62, 25}, u8"打开"},
+        {ID_START, {610, 292, 130, 51}, u8"开始下载"},
+        {ID_PAUSE, {610, 292, 62, 51}, u8"暂停"},
+        {ID_STOP, {678, 292, 62, 51}, u8"停止"},
+        {ID_LOG, {6, 492, 733, 140}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget *control = window.control(c.id);
+        ASSERT_NE(control, nullptr);
+        QRect at(control->mapTo(client, QPoint(0, 0)), control->size());
+        EXPECT_EQ(at, c.at);
+        if (c.caption != nullptr) {
+            auto *button = qobject_cast<QAbstractButton *>(control);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
+        }
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit *>(window.control(ID_MIN_WIDTH))->text(), QString("200"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(window.control(ID_MIN_WIDTH))->maxLength(), 4);
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(window.control(ID_DOWNLOAD_FOLDER))->isReadOnly());
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit *>(window.control(ID_LOG))->isReadOnly());
+    EXPECT_TRUE(window.control(ID_PAUSE)->isHidden());
+    EXPECT_TRUE(window.control(ID_STOP)->isHidden());
+    EXPECT_EQ(window.control(ID_CHECK_ADDRESS_FILE)->toolTip(),
+              QString::fromUtf8(u8"每个宝贝网址保存到对应文件夹里的【宝贝地址.txt】文件"));
+    auto *list = qobject_cast<QTreeWidget *>(window.control(ID_ITEM_LIST));
+    EXPECT_EQ(list->headerItem()->text(0), QString::fromUtf8(u8"宝贝名称"));
+    EXPECT_EQ(list->headerItem()->text(1), QString::fromUtf8(u8"状态"));
+
+    // A picture of the window for people to look at, in the build folder.
+    QDir().mkpath(TAMBERLOW_BINARY_DIR "/qt-screenshots");
+    EXPECT_TRUE(window.grab().save(TAMBERLOW_BINARY_DIR "/qt-screenshots/main-window.png"));
+}
+
+TEST(MainWindowQt, MenuEntriesButtonsAndTheFolderBoxSendTheirIds) {
+    MainWindowQt window;
+    std::vector<int> sent;
+    window.onCommand = [&](int id) { sent.push_back(id); };
+    std::vector<QString> captions;
+    for (QAction *action : window.menuBar()->actions()) {
+        captions.push_back(action->text());
+        action->trigger();
+    }
+    EXPECT_EQ(captions, (std::vector<QString>{QString::fromUtf8(u8"快捷方式"), QString::fromUtf8(u8"关于软件"),
+                                              QString::fromUtf8(u8"官方网站"), QString::fromUtf8(u8"使用帮助")}));
+    qobject_cast<QAbstractButton *>(window.control(ID_START))->click();
+    qobject_cast<QAbstractButton *>(window.control(ID_CHECK_FILTER))->click();
+    qobject_cast<QLineEdit *>(window.control(ID_DOWNLOAD_FOLDER))->setText("/tmp");
+    EXPECT_EQ(sent, (std::vector<int>{CMD_SHORTCUT, CMD_ABOUT, CMD_HOME_PAGE, CMD_HELP_PAGE, ID_START,
+                                      ID_CHECK_FILTER, ID_DOWNLOAD_FOLDER}));
+}
+
+TEST(MainWindowQt, TheWindowClosesOnlyWhenTheProgramAgreesAndTheCloseCommandIsOn) {
+    MainWindowQt window;
+    window.show();
+    bool agree = false;
+    int asked = 0;
+    window.onClose = [&] {
+        asked++;
+        return agree;
+    };
+    EXPECT_FALSE(window.close());
+    agree = true;
+    window.ui().close_command_enable(false);
+    EXPECT_FALSE(window.close()) << "greyed out: not even asked";
+    EXPECT_EQ(asked, 1);
+    window.ui().close_command_enable(true);
+    EXPECT_TRUE(window.close());
+}
+
+} // namespace
