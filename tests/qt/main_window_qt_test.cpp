@@ -91,8 +91,9 @@ TEST(MainWindowQt, MenuEntriesButtonsAndTheFolderBoxSendTheirIds) {
         captions.push_back(action->text());
         action->trigger();
     }
-    EXPECT_EQ(captions, (std::vector<QString>{QString::fromUtf8(u8"快捷方式"), QString::fromUtf8(u8"关于软件"),
-                                              QString::fromUtf8(u8"官方网站"), QString::fromUtf8(u8"使用帮助")}));
+    EXPECT_EQ(captions,
+              (std::vector<QString>{QString::fromUtf8(u8"快捷方式"), QString::fromUtf8(u8"关于软件"),
+                                    QString::fromUtf8(u8"官方网站"), QString::fromUtf8(u8"使用帮助")}));
     qobject_cast<QAbstractButton *>(window.control(ID_START))->click();
     qobject_cast<QAbstractButton *>(window.control(ID_CHECK_FILTER))->click();
     qobject_cast<QLineEdit *>(window.control(ID_DOWNLOAD_FOLDER))->setText("/tmp");

@@ -43,8 +43,8 @@ MainWindowQt::MainWindowQt() : ui_(this) {
     build_task_controls(client);
     setWindowTitle(text("Tamberlow"));
     // A fixed-size window: no sizing border, no maximise button.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -71,7 +71,9 @@ void MainWindowQt::build_menu() {
     const struct {
         int id;
         const char *caption;
-    } entries[] = {{CMD_SHORTCUT, u8"快捷方式"}, {CMD_ABOUT, u8"关于软件"}, {CMD_HOME_PAGE, u8"官方网站"},
+    } entries[] = {{CMD_SHORTCUT, u8"快捷方式"},
+                   {CMD_ABOUT, u8"关于软件"},
+                   {CMD_HOME_PAGE, u8"官方网站"},
                    {CMD_HELP_PAGE, u8"使用帮助"}};
     for (const auto &entry : entries) {
         QAction *action = menuBar()->addAction(text(entry.caption));
@@ -112,9 +114,12 @@ void MainWindowQt::build_list(QWidget *client) {
     const struct {
         int id, y;
         const char *caption;
-    } buttons[] = {{ID_ADD_ITEM, 10, u8"添加宝贝"},         {ID_SELECT_ALL, 109, u8"全选"},
-                   {ID_INVERT_SELECTION, 144, u8"反选"},    {ID_DELETE_SELECTED, 179, u8"删除选中的宝贝"},
-                   {ID_EXPORT_ADDRESSES, 214, u8"导出宝贝地址"}, {ID_CLEANUP, 249, u8"清空宝贝"}};
+    } buttons[] = {{ID_ADD_ITEM, 10, u8"添加宝贝"},
+                   {ID_SELECT_ALL, 109, u8"全选"},
+                   {ID_INVERT_SELECTION, 144, u8"反选"},
+                   {ID_DELETE_SELECTED, 179, u8"删除选中的宝贝"},
+                   {ID_EXPORT_ADDRESSES, 214, u8"导出宝贝地址"},
+                   {ID_CLEANUP, 249, u8"清空宝贝"}};
     for (const auto &b : buttons)
         add(b.id, new QPushButton(text(b.caption)), client, 610, b.y, 130, 25);
 }
@@ -125,7 +130,8 @@ void MainWindowQt::build_choices(QWidget *client) {
     add(ID_CHECK_MAIN, new QCheckBox(text(u8"宝贝主图")), downloadPanel, 30, 11, 73, 17);
     add(ID_CHECK_COLOUR, new QCheckBox(text(u8"颜色分类图")), downloadPanel, 168, 11, 85, 17);
     add(ID_CHECK_DESC, new QCheckBox(text(u8"宝贝描述图")), downloadPanel, 315, 11, 85, 17);
-    QWidget *address = add(ID_CHECK_ADDRESS_FILE, new QCheckBox(text(u8"保存宝贝地址")), downloadPanel, 463, 11, 116, 17);
+    QWidget *address =
+        add(ID_CHECK_ADDRESS_FILE, new QCheckBox(text(u8"保存宝贝地址")), downloadPanel, 463, 11, 116, 17);
     address->setToolTip(text(u8"每个宝贝网址保存到对应文件夹里的【宝贝地址.txt】文件"));
 
     auto *filter = add(ID_FILTER_GROUP, new QGroupBox(text(u8"过滤")), client, 6, 356, 734, 56);
