@@ -1,7 +1,8 @@
 // How long the block pattern takes over what users paste: a real block, a large one, and texts built
 // to make the pattern work hard: many lines and two commas at the very end, so that the match tried at
 // every line's start runs over the rest of the text before it fails (quadratic without the matcher's
-// limits). Lines without any comma are refused at once: the pattern needs one. Run: build-bench/bench/data_block_bench
+// limits). Lines without any comma are refused at once: the pattern needs one. Run:
+// build-bench/bench/data_block_bench
 #include "items/data_block.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,8 @@ std::string lines_then_two_commas(int count) {
 std::string real_block(int pictures) {
     std::string text = "title\n";
     for (int i = 0; i < pictures; i++)
-        text += (i ? ";" : "") + std::string("https://img.example/bao/uploaded/i") + std::to_string(i) + ".jpg";
+        text +=
+            (i ? ";" : "") + std::string("https://img.example/bao/uploaded/i") + std::to_string(i) + ".jpg";
     return text + ",,https://img.example/d1.jpg,,https%3A%2F%2Fitem.example%2Fitem.htm%3Fid%3D1";
 }
 
