@@ -72,5 +72,5 @@ int desktop_launcher_write(const char *launcherPath, const char *executablePath)
     bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
     // A launcher cut short by a full disk would start nothing: it counts as not made.
     if (fclose(file) != 0) written = false;
-    return written ? 1 : 0;
+    return written && platform_make_executable(launcherPath) ? 1 : 0;
 }

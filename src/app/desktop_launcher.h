@@ -14,6 +14,6 @@ std::string desktop_folder();
 // entry format requires. A path with spaces or characters the Exec line reserves is quoted.
 std::string desktop_launcher_text(const char *executablePath);
 
-// Writes that launcher to launcherPath (GBK), replacing any file there. 1 when the whole file was
-// written, 0 otherwise.
+// Writes that launcher to launcherPath (GBK), replacing any file there, and makes it executable, as
+// desktops require before they start it. 1 when the whole file was written and marked, 0 otherwise.
 int desktop_launcher_write(const char *launcherPath, const char *executablePath);

@@ -27,6 +27,16 @@ void main_window_list_right_click(Ui &ui) {
         if (item.command != 0 && item.command == chosen && item.enabled) main_window_command(ui, chosen);
 }
 
+void main_window_list_click(Ui &ui) {
+    ui.control_focus(ID_ITEM_LIST);
+}
+
+bool main_window_list_delete_key(Ui &ui) {
+    if (item_list_selected_count(ui) == 0) return false;
+    if (taskState.load() == TASK_IDLE) item_list_delete_selected(ui);
+    return true;
+}
+
 void main_window_list_double_click(Ui &ui) {
     const ItemRecord *record = item_list_record_at(ui, item_list_first_selected(ui));
     if (record != nullptr) ui.open_address(record->pageAddress);

@@ -46,7 +46,8 @@ void choose_folder(Ui &ui) {
 std::string main_window_about_text() {
     char head[64];
     snprintf(head, sizeof head, "%s V%0.1f", PRODUCT_TITLE, PROGRAM_VERSION);
-    return std::string(head) + "\n\n下载淘宝、天猫宝贝的主图, 颜色分类图, 宝贝描述图。\n\n官网：" + site_base_address();
+    return std::string(head) + "\n\n下载淘宝、天猫宝贝的主图, 颜色分类图, 宝贝描述图。\n\n官网：" +
+           site_base_address();
 }
 
 void main_window_folder_text_changed(Ui &ui) {
@@ -59,7 +60,8 @@ bool main_window_command(Ui &ui, int id) {
         create_shortcut(ui);
         return true;
     case CMD_ABOUT:
-        ui.message_box(UI_MAIN_WINDOW, main_window_about_text().c_str(), "关于", UI_ICON_INFORMATION, UI_BUTTONS_OK);
+        ui.message_box(UI_MAIN_WINDOW, main_window_about_text().c_str(), "关于", UI_ICON_INFORMATION,
+                       UI_BUTTONS_OK);
         return true;
     case CMD_HOME_PAGE:
         ui.open_address(site_address("/index.html").c_str());

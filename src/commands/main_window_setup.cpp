@@ -26,7 +26,8 @@ std::string download_folder_stored() {
 }
 
 void main_window_setup(Ui &ui) {
-    for (int id : {ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START})
+    for (int id :
+         {ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START})
         ui.control_enable(id, false);
 
     ui.check_set(ID_CHECK_MAIN, stored_check(SETTING_DOWNLOAD_MAIN, 1));

@@ -16,8 +16,8 @@ int startup_thread_run(Ui &ui) {
 
 void startup_offer_shortcut(Ui &ui, const ShortcutPlaces &places) {
     if (platform_exists(places.launcherPath.c_str()) || platform_exists(places.declinedPath.c_str())) return;
-    int answer = ui.message_box(UI_MAIN_WINDOW, "需要在电脑桌面创建一个软件打开的快捷方式吗？", "询问", UI_ICON_QUESTION,
-                                UI_BUTTONS_YES_NO_CANCEL, true);
+    int answer = ui.message_box(UI_MAIN_WINDOW, "需要在电脑桌面创建一个软件打开的快捷方式吗？", "询问",
+                                UI_ICON_QUESTION, UI_BUTTONS_YES_NO_CANCEL, true);
     if (answer == UI_ANSWER_YES) {
         shortcut_create(ui, places);
     } else if (answer == UI_ANSWER_NO) {

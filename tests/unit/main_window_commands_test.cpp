@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -115,8 +116,8 @@ using Rows = std::vector<int>;
 TEST_F(WindowCommands, SetupStartsWithAnEmptyListsControls) {
     ui.enabled[ID_ADD_ITEM] = true;
     main_window_setup(ui);
-    for (int id : {ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START,
-                   ID_MIN_WIDTH, ID_MIN_HEIGHT})
+    for (int id : {ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES, ID_CLEANUP,
+                   ID_START, ID_MIN_WIDTH, ID_MIN_HEIGHT})
         EXPECT_FALSE(ui.enabled[id]) << id;
     EXPECT_TRUE(ui.enabled[ID_ADD_ITEM]);
     EXPECT_TRUE(ui.enabled[ID_OPEN_FOLDER]) << "the folder box's change enables 打开 even when empty";
@@ -135,7 +136,10 @@ TEST_F(WindowCommands, SetupCheckBoxesFromTheStore) {
     } cases[] = {
         {"first run", {}, false, 1, 1, 1, 0},
         {"all turned round",
-         {{SETTING_DOWNLOAD_MAIN, 0}, {SETTING_DOWNLOAD_COLOUR, 0}, {SETTING_DOWNLOAD_DESC, 0}, {SETTING_SAVE_ADDRESS, 1}},
+         {{SETTING_DOWNLOAD_MAIN, 0},
+          {SETTING_DOWNLOAD_COLOUR, 0},
+          {SETTING_DOWNLOAD_DESC, 0},
+          {SETTING_SAVE_ADDRESS, 1}},
          false,
          0,
          0,
@@ -188,7 +192,8 @@ TEST_F(WindowCommands, StoredDownloadFolderOnlyWhenItIsAFolder) {
     for (const Case &c : cases) {
         MemorySettingsStore fresh;
         settings_install_store(&fresh);
-        if (c.stored) settings_write_text(SETTING_DOWNLOAD_FOLDER, c.stored->c_str(), int(c.stored->size()) + 1);
+        if (c.stored)
+            settings_write_text(SETTING_DOWNLOAD_FOLDER, c.stored->c_str(), int(c.stored->size()) + 1);
         EXPECT_EQ(download_folder_stored(), c.shown) << c.what;
         FakeUi window;
         main_window_setup(window);
@@ -240,12 +245,14 @@ TEST_F(WindowCommands, ResetStatusMakesEveryRowReady) {
     }
 }
 
-const std::vector<std::pair<int, std::string>> EXPORT_MENU = {
-    {CMD_EXPORT_DONE, "导出【完成】的宝贝地址"}, {CMD_EXPORT_SKIPPED, "导出【跳过】的宝贝地址"},
-    {0, ""}, {CMD_EXPORT_ALL, "导出所有宝贝地址"}};
-const std::vector<std::pair<int, std::string>> CLEANUP_MENU = {
-    {CMD_DELETE_DONE, "删除【完成】的宝贝"}, {CMD_DELETE_SKIPPED, "删除【跳过】的宝贝"},
-    {0, ""}, {CMD_DELETE_ALL, "清空所有宝贝"}};
+const std::vector<std::pair<int, std::string>> EXPORT_MENU = {{CMD_EXPORT_DONE, "导出【完成】的宝贝地址"},
+                                                              {CMD_EXPORT_SKIPPED, "导出【跳过】的宝贝地址"},
+                                                              {0, ""},
+                                                              {CMD_EXPORT_ALL, "导出所有宝贝地址"}};
+const std::vector<std::pair<int, std::string>> CLEANUP_MENU = {{CMD_DELETE_DONE, "删除【完成】的宝贝"},
+                                                               {CMD_DELETE_SKIPPED, "删除【跳过】的宝贝"},
+                                                               {0, ""},
+                                                               {CMD_DELETE_ALL, "清空所有宝贝"}};
 
 std::vector<std::pair<int, std::string>> entries(const std::vector<UiMenuItem> &menu) {
     std::vector<std::pair<int, std::string>> out;
@@ -266,13 +273,30 @@ TEST_F(WindowCommands, ExportButtonAndMenu) {
         std::optional<std::string> written;
     } cases[] = {
         {"one status: all at once", ID_EXPORT_ADDRESSES, {ITEM_DONE, ITEM_DONE}, 0, false, "page0\r\npage1"},
-        {"menu: done", ID_EXPORT_ADDRESSES, {ITEM_DONE, ITEM_SKIPPED, ITEM_DONE}, CMD_EXPORT_DONE, true,
+        {"menu: done",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_DONE, ITEM_SKIPPED, ITEM_DONE},
+         CMD_EXPORT_DONE,
+         true,
          "page0\r\npage2"},
-        {"menu: skipped", ID_EXPORT_ADDRESSES, {ITEM_DONE, ITEM_SKIPPED, ITEM_DONE}, CMD_EXPORT_SKIPPED, true,
+        {"menu: skipped",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_DONE, ITEM_SKIPPED, ITEM_DONE},
+         CMD_EXPORT_SKIPPED,
+         true,
          "page1"},
-        {"menu: all", ID_EXPORT_ADDRESSES, {ITEM_READY, ITEM_SKIPPED}, CMD_EXPORT_ALL, true, "page0\r\npage1"},
+        {"menu: all",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_READY, ITEM_SKIPPED},
+         CMD_EXPORT_ALL,
+         true,
+         "page0\r\npage1"},
         {"menu dismissed", ID_EXPORT_ADDRESSES, {ITEM_READY, ITEM_SKIPPED}, 0, true, std::nullopt},
-        {"menu answers another menu's entry", ID_EXPORT_ADDRESSES, {ITEM_READY, ITEM_SKIPPED}, CMD_DELETE_ALL, true,
+        {"menu answers another menu's entry",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_READY, ITEM_SKIPPED},
+         CMD_DELETE_ALL,
+         true,
          std::nullopt},
         {"35600", CMD_EXPORT_DONE, {ITEM_DONE, ITEM_READY}, 0, false, "page0"},
         {"35601", CMD_EXPORT_SKIPPED, {ITEM_SKIPPED, ITEM_READY, ITEM_SKIPPED}, 0, false, "page0\r\npage2"},
@@ -342,8 +366,8 @@ TEST_F(WindowCommands, AboutBoxAndSitePages) {
 
     EXPECT_TRUE(main_window_command(ui, CMD_HOME_PAGE));
     EXPECT_TRUE(main_window_command(ui, CMD_HELP_PAGE));
-    EXPECT_EQ(ui.openedAddresses,
-              (std::vector<std::string>{"http://maker.example:8808/index.html", "http://maker.example:8808/help.html"}));
+    EXPECT_EQ(ui.openedAddresses, (std::vector<std::string>{"http://maker.example:8808/index.html",
+                                                            "http://maker.example:8808/help.html"}));
 }
 
 TEST_F(WindowCommands, FilterBoxesFollowTheCheckBox) {
@@ -423,9 +447,9 @@ TEST_F(WindowCommands, ContextMenuEntriesFollowRowsSelectionAndTask) {
         int state;
         bool canDelete, canReset;
     } cases[] = {
-        {0, {}, TASK_IDLE, false, false},     {2, {}, TASK_IDLE, false, true},
-        {2, {1}, TASK_IDLE, true, true},      {2, {0, 1}, TASK_RUNNING, false, true},
-        {2, {0}, TASK_PAUSED, false, true},   {2, {0}, TASK_STOPPING, false, true},
+        {0, {}, TASK_IDLE, false, false},   {2, {}, TASK_IDLE, false, true},
+        {2, {1}, TASK_IDLE, true, true},    {2, {0, 1}, TASK_RUNNING, false, true},
+        {2, {0}, TASK_PAUSED, false, true}, {2, {0}, TASK_STOPPING, false, true},
     };
     for (const Case &c : cases) {
         ui.release_rows();
@@ -475,6 +499,33 @@ TEST_F(WindowCommands, ItemChangedRefreshesControls) {
     EXPECT_TRUE(ui.enabled[ID_DELETE_SELECTED]);
 }
 
+TEST_F(WindowCommands, ClickFocusesTheList) {
+    main_window_list_click(ui);
+    EXPECT_EQ(ui.focused, ID_ITEM_LIST);
+}
+
+TEST_F(WindowCommands, DeleteKeyInTheList) {
+    struct Case {
+        Rows selected;
+        int state;
+        bool taken;
+        Titles left;
+    } cases[] = {
+        {{}, TASK_IDLE, false, {"r0", "r1", "r2"}},
+        {{0, 2}, TASK_IDLE, true, {"r1"}},
+        {{1}, TASK_RUNNING, true, {"r0", "r1", "r2"}},
+        {{1}, TASK_PAUSED, true, {"r0", "r1", "r2"}},
+    };
+    for (const Case &c : cases) {
+        ui.release_rows();
+        add_rows({ITEM_READY, ITEM_READY, ITEM_READY});
+        select(c.selected);
+        taskState = c.state;
+        EXPECT_EQ(main_window_list_delete_key(ui), c.taken) << c.state;
+        EXPECT_EQ(titles(), c.left) << c.state;
+    }
+}
+
 TEST_F(WindowCommands, DoubleClickOpensTheFirstSelectedRowsPage) {
     add_rows({ITEM_READY, ITEM_READY, ITEM_READY});
     main_window_list_double_click(ui);
@@ -514,11 +565,12 @@ TEST(DesktopLauncher, LauncherText) {
         {"/home/a/My Apps/tamberlow", "Exec=\"/home/a/My Apps/tamberlow\""},
         {"/a/$x\"q\\/t", "Exec=\"/a/\\\\$x\\\\\"q\\\\\\\\/t\""},
         {"/a/100%/t", "Exec=/a/100%%/t"},
-        {"/软件/tamberlow", u8"Exec=/软件/tamberlow"}  // the entry is UTF-8,
+        {"/软件/tamberlow", u8"Exec=/软件/tamberlow"} // the entry is UTF-8,
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(desktop_launcher_text(c.executable), std::string("[Desktop Entry]\nType=Application\nName=Tamberlow\n") +
-                                                          c.execLine + "\nTerminal=false\n")
+        EXPECT_EQ(desktop_launcher_text(c.executable),
+                  std::string("[Desktop Entry]\nType=Application\nName=Tamberlow\n") + c.execLine +
+                      "\nTerminal=false\n")
             << c.executable;
     }
 }
@@ -568,6 +620,9 @@ TEST_F(ShortcutOffer, ThreeAnswers) {
             EXPECT_EQ(ui.messages[1].caption, "提示");
             EXPECT_EQ(ui.messages[1].icon, UI_ICON_INFORMATION);
             EXPECT_EQ(read_file(places.launcherPath), desktop_launcher_text(places.executablePath.c_str()));
+            struct stat info;
+            ASSERT_EQ(stat(places.launcherPath.c_str(), &info), 0);
+            EXPECT_TRUE(info.st_mode & S_IXUSR) << "desktops start only executable launchers";
         }
     }
 }
