@@ -54,6 +54,10 @@ int platform_mkdir(const char *gbkPath);
 // 1 when the path names an existing file or folder.
 [[nodiscard]] int platform_exists(const char *gbkPath);
 
+// Lets the file's readers run it too (a desktop launcher must be executable to be trusted). 1 on
+// success.
+int platform_make_executable(const char *gbkPath);
+
 // Removes a file. 1 on success.
 int platform_remove(const char *gbkPath);
 

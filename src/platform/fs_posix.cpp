@@ -105,6 +105,17 @@ int platform_exists(const char *gbkPath) {
     return (!path.empty() && stat(path.c_str(), &st) == 0) ? 1 : 0;
 }
 
+int platform_make_executable(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
+    // Execute rights go to whoever may read it: owner always, group and others as they read.
+    mode_t mode = info.st_mode | S_IXUSR;
+    if (mode & S_IRGRP) mode |= S_IXGRP;
+    if (mode & S_IROTH) mode |= S_IXOTH;
+    return chmod(path.c_str(), mode & 07777) == 0 ? 1 : 0;
+}
+
 int platform_remove(const char *gbkPath) {
     std::string path = native(gbkPath);
     if (path.empty()) return 0;

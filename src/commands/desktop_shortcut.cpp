@@ -1,0 +1,33 @@
+#include "commands/desktop_shortcut.h"
+
+#include "app/desktop_launcher.h"
+#include "platform/fs.h"
+#include "ui/ui.h"
+
+bool shortcut_places_find(ShortcutPlaces *places) {
+    char executable[PATH_MAX_GBK + 1];
+    if (!platform_executable_path(executable, sizeof executable)) return false;
+    std::string desktop = desktop_folder();
+    if (desktop.empty()) return false;
+    std::string programFolder = executable;
+    size_t cut = programFolder.rfind(PATH_SEPARATOR);
+    programFolder = cut == std::string::npos ? "."
+                    : cut == 0               ? PATH_SEPARATOR_TEXT
+                                             : programFolder.substr(0, cut);
+    places->launcherPath = desktop + PATH_SEPARATOR_TEXT + DESKTOP_LAUNCHER_NAME;
+    places->declinedPath = programFolder +
+                           (programFolder.back() == PATH_SEPARATOR ? "" : PATH_SEPARATOR_TEXT) +
+                           "no_shortcut.txt";
+    places->executablePath = executable;
+    return true;
+}
+
+bool shortcut_create(Ui &ui, const ShortcutPlaces &places) {
+    bool made = desktop_launcher_write(places.launcherPath.c_str(), places.executablePath.c_str()) == 1;
+    if (made)
+        ui.message_box(UI_MAIN_WINDOW, "在桌面上成功创建了一个快捷方式", "提示", UI_ICON_INFORMATION,
+                       UI_BUTTONS_OK);
+    else
+        ui.message_box(UI_MAIN_WINDOW, "在桌面上创建快捷方式失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+    return made;
+}

@@ -1,0 +1,43 @@
+#include "commands/list_notifications.h"
+
+#include "commands/main_window_commands.h"
+#include "items/item_list.h"
+#include "ui/control_ids.h"
+#include "ui/main_window.h"
+#include "ui/task_state.h"
+#include "ui/ui.h"
+
+#include <vector>
+
+void main_window_list_changed(Ui &ui) {
+    refresh_controls(ui);
+}
+
+void main_window_list_right_click(Ui &ui) {
+    bool canDelete = item_list_selected_count(ui) > 0 && taskState.load() == TASK_IDLE;
+    bool canReset = item_list_count(ui) > 0;
+    std::vector<UiMenuItem> items = {
+        {CMD_LIST_DELETE, "删除", canDelete},
+        {0, "", true},
+        {CMD_LIST_RESET_STATUS, "所有宝贝状态重置为下载准备就绪", canReset},
+    };
+    int chosen = ui.popup_menu(UI_MENU_LIST_CONTEXT, items);
+    // A greyed entry cannot be chosen; a front end that still reports one is not obeyed.
+    for (const UiMenuItem &item : items)
+        if (item.command != 0 && item.command == chosen && item.enabled) main_window_command(ui, chosen);
+}
+
+void main_window_list_click(Ui &ui) {
+    ui.control_focus(ID_ITEM_LIST);
+}
+
+bool main_window_list_delete_key(Ui &ui) {
+    if (item_list_selected_count(ui) == 0) return false;
+    if (taskState.load() == TASK_IDLE) item_list_delete_selected(ui);
+    return true;
+}
+
+void main_window_list_double_click(Ui &ui) {
+    const ItemRecord *record = item_list_record_at(ui, item_list_first_selected(ui));
+    if (record != nullptr) ui.open_address(record->pageAddress);
+}

@@ -1,0 +1,17 @@
+// The Qt-free steps of the program's start-up that the front end runs after creating the main
+// window: the start-up thread's body and the one-time offer of a desktop shortcut.
+#pragma once
+
+#include "commands/desktop_shortcut.h"
+
+class Ui;
+
+// The start-up thread: the caption "Tamberlow(V8.0)", then the settings service (remote_settings_fetch),
+// which may end the program. Returns remote_settings_fetch's result (1 start-up goes on, 0 ending).
+int startup_thread_run(Ui &ui);
+
+// Offers the desktop shortcut unless the launcher or the declined marker exists: a Yes/No/Cancel
+// question with the relabelled buttons. Yes makes the shortcut (as 快捷方式 does); "不用再提示" (No)
+// creates the empty declined marker so the question never comes again; "否(&N)" (Cancel) does
+// nothing, so it comes again next time.
+void startup_offer_shortcut(Ui &ui, const ShortcutPlaces &places);

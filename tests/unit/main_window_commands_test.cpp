@@ -1,0 +1,691 @@
+#include "app/desktop_launcher.h"
+#include "app/settings_store.h"
+#include "commands/desktop_shortcut.h"
+#include "commands/list_notifications.h"
+#include "commands/main_window_commands.h"
+#include "commands/main_window_setup.h"
+#include "commands/startup.h"
+#include "items/item_list.h"
+#include "platform/env.h"
+#include "platform/fs.h"
+#include "support/fake_ui.h"
+#include "support/fixture_paths.h"
+#include "ui/control_ids.h"
+#include "ui/task_state.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Sets an environment variable (null: unsets it) for the life of the object, then restores it.
+class EnvSetting {
+  public:
+    EnvSetting(const char *name, const char *value) : name_(name) {
+        std::string old;
+        if (platform_getenv(name, old)) old_ = old;
+        platform_setenv(name, value);
+    }
+    ~EnvSetting() { platform_setenv(name_, old_ ? old_->c_str() : nullptr); }
+    EnvSetting(const EnvSetting &) = delete;
+    EnvSetting &operator=(const EnvSetting &) = delete;
+
+  private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
+// Remembers how the folder browser was asked.
+class BrowsingUi : public FakeUi {
+  public:
+    std::string title;
+    std::string startedAt;
+    bool newFolders = false;
+    bool browse_for_folder(const char *boxTitle, std::string &path, bool allowNewFolders) override {
+        title = boxTitle;
+        startedAt = path;
+        newFolders = allowNewFolders;
+        return FakeUi::browse_for_folder(boxTitle, path, allowNewFolders);
+    }
+};
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WindowCommands : public ::testing::Test {
+  protected:
+    BrowsingUi ui;
+    MemorySettingsStore store;
+    ScratchDir scratch;
+    EnvSetting site{"TAMBERLOW_SITE", "http://maker.example:8808/"};
+
+    void SetUp() override {
+        settings_install_store(&store);
+        taskState = TASK_IDLE;
+    }
+    void TearDown() override {
+        taskState = TASK_IDLE;
+        settings_install_store(nullptr);
+    }
+
+    // Rows named by their statuses' order: "r0", "r1", ... with page addresses "page0", ...
+    void add_rows(const std::vector<int> &statuses) {
+        int n = 0;
+        for (int status : statuses) {
+            ItemRecord *record = item_record_new();
+            snprintf(record->title, ITEM_TITLE_SIZE, "r%d", n);
+            snprintf(record->pageAddress, ITEM_ADDRESS_SIZE, "page%d", n);
+            record->status = status;
+            n++;
+            item_list_append(ui, record);
+        }
+    }
+    void select(const std::vector<int> &rows) {
+        for (int row : rows)
+            ui.list_selected_set(row, true);
+    }
+    std::vector<std::string> titles() {
+        std::vector<std::string> out;
+        for (const FakeRow &row : ui.rows)
+            out.push_back(row.title);
+        return out;
+    }
+    std::vector<int> selected() {
+        std::vector<int> out;
+        for (int row = 0; row < ui.list_count(); row++)
+            if (ui.list_selected(row)) out.push_back(row);
+        return out;
+    }
+};
+
+using Titles = std::vector<std::string>;
+using Rows = std::vector<int>;
+
+// --- set-up --------------------------------------------------------------------------------------
+
+TEST_F(WindowCommands, SetupStartsWithAnEmptyListsControls) {
+    ui.enabled[ID_ADD_ITEM] = true;
+    main_window_setup(ui);
+    for (int id : {ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES, ID_CLEANUP,
+                   ID_START, ID_MIN_WIDTH, ID_MIN_HEIGHT})
+        EXPECT_FALSE(ui.enabled[id]) << id;
+    EXPECT_TRUE(ui.enabled[ID_ADD_ITEM]);
+    EXPECT_TRUE(ui.enabled[ID_OPEN_FOLDER]) << "the folder box's change enables 打开 even when empty";
+    EXPECT_EQ(ui.texts[ID_MIN_WIDTH], "200");
+    EXPECT_EQ(ui.texts[ID_MIN_HEIGHT], "200");
+    EXPECT_EQ(ui.statusParts[0], "0 个宝贝");
+    EXPECT_EQ(ui.statusParts[1], "");
+}
+
+TEST_F(WindowCommands, SetupCheckBoxesFromTheStore) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<const char *, int>> stored;
+        bool asText; // stored as text values, which a number read does not take
+        int main, colour, desc, address;
+    } cases[] = {
+        {"first run", {}, false, 1, 1, 1, 0},
+        {"all turned round",
+         {{SETTING_DOWNLOAD_MAIN, 0},
+          {SETTING_DOWNLOAD_COLOUR, 0},
+          {SETTING_DOWNLOAD_DESC, 0},
+          {SETTING_SAVE_ADDRESS, 1}},
+         false,
+         0,
+         0,
+         0,
+         1},
+        {"mixed", {{SETTING_DOWNLOAD_COLOUR, 0}, {SETTING_SAVE_ADDRESS, 1}}, false, 1, 0, 1, 1},
+        {"texts fall back to the defaults",
+         {{SETTING_DOWNLOAD_MAIN, 0}, {SETTING_SAVE_ADDRESS, 1}},
+         true,
+         1,
+         1,
+         1,
+         0},
+    };
+    for (const Case &c : cases) {
+        MemorySettingsStore fresh;
+        settings_install_store(&fresh);
+        for (const auto &[name, value] : c.stored) {
+            if (c.asText)
+                settings_write_text(name, value ? "00001" : "00000", 6);
+            else
+                settings_write_dword(name, value);
+        }
+        FakeUi window;
+        main_window_setup(window);
+        EXPECT_EQ(window.check_get(ID_CHECK_MAIN), c.main) << c.what;
+        EXPECT_EQ(window.check_get(ID_CHECK_COLOUR), c.colour) << c.what;
+        EXPECT_EQ(window.check_get(ID_CHECK_DESC), c.desc) << c.what;
+        EXPECT_EQ(window.check_get(ID_CHECK_ADDRESS_FILE), c.address) << c.what;
+        settings_install_store(&store);
+    }
+}
+
+TEST_F(WindowCommands, StoredDownloadFolderOnlyWhenItIsAFolder) {
+    std::string folder = scratch.file("图片");
+    ASSERT_EQ(platform_mkdir(folder.c_str()), 1);
+    std::string file = scratch.file("a.txt");
+    std::ofstream(file) << "x";
+    struct Case {
+        const char *what;
+        std::optional<std::string> stored;
+        std::string shown;
+    } cases[] = {
+        {"nothing stored", std::nullopt, ""},
+        {"an existing folder", folder, folder},
+        {"a deleted folder", scratch.file("gone"), ""},
+        {"a file", file, ""},
+        {"empty", std::string(), ""},
+    };
+    for (const Case &c : cases) {
+        MemorySettingsStore fresh;
+        settings_install_store(&fresh);
+        if (c.stored)
+            settings_write_text(SETTING_DOWNLOAD_FOLDER, c.stored->c_str(), int(c.stored->size()) + 1);
+        EXPECT_EQ(download_folder_stored(), c.shown) << c.what;
+        FakeUi window;
+        main_window_setup(window);
+        EXPECT_EQ(window.texts[ID_DOWNLOAD_FOLDER], c.shown) << c.what;
+        EXPECT_TRUE(window.enabled[ID_OPEN_FOLDER]) << c.what;
+        settings_install_store(&store);
+    }
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+TEST_F(WindowCommands, ListCommands) {
+    struct Case {
+        int id;
+        Rows selectedBefore;
+        Titles titlesAfter;
+        Rows selectedAfter;
+    } cases[] = {
+        {ID_DELETE_SELECTED, {1}, {"r0", "r2", "r3"}, {}},
+        {CMD_LIST_DELETE, {0, 3}, {"r1", "r2"}, {}},
+        {ID_SELECT_ALL, {2}, {"r0", "r1", "r2", "r3"}, {0, 1, 2, 3}},
+        {ID_INVERT_SELECTION, {0, 2}, {"r0", "r1", "r2", "r3"}, {1, 3}},
+        {CMD_DELETE_DONE, {}, {"r0", "r2"}, {}},
+        {CMD_DELETE_SKIPPED, {}, {"r0", "r1", "r3"}, {}},
+        {CMD_DELETE_ALL, {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        ui.release_rows();
+        add_rows({ITEM_READY, ITEM_DONE, ITEM_SKIPPED, ITEM_DONE});
+        select(c.selectedBefore);
+        EXPECT_TRUE(main_window_command(ui, c.id));
+        EXPECT_EQ(titles(), c.titlesAfter) << c.id;
+        EXPECT_EQ(selected(), c.selectedAfter) << c.id;
+        if (c.titlesAfter.size() < 4) {
+            EXPECT_EQ(ui.statusParts[0], std::to_string(c.titlesAfter.size()) + " 个宝贝") << c.id;
+        }
+    }
+    EXPECT_TRUE(ui.menusShown.empty());
+}
+
+TEST_F(WindowCommands, ResetStatusMakesEveryRowReady) {
+    add_rows({ITEM_DONE, ITEM_SKIPPED});
+    ui.list_status_text_set(0, "完成");
+    ui.list_status_text_set(1, "跳过");
+    EXPECT_TRUE(main_window_command(ui, CMD_LIST_RESET_STATUS));
+    for (int row = 0; row < 2; row++) {
+        EXPECT_EQ(ui.list_record(row)->status, ITEM_READY);
+        EXPECT_EQ(ui.rows[row].status, "");
+    }
+}
+
+const std::vector<std::pair<int, std::string>> EXPORT_MENU = {{CMD_EXPORT_DONE, "导出【完成】的宝贝地址"},
+                                                              {CMD_EXPORT_SKIPPED, "导出【跳过】的宝贝地址"},
+                                                              {0, ""},
+                                                              {CMD_EXPORT_ALL, "导出所有宝贝地址"}};
+const std::vector<std::pair<int, std::string>> CLEANUP_MENU = {{CMD_DELETE_DONE, "删除【完成】的宝贝"},
+                                                               {CMD_DELETE_SKIPPED, "删除【跳过】的宝贝"},
+                                                               {0, ""},
+                                                               {CMD_DELETE_ALL, "清空所有宝贝"}};
+
+std::vector<std::pair<int, std::string>> entries(const std::vector<UiMenuItem> &menu) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const UiMenuItem &item : menu) {
+        EXPECT_TRUE(item.enabled) << item.command;
+        out.emplace_back(item.command, item.command == 0 ? "" : item.text);
+    }
+    return out;
+}
+
+TEST_F(WindowCommands, ExportButtonAndMenu) {
+    struct Case {
+        const char *what;
+        int id;
+        std::vector<int> statuses;
+        int menuAnswer;
+        bool menuShown;
+        std::optional<std::string> written;
+    } cases[] = {
+        {"one status: all at once", ID_EXPORT_ADDRESSES, {ITEM_DONE, ITEM_DONE}, 0, false, "page0\r\npage1"},
+        {"menu: done",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_DONE, ITEM_SKIPPED, ITEM_DONE},
+         CMD_EXPORT_DONE,
+         true,
+         "page0\r\npage2"},
+        {"menu: skipped",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_DONE, ITEM_SKIPPED, ITEM_DONE},
+         CMD_EXPORT_SKIPPED,
+         true,
+         "page1"},
+        {"menu: all",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_READY, ITEM_SKIPPED},
+         CMD_EXPORT_ALL,
+         true,
+         "page0\r\npage1"},
+        {"menu dismissed", ID_EXPORT_ADDRESSES, {ITEM_READY, ITEM_SKIPPED}, 0, true, std::nullopt},
+        {"menu answers another menu's entry",
+         ID_EXPORT_ADDRESSES,
+         {ITEM_READY, ITEM_SKIPPED},
+         CMD_DELETE_ALL,
+         true,
+         std::nullopt},
+        {"35600", CMD_EXPORT_DONE, {ITEM_DONE, ITEM_READY}, 0, false, "page0"},
+        {"35601", CMD_EXPORT_SKIPPED, {ITEM_SKIPPED, ITEM_READY, ITEM_SKIPPED}, 0, false, "page0\r\npage2"},
+        {"35602", CMD_EXPORT_ALL, {ITEM_SKIPPED, ITEM_READY}, 0, false, "page0\r\npage1"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        ui.release_rows();
+        ui.menusShown.clear();
+        add_rows(c.statuses);
+        std::string path = scratch.file("export" + std::to_string(n++) + ".txt");
+        ui.saveAnswers = {path};
+        if (c.menuAnswer != 0) ui.menuAnswers = {c.menuAnswer};
+        EXPECT_TRUE(main_window_command(ui, c.id));
+        ASSERT_EQ(ui.menusShown.size(), c.menuShown ? 1u : 0u) << c.what;
+        if (c.menuShown) {
+            EXPECT_EQ(entries(ui.menusShown[0]), EXPORT_MENU) << c.what;
+        }
+        EXPECT_EQ(platform_exists(path.c_str()), c.written ? 1 : 0) << c.what;
+        if (c.written) {
+            EXPECT_EQ(read_file(path), *c.written) << c.what;
+        }
+        EXPECT_EQ(int(ui.rows.size()), int(c.statuses.size())) << c.what;
+        ui.menuAnswers.clear();
+    }
+}
+
+TEST_F(WindowCommands, CleanupButtonAndMenu) {
+    struct Case {
+        const char *what;
+        std::vector<int> statuses;
+        int menuAnswer;
+        bool menuShown;
+        Titles left;
+    } cases[] = {
+        {"one status: cleared without asking", {ITEM_READY, ITEM_READY}, 0, false, {}},
+        {"menu: done", {ITEM_DONE, ITEM_SKIPPED, ITEM_READY, ITEM_DONE}, CMD_DELETE_DONE, true, {"r1", "r2"}},
+        {"menu: skipped", {ITEM_DONE, ITEM_SKIPPED, ITEM_READY}, CMD_DELETE_SKIPPED, true, {"r0", "r2"}},
+        {"menu: all", {ITEM_DONE, ITEM_SKIPPED}, CMD_DELETE_ALL, true, {}},
+        {"menu dismissed", {ITEM_DONE, ITEM_SKIPPED}, 0, true, {"r0", "r1"}},
+    };
+    for (const Case &c : cases) {
+        ui.release_rows();
+        ui.menusShown.clear();
+        add_rows(c.statuses);
+        if (c.menuAnswer != 0) ui.menuAnswers = {c.menuAnswer};
+        EXPECT_TRUE(main_window_command(ui, ID_CLEANUP));
+        ASSERT_EQ(ui.menusShown.size(), c.menuShown ? 1u : 0u) << c.what;
+        if (c.menuShown) {
+            EXPECT_EQ(entries(ui.menusShown[0]), CLEANUP_MENU) << c.what;
+        }
+        EXPECT_EQ(titles(), c.left) << c.what;
+        ui.menuAnswers.clear();
+    }
+    EXPECT_TRUE(ui.messages.empty()) << "the clean-up never asks";
+}
+
+TEST_F(WindowCommands, AboutBoxAndSitePages) {
+    EXPECT_TRUE(main_window_command(ui, CMD_ABOUT));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Tamberlow V8.0\n\n下载淘宝、天猫宝贝的主图, 颜色分类图, 宝贝描述图。\n\n"
+                                   "官网：http://maker.example:8808");
+    EXPECT_EQ(ui.messages[0].caption, "关于");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
+    EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_OK);
+    EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
+
+    EXPECT_TRUE(main_window_command(ui, CMD_HOME_PAGE));
+    EXPECT_TRUE(main_window_command(ui, CMD_HELP_PAGE));
+    EXPECT_EQ(ui.openedAddresses, (std::vector<std::string>{"http://maker.example:8808/index.html",
+                                                            "http://maker.example:8808/help.html"}));
+}
+
+TEST_F(WindowCommands, FilterBoxesFollowTheCheckBox) {
+    for (int checked : {1, 0, 1}) {
+        ui.check_set(ID_CHECK_FILTER, checked);
+        EXPECT_TRUE(main_window_command(ui, ID_CHECK_FILTER));
+        EXPECT_EQ(ui.enabled[ID_MIN_WIDTH], checked == 1);
+        EXPECT_EQ(ui.enabled[ID_MIN_HEIGHT], checked == 1);
+    }
+}
+
+TEST_F(WindowCommands, DownloadFolderBoxAndItsButtons) {
+    ui.control_enable(ID_OPEN_FOLDER, false);
+    main_window_folder_text_changed(ui);
+    EXPECT_TRUE(ui.enabled[ID_OPEN_FOLDER]);
+
+    ui.text_set(ID_DOWNLOAD_FOLDER, "/home/x/图片");
+    ui.folderAnswers = {"/home/x/新"};
+    EXPECT_TRUE(main_window_command(ui, ID_CHOOSE_FOLDER));
+    EXPECT_EQ(ui.title, "图片下载到：");
+    EXPECT_EQ(ui.startedAt, "/home/x/图片");
+    EXPECT_TRUE(ui.newFolders);
+    EXPECT_EQ(ui.texts[ID_DOWNLOAD_FOLDER], "/home/x/新");
+
+    ui.folderAnswers = {""}; // cancelled
+    EXPECT_TRUE(main_window_command(ui, ID_CHOOSE_FOLDER));
+    EXPECT_EQ(ui.texts[ID_DOWNLOAD_FOLDER], "/home/x/新");
+
+    ui.text_set(ID_DOWNLOAD_FOLDER, std::string(300, 'a').c_str());
+    ui.folderAnswers = {""};
+    main_window_command(ui, ID_CHOOSE_FOLDER);
+    EXPECT_EQ(ui.startedAt, std::string(PATH_MAX_GBK, 'a')) << "the browser starts at 259 bytes at most";
+
+    ui.text_set(ID_DOWNLOAD_FOLDER, "/home/x/新");
+    EXPECT_TRUE(main_window_command(ui, ID_OPEN_FOLDER));
+    ui.text_set(ID_DOWNLOAD_FOLDER, "");
+    EXPECT_TRUE(main_window_command(ui, ID_OPEN_FOLDER));
+    EXPECT_EQ(ui.openedFolders, (std::vector<std::string>{"/home/x/新", ""}));
+}
+
+TEST_F(WindowCommands, TaskButtonsReachTheTaskCommands) {
+    // 开始下载 with nothing chosen is refused by the task's own checks.
+    for (int id : {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE})
+        ui.check_set(id, 0);
+    add_rows({ITEM_READY});
+    EXPECT_TRUE(main_window_command(ui, ID_START));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "提示");
+    EXPECT_EQ(taskState.load(), TASK_IDLE);
+
+    taskState = TASK_RUNNING;
+    EXPECT_TRUE(main_window_command(ui, ID_PAUSE));
+    EXPECT_EQ(taskState.load(), TASK_PAUSED);
+    EXPECT_EQ(ui.texts[ID_PAUSE], "继续");
+
+    ui.messageAnswers = {UI_ANSWER_NO};
+    EXPECT_TRUE(main_window_command(ui, ID_STOP));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, "确认中止图片下载任务吗？");
+    EXPECT_EQ(taskState.load(), TASK_PAUSED);
+}
+
+TEST_F(WindowCommands, AddItemAndUnknownIdsAreLeftToTheFrontEnd) {
+    for (int id : {int(ID_ADD_ITEM), int(ID_DOWNLOAD_FOLDER), 0, 12345}) {
+        EXPECT_FALSE(main_window_command(ui, id)) << id;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.menusShown.empty());
+}
+
+// --- the list's notifications --------------------------------------------------------------------
+
+TEST_F(WindowCommands, ContextMenuEntriesFollowRowsSelectionAndTask) {
+    struct Case {
+        int rows;
+        Rows selected;
+        int state;
+        bool canDelete, canReset;
+    } cases[] = {
+        {0, {}, TASK_IDLE, false, false},   {2, {}, TASK_IDLE, false, true},
+        {2, {1}, TASK_IDLE, true, true},    {2, {0, 1}, TASK_RUNNING, false, true},
+        {2, {0}, TASK_PAUSED, false, true}, {2, {0}, TASK_STOPPING, false, true},
+    };
+    for (const Case &c : cases) {
+        ui.release_rows();
+        ui.menusShown.clear();
+        add_rows(std::vector<int>(c.rows, ITEM_READY));
+        select(c.selected);
+        taskState = c.state;
+        main_window_list_right_click(ui);
+        ASSERT_EQ(ui.menusShown.size(), 1u);
+        const std::vector<UiMenuItem> &menu = ui.menusShown[0];
+        ASSERT_EQ(menu.size(), 3u);
+        EXPECT_EQ(menu[0].command, CMD_LIST_DELETE);
+        EXPECT_STREQ(menu[0].text, "删除");
+        EXPECT_EQ(menu[0].enabled, c.canDelete) << c.rows << " rows, state " << c.state;
+        EXPECT_EQ(menu[1].command, 0);
+        EXPECT_EQ(menu[2].command, CMD_LIST_RESET_STATUS);
+        EXPECT_STREQ(menu[2].text, "所有宝贝状态重置为下载准备就绪");
+        EXPECT_EQ(menu[2].enabled, c.canReset) << c.rows << " rows";
+    }
+}
+
+TEST_F(WindowCommands, ContextMenuChoiceIsCarriedOut) {
+    add_rows({ITEM_DONE, ITEM_SKIPPED, ITEM_DONE});
+    select({1});
+    ui.menuAnswers = {CMD_LIST_RESET_STATUS};
+    main_window_list_right_click(ui);
+    EXPECT_EQ(ui.list_record(0)->status, ITEM_READY);
+    EXPECT_EQ(ui.list_record(1)->status, ITEM_READY);
+
+    ui.menuAnswers = {CMD_LIST_DELETE};
+    main_window_list_right_click(ui);
+    EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
+
+    // While a task runs, 删除 is greyed; a front end that reports it anyway deletes nothing.
+    select({0});
+    taskState = TASK_RUNNING;
+    ui.menuAnswers = {CMD_LIST_DELETE};
+    main_window_list_right_click(ui);
+    EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
+}
+
+TEST_F(WindowCommands, ItemChangedRefreshesControls) {
+    add_rows({ITEM_READY, ITEM_READY});
+    select({0});
+    main_window_list_changed(ui);
+    EXPECT_EQ(ui.statusParts[1], "选中 1 个宝贝");
+    EXPECT_TRUE(ui.enabled[ID_DELETE_SELECTED]);
+}
+
+TEST_F(WindowCommands, ClickFocusesTheList) {
+    main_window_list_click(ui);
+    EXPECT_EQ(ui.focused, ID_ITEM_LIST);
+}
+
+TEST_F(WindowCommands, DeleteKeyInTheList) {
+    struct Case {
+        Rows selected;
+        int state;
+        bool taken;
+        Titles left;
+    } cases[] = {
+        {{}, TASK_IDLE, false, {"r0", "r1", "r2"}},
+        {{0, 2}, TASK_IDLE, true, {"r1"}},
+        {{1}, TASK_RUNNING, true, {"r0", "r1", "r2"}},
+        {{1}, TASK_PAUSED, true, {"r0", "r1", "r2"}},
+    };
+    for (const Case &c : cases) {
+        ui.release_rows();
+        add_rows({ITEM_READY, ITEM_READY, ITEM_READY});
+        select(c.selected);
+        taskState = c.state;
+        EXPECT_EQ(main_window_list_delete_key(ui), c.taken) << c.state;
+        EXPECT_EQ(titles(), c.left) << c.state;
+    }
+}
+
+TEST_F(WindowCommands, DoubleClickOpensTheFirstSelectedRowsPage) {
+    add_rows({ITEM_READY, ITEM_READY, ITEM_READY});
+    main_window_list_double_click(ui);
+    EXPECT_TRUE(ui.openedAddresses.empty());
+    select({2, 1});
+    main_window_list_double_click(ui);
+    EXPECT_EQ(ui.openedAddresses, (std::vector<std::string>{"page1"}));
+}
+
+// --- the desktop shortcut and the start-up -------------------------------------------------------
+
+TEST(DesktopLauncher, DesktopFolderFromTheEnvironment) {
+    // The environment holds the system's UTF-8; the program's paths are GBK.
+    struct Case {
+        const char *xdg;
+        const char *home;
+        std::string folder;
+    } cases[] = {
+        {u8"/x/桌面", "/home/a", "/x/桌面"},
+        {"", "/home/a", "/home/a/Desktop"},
+        {nullptr, "/home/a/", "/home/a/Desktop"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case &c : cases) {
+        EnvSetting xdg("XDG_DESKTOP_DIR", c.xdg);
+        EnvSetting home("HOME", c.home);
+        EXPECT_EQ(desktop_folder(), c.folder) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    }
+}
+
+TEST(DesktopLauncher, LauncherText) {
+    struct Case {
+        const char *executable;
+        const char *execLine;
+    } cases[] = {
+        {"/opt/tamberlow/tamberlow", "Exec=/opt/tamberlow/tamberlow"},
+        {"/home/a/My Apps/tamberlow", "Exec=\"/home/a/My Apps/tamberlow\""},
+        {"/a/$x\"q\\/t", "Exec=\"/a/\\\\$x\\\\\"q\\\\\\\\/t\""},
+        {"/a/100%/t", "Exec=/a/100%%/t"},
+        {"/软件/tamberlow", u8"Exec=/软件/tamberlow"} // the entry is UTF-8,
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(desktop_launcher_text(c.executable),
+                  std::string("[Desktop Entry]\nType=Application\nName=Tamberlow\n") + c.execLine +
+                      "\nTerminal=false\n")
+            << c.executable;
+    }
+}
+
+class ShortcutOffer : public WindowCommands {
+  protected:
+    ShortcutPlaces places;
+    void SetUp() override {
+        WindowCommands::SetUp();
+        places.launcherPath = scratch.file("zodirore.desktop");
+        places.declinedPath = scratch.file("no_shortcut.txt");
+        places.executablePath = "/opt/tamberlow/tamberlow";
+    }
+};
+
+TEST_F(ShortcutOffer, ThreeAnswers) {
+    struct Case {
+        int answer;
+        bool launcher, marker;
+        const char *told;
+    } cases[] = {
+        {UI_ANSWER_YES, true, false, "在桌面上成功创建了一个快捷方式"},
+        {UI_ANSWER_NO, false, true, nullptr},
+        {UI_ANSWER_CANCEL, false, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        platform_remove(places.launcherPath.c_str());
+        platform_remove(places.declinedPath.c_str());
+        ui.messages.clear();
+        ui.messageAnswers = {c.answer};
+        startup_offer_shortcut(ui, places);
+        ASSERT_GE(ui.messages.size(), 1u);
+        const FakeMessage &question = ui.messages[0];
+        EXPECT_EQ(question.text, "需要在电脑桌面创建一个软件打开的快捷方式吗？");
+        EXPECT_EQ(question.caption, "询问");
+        EXPECT_EQ(question.icon, UI_ICON_QUESTION);
+        EXPECT_EQ(question.buttons, UI_BUTTONS_YES_NO_CANCEL);
+        EXPECT_TRUE(question.relabelled);
+        EXPECT_EQ(platform_exists(places.launcherPath.c_str()), c.launcher ? 1 : 0) << c.answer;
+        EXPECT_EQ(platform_exists(places.declinedPath.c_str()), c.marker ? 1 : 0) << c.answer;
+        if (c.marker) {
+            EXPECT_EQ(platform_file_size(places.declinedPath.c_str()), 0);
+        }
+        ASSERT_EQ(ui.messages.size(), c.told ? 2u : 1u) << c.answer;
+        if (c.told) {
+            EXPECT_EQ(ui.messages[1].text, c.told);
+            EXPECT_EQ(ui.messages[1].caption, "提示");
+            EXPECT_EQ(ui.messages[1].icon, UI_ICON_INFORMATION);
+            EXPECT_EQ(read_file(places.launcherPath), desktop_launcher_text(places.executablePath.c_str()));
+            struct stat info;
+            ASSERT_EQ(stat(places.launcherPath.c_str(), &info), 0);
+            EXPECT_TRUE(info.st_mode & S_IXUSR) << "desktops start only executable launchers";
+        }
+    }
+}
+
+TEST_F(ShortcutOffer, NotAskedWhenTheLauncherOrTheMarkerExists) {
+    for (const std::string *existing : {&places.launcherPath, &places.declinedPath}) {
+        platform_remove(places.launcherPath.c_str());
+        platform_remove(places.declinedPath.c_str());
+        std::ofstream(*existing) << "";
+        startup_offer_shortcut(ui, places);
+        EXPECT_TRUE(ui.messages.empty()) << *existing;
+        EXPECT_EQ(read_file(*existing), "") << "left as it was";
+    }
+}
+
+TEST_F(ShortcutOffer, YesWithAnUnwritableDesktopReportsTheFailure) {
+    places.launcherPath = scratch.file("no such folder/zodirore.desktop");
+    ui.messageAnswers = {UI_ANSWER_YES};
+    startup_offer_shortcut(ui, places);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, "在桌面上创建快捷方式失败");
+    EXPECT_EQ(ui.messages[1].caption, "提示");
+    EXPECT_EQ(ui.messages[1].icon, UI_ICON_ERROR);
+    EXPECT_FALSE(platform_exists(places.declinedPath.c_str()));
+}
+
+TEST_F(WindowCommands, ShortcutCommandWritesTheLauncherOnTheDesktop) {
+    char executable[PATH_MAX_GBK + 1];
+    ASSERT_EQ(platform_executable_path(executable, sizeof executable), 1);
+    {
+        EnvSetting desktop("XDG_DESKTOP_DIR", scratch.path().c_str());
+        EXPECT_TRUE(main_window_command(ui, CMD_SHORTCUT));
+        std::string launcher = scratch.file(DESKTOP_LAUNCHER_NAME);
+        EXPECT_EQ(read_file(launcher), desktop_launcher_text(executable));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "在桌面上成功创建了一个快捷方式");
+        EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
+    }
+    {
+        EnvSetting desktop("XDG_DESKTOP_DIR", scratch.file("missing").c_str());
+        EXPECT_TRUE(main_window_command(ui, CMD_SHORTCUT));
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[1].text, "在桌面上创建快捷方式失败");
+        EXPECT_EQ(ui.messages[1].caption, "提示");
+        EXPECT_EQ(ui.messages[1].icon, UI_ICON_ERROR);
+    }
+}
+
+TEST_F(WindowCommands, PlacesOfThisProgram) {
+    EnvSetting desktop("XDG_DESKTOP_DIR", "/d");
+    ShortcutPlaces places;
+    ASSERT_TRUE(shortcut_places_find(&places));
+    EXPECT_EQ(places.launcherPath, "/d/zodirore.desktop");
+    std::string executable = places.executablePath;
+    EXPECT_EQ(places.declinedPath, executable.substr(0, executable.rfind('/')) + "/no_shortcut.txt");
+}
+
+TEST_F(WindowCommands, StartupThreadSetsTheCaptionBeforeAskingTheService) {
+    // Nothing listens on port 1 of loopback: the service cannot be reached, which ends the program.
+    EnvSetting unreachable("TAMBERLOW_SITE", "http://127.0.0.1:1");
+    EXPECT_EQ(startup_thread_run(ui), 0);
+    EXPECT_EQ(ui.caption, "Tamberlow(V8.0)");
+    EXPECT_EQ(ui.quitCodes, (std::vector<int>{-1}));
+}
+
+} // namespace
