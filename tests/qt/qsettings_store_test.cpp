@@ -55,7 +55,8 @@ TEST(QSettingsStore, AFileOfGarbageOrWrongTypesReadsAsDefaults) {
         << "[General]\ndownload_zhutu=@ByteArray(longer than four bytes)\ndownload_color_image=abc\n"
         << "save_duvari_url=\n\x01\x02 garbage ===\n[broken\n";
     QSettingsStore store(ini(dir));
-    for (const char *name : {"download_zhutu", "download_color_image", "save_duvari_url", "check_desc_img_count"}) {
+    for (const char *name :
+         {"download_zhutu", "download_color_image", "save_duvari_url", "check_desc_img_count"}) {
         int value = 1;
         EXPECT_EQ(store.read_dword(name, &value), 0) << name;
         EXPECT_EQ(value, 1);
