@@ -31,8 +31,9 @@ TEST(AddDialogQt, APastedBlockBecomesARow) {
     EXPECT_EQ(add->geometry(), QRect(396, 218, 138, 25));
 
     dialog.show();
-    field->setPlainText(QString::fromUtf8(u8"春季连衣裙\nhttp://img.example/m1.jpg,,http://img.example/d1.jpg,,"
-                                          u8"https%3A%2F%2Fitem.example%2F1"));
+    field->setPlainText(
+        QString::fromUtf8(u8"春季连衣裙\nhttp://img.example/m1.jpg,,http://img.example/d1.jpg,,"
+                          u8"https%3A%2F%2Fitem.example%2F1"));
     add->click();
     auto *list = qobject_cast<QTreeWidget *>(window.control(ID_ITEM_LIST));
     ASSERT_EQ(list->topLevelItemCount(), 1);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QPixmap>
 
 #include <vector>
@@ -99,6 +100,24 @@ TEST(MainWindowQt, MenuEntriesButtonsAndTheFolderBoxSendTheirIds) {
     qobject_cast<QLineEdit *>(window.control(ID_DOWNLOAD_FOLDER))->setText("/tmp");
     EXPECT_EQ(sent, (std::vector<int>{CMD_SHORTCUT, CMD_ABOUT, CMD_HOME_PAGE, CMD_HELP_PAGE, ID_START,
                                       ID_CHECK_FILTER, ID_DOWNLOAD_FOLDER}));
+}
+
+TEST(MainWindowQt, DeleteInTheListGoesToTheProgramAndNoFurtherWhenTaken) {
+    MainWindowQt window;
+    int asked = 0;
+    bool take = true;
+    window.onListDeleteKey = [&] {
+        asked++;
+        return take;
+    };
+    QWidget *list = window.control(ID_ITEM_LIST);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(window.eventFilter(list, &press));
+    take = false;
+    EXPECT_FALSE(window.eventFilter(list, &press));
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_FALSE(window.eventFilter(list, &other));
+    EXPECT_EQ(asked, 2);
 }
 
 TEST(MainWindowQt, TheWindowClosesOnlyWhenTheProgramAgreesAndTheCloseCommandIsOn) {

@@ -41,7 +41,8 @@ void AddDialogQt::open_modal() {
 }
 
 bool AddDialogQt::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonRelease && field_ != nullptr && watched == static_cast<QPlainTextEdit *>(field_)->viewport())
+    if (event->type() == QEvent::MouseButtonRelease && field_ != nullptr &&
+        watched == static_cast<QPlainTextEdit *>(field_)->viewport())
         static_cast<QPlainTextEdit *>(field_)->selectAll();
     return QDialog::eventFilter(watched, event);
 }

@@ -28,13 +28,17 @@ namespace {
 void wire(MainWindowQt &window, AddDialogQt &dialog) {
     QtUi &ui = window.ui();
     window.onCommand = [&ui, &dialog](int id) {
-        if (id == ID_ADD_ITEM) dialog.open_modal();
-        else if (id == ID_DOWNLOAD_FOLDER) main_window_folder_text_changed(ui);
-        else main_window_command(ui, id);
+        if (id == ID_ADD_ITEM)
+            dialog.open_modal();
+        else if (id == ID_DOWNLOAD_FOLDER)
+            main_window_folder_text_changed(ui);
+        else
+            main_window_command(ui, id);
     };
     window.onListChanged = [&ui] { main_window_list_changed(ui); };
     window.onListContextMenu = [&ui] { main_window_list_right_click(ui); };
     window.onListDoubleClick = [&ui] { main_window_list_double_click(ui); };
+    window.onListDeleteKey = [&ui] { return main_window_list_delete_key(ui); };
     // The close command decides; it ends the program itself (through quit) when the window may close.
     window.onClose = [&ui] {
         main_window_close(ui);
@@ -47,7 +51,8 @@ void wire(MainWindowQt &window, AddDialogQt &dialog) {
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        fputs(u8"tamberlow: 没有图形显示（DISPLAY 未设置）；请在桌面中运行，或用 xvfb-run scripts/run。\n", stderr);
+        fputs(u8"tamberlow: 没有图形显示（DISPLAY 未设置）；请在桌面中运行，或用 xvfb-run scripts/run。\n",
+              stderr);
         return 1;
     }
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -108,6 +109,7 @@ void MainWindowQt::build_list(QWidget *client) {
     connect(list, &QTreeWidget::customContextMenuRequested, this, [this] {
         if (onListContextMenu) onListContextMenu();
     });
+    list->installEventFilter(this);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (onListDoubleClick) onListDoubleClick();
     });
@@ -174,6 +176,13 @@ void MainWindowQt::build_task_controls(QWidget *client) {
     paint_white(log);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     add(ID_LOG, log, client, 6, 492, 733, 140);
+}
+
+bool MainWindowQt::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == control(ID_ITEM_LIST) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && onListDeleteKey && onListDeleteKey())
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindowQt::closeEvent(QCloseEvent *event) {

@@ -29,8 +29,14 @@ class MainWindowQt : public QMainWindow {
     std::function<void()> onListChanged;
     std::function<void()> onListContextMenu;
     std::function<void()> onListDoubleClick;
+    // The Delete key in the item list; true when the program took it (it then goes no further).
+    // Ctrl+A selects every row, and every line of the log pane, by the widgets' own keys.
+    std::function<bool()> onListDeleteKey;
     // Closing the window; the window closes only when this returns true (none set: it closes).
     std::function<bool()> onClose;
+
+    // Takes the item list's Delete key (see onListDeleteKey).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   protected:
     void closeEvent(QCloseEvent *event) override;
