@@ -1,7 +1,13 @@
 // The main window's controls: each at its client position and size, with its caption and initial
 // state, and what the user does reaching the program as the control's command id.
+#include "app/settings_store.h"
+#include "commands/main_window_setup.h"
+#include "items/item_list.h"
+#include "items/item_record.h"
 #include "ui/control_ids.h"
+#include "ui/main_window.h"
 #include "ui/qt/main_window_qt.h"
+#include "ui/task_state.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -136,6 +142,42 @@ TEST(MainWindowQt, TheWindowClosesOnlyWhenTheProgramAgreesAndTheCloseCommandIsOn
     EXPECT_EQ(asked, 1);
     window.ui().close_command_enable(true);
     EXPECT_TRUE(window.close());
+}
+
+} // namespace
+
+namespace {
+
+// The window's control states follow the task state through the program's own refresh, carried out
+// on the real widgets.
+TEST(MainWindowQt, ControlStatesFollowTheTaskState) {
+    MemorySettingsStore settings;
+    settings_install_store(&settings);
+    MainWindowQt window;
+    QtUi &ui = window.ui();
+    main_window_setup(ui);
+    EXPECT_FALSE(window.control(ID_START)->isEnabled()) << "no rows yet";
+    ItemRecord *record = item_record_new();
+    item_list_append(ui, record);
+    item_list_changed(ui);
+    EXPECT_TRUE(window.control(ID_START)->isEnabled());
+    EXPECT_TRUE(window.control(ID_CLEANUP)->isEnabled());
+    EXPECT_FALSE(window.control(ID_MIN_WIDTH)->isEnabled()) << "the filter is off";
+
+    taskState = TASK_RUNNING;
+    refresh_controls(ui);
+    for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
+                   ID_CHECK_FILTER, ID_CHOOSE_FOLDER})
+        EXPECT_FALSE(window.control(id)->isEnabled()) << id;
+    EXPECT_TRUE(window.control(ID_OPEN_FOLDER)->isEnabled()) << "打开 is never touched";
+    taskState = TASK_IDLE;
+    refresh_controls(ui);
+    for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
+                   ID_CHECK_FILTER, ID_CHOOSE_FOLDER})
+        EXPECT_TRUE(window.control(id)->isEnabled()) << id;
+    ui.list_delete(0);
+    item_record_free(record);
+    settings_install_store(nullptr);
 }
 
 } // namespace
