@@ -5,15 +5,13 @@
 #include "platform/fs.h"
 #include "text/charset.h"
 
-#include <cstring>
-
 namespace {
 
 // Environment values are the system's bytes (UTF-8); the program's paths are GBK.
 bool env_as_gbk(const char *name, std::string &out) {
     std::string value;
     if (!platform_getenv(name, value) || value.empty()) return false;
-    if (!utf8_to_gbk_string(value.c_str(), value.size(), out)) out = value;
+    out = utf8_to_gbk_or_same(value);
     return true;
 }
 
@@ -52,8 +50,7 @@ std::string desktop_folder() {
 }
 
 std::string desktop_launcher_text(const char *executablePath) {
-    std::string path;
-    if (!gbk_to_utf8_string(executablePath, strlen(executablePath), path)) path = executablePath;
+    std::string path = gbk_to_utf8_or_same(executablePath);
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += std::string("Name=") + PRODUCT_TITLE + "\n";

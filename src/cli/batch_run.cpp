@@ -4,6 +4,7 @@
 #include "app/settings_store.h"
 #include "cli/batch_ui.h"
 #include "cli/block_files.h"
+#include "download/download_worker.h"
 #include "download/task_control.h"
 #include "items/add_by_data.h"
 #include "items/item_list.h"
@@ -19,12 +20,6 @@
 #include <string>
 
 namespace {
-
-std::string to_gbk(const std::string &utf8) {
-    std::string gbk;
-    if (!utf8_to_gbk_string(utf8.data(), utf8.size(), gbk)) return utf8;
-    return gbk;
-}
 
 // The settings list, as the window reads it; a batch run goes on without it. false when the list
 // says this copy must no longer be used (its message was printed).
@@ -45,7 +40,7 @@ int add_blocks(const CliOptions &options, BatchUi &ui) {
     for (const std::string &file : options.files) {
         std::string bytes;
         if (!block_file_read(file, bytes)) {
-            ui.print_line(to_gbk(file) + "：无法读取文件");
+            ui.print_line(utf8_to_gbk_or_same(file) + "：无法读取文件");
             return -1;
         }
         for (const TextBlock &block : block_file_split(file, bytes)) {
@@ -56,8 +51,8 @@ int add_blocks(const CliOptions &options, BatchUi &ui) {
             std::string refusal = ui.take_refusal();
             for (char &c : refusal)
                 if (c == '\n') c = ' ';
-            ui.print_line(to_gbk(block.file) + "：第 " + std::to_string(block.line) + " 行的数据被拒绝：" +
-                          refusal);
+            ui.print_line(utf8_to_gbk_or_same(block.file) + "：第 " + std::to_string(block.line) +
+                          " 行的数据被拒绝：" + refusal);
         }
     }
     return refused;
@@ -75,18 +70,16 @@ void set_choices(const CliOptions &options, BatchUi &ui) {
     std::string folder = options.to;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    ui.text_set(ID_DOWNLOAD_FOLDER, to_gbk(folder).c_str());
+    ui.text_set(ID_DOWNLOAD_FOLDER, utf8_to_gbk_or_same(folder).c_str());
     ui.text_set(ID_PAUSE, "暂停");
 }
 
-long long chosen_pictures(const CliOptions &options, BatchUi &ui) {
+// The pictures the task's choices take from every row.
+long long chosen_pictures(BatchUi &ui) {
+    DownloadOptions options = task_options();
     long long total = 0;
-    for (int row = 0; row < item_list_count(ui); row++) {
-        const ItemRecord *record = item_list_record_at(ui, row);
-        if (options.main && record->mainImages != nullptr) total += record->mainImages->count;
-        if (options.colour && record->colourImages != nullptr) total += record->colourImages->count;
-        if (options.desc && record->descImages != nullptr) total += record->descImages->count;
-    }
+    for (int row = 0; row < item_list_count(ui); row++)
+        total += item_chosen_pictures(item_list_record_at(ui, row), options);
     return total;
 }
 
@@ -98,6 +91,7 @@ bool run_task(BatchUi &ui) {
     bool started = task_start(ui);
     platform_hold_interrupts(false);
     if (!started) return false;
+    ui.set_picture_total(chosen_pictures(ui));
     bool stopSent = false;
     while (!task_wait_idle(200)) {
         if (!stopSent && platform_interrupts() > 0) {
@@ -160,7 +154,6 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
     }
 
     set_choices(options, ui);
-    ui.set_picture_total(chosen_pictures(options, ui));
     long long startMs = platform_monotonic_ms();
     if (!run_task(ui)) return BATCH_BAD_USAGE;
     print_summary(ui, platform_monotonic_ms() - startMs);

@@ -15,12 +15,6 @@ namespace {
 
 const char CLEAR_LINE[] = "\r\033[K";
 
-std::string to_utf8(const std::string &gbk) {
-    std::string utf8;
-    if (!gbk_to_utf8_string(gbk.data(), gbk.size(), utf8)) return gbk;
-    return utf8;
-}
-
 } // namespace
 
 BatchUi::BatchUi(bool terminal) : terminal_(terminal) {
@@ -45,7 +39,7 @@ void BatchUi::set_picture_total(long long total) {
 
 // Writes GBK text out as UTF-8, keeping the progress line below it.
 void BatchUi::write(const std::string &gbk) {
-    std::string out = to_utf8(gbk);
+    std::string out = gbk_to_utf8_or_same(gbk);
     if (terminal_ && progressShown_) out = CLEAR_LINE + out;
     fwrite(out.data(), 1, out.size(), stdout);
     progressShown_ = false;

@@ -12,17 +12,11 @@ bool blank(const std::string &line) {
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
-// The file's text as GBK: converted from UTF-8, or the bytes as they are when they are not UTF-8.
-std::string as_gbk(const std::string &bytes) {
-    std::string gbk;
-    if (utf8_to_gbk_string(bytes.data(), bytes.size(), gbk)) return gbk;
-    return bytes;
-}
-
 } // namespace
 
 std::vector<TextBlock> block_file_split(const std::string &file, const std::string &bytes) {
-    std::string text = as_gbk(bytes);
+    // UTF-8 text becomes GBK; bytes that are not UTF-8 are taken for GBK as they are.
+    std::string text = utf8_to_gbk_or_same(bytes);
     std::vector<TextBlock> blocks;
     TextBlock current{file, 0, ""};
     int lineNumber = 0;

@@ -9,8 +9,12 @@
 #include "download/download_options.h"
 
 class Ui;
+struct ItemRecord;
 
 // Runs the task; taskState is TASK_RUNNING already (task_start sets it before it starts the worker, so
 // that no second task can start meanwhile). The options are read, never changed. Returns when the task has
 // ended (after Ui::quit(0) when exitWhenDone was set).
 void download_worker(Ui &ui, const DownloadOptions &options);
+
+// How many pictures of the item the options choose: the worker's own count, for progress displays.
+int item_chosen_pictures(const ItemRecord *record, const DownloadOptions &options);

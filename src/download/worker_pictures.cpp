@@ -1,3 +1,4 @@
+#include "download/download_worker.h"
 #include "download/image_header.h"
 #include "download/task_gate.h"
 #include "download/worker_steps.h"
@@ -173,6 +174,15 @@ void save_picture(WorkerTask &task, const WorkerItem &item, PictureCursor &curso
 }
 
 } // namespace
+
+int item_chosen_pictures(const ItemRecord *record, const DownloadOptions &options) {
+    int count = 0;
+    for (int kind = PICTURE_MAIN; kind <= PICTURE_DESC; kind++) {
+        PtrList *list = list_of(record, kind);
+        if (chosen(options, kind) && list != nullptr) count += list->count;
+    }
+    return count;
+}
 
 void worker_save_pictures(WorkerTask &task, WorkerItem &item) {
     PictureCursor cursor;

@@ -37,3 +37,15 @@ bool utf8_to_gbk_string(const char *text, size_t length, std::string &out) {
 bool gbk_to_utf8_string(const char *text, size_t length, std::string &out) {
     return platform_charset_convert_string("GBK", "UTF-8", text, length, out);
 }
+
+std::string utf8_to_gbk_or_same(std::string_view text) {
+    std::string out;
+    if (!utf8_to_gbk_string(text.data(), text.size(), out)) out.assign(text);
+    return out;
+}
+
+std::string gbk_to_utf8_or_same(std::string_view text) {
+    std::string out;
+    if (!gbk_to_utf8_string(text.data(), text.size(), out)) out.assign(text);
+    return out;
+}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // platform_charset_convert: length bytes of input from fromCode to toCode ("GBK", "UTF-8") into
 // output (capacity bytes, terminated; *written bytes). -1 when the input could not be converted to its
@@ -24,3 +25,8 @@
 // The same conversions into a std::string; false when the conversion failed.
 [[nodiscard]] bool utf8_to_gbk_string(const char *text, size_t length, std::string &out);
 [[nodiscard]] bool gbk_to_utf8_string(const char *text, size_t length, std::string &out);
+
+// The conversions the program applies at its edges: the converted text, or the bytes unchanged when
+// they do not convert (text that is not in the source set is passed on as it is).
+std::string utf8_to_gbk_or_same(std::string_view text);
+std::string gbk_to_utf8_or_same(std::string_view text);

@@ -27,6 +27,15 @@ bool starts_with_time(const std::string &text, size_t pos) {
     return pos + 9 <= text.size() && text[pos + 2] == ':' && text[pos + 5] == ':' && text[pos + 8] == ' ';
 }
 
+// Asks every 5 ms, for at most 10 s; true once the condition held.
+template <class Condition> bool poll_until(Condition condition) {
+    for (int waited = 0; waited < 10000; waited += 5) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 } // namespace
 
 void TaskFixture::SetUp() {
@@ -74,22 +83,15 @@ void TaskFixture::run_task() {
 
 void TaskFixture::start_and_wait_running() {
     task_start(ui);
-    for (int waited = 0; waited < 10000; waited += 5) {
-        {
-            std::lock_guard lock(ui.mutex);
-            if (ui.visible[ID_PAUSE]) return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ADD_FAILURE() << "the pause button was never shown";
+    bool shown = poll_until([this] {
+        std::lock_guard lock(ui.mutex);
+        return ui.visible[ID_PAUSE];
+    });
+    if (!shown) ADD_FAILURE() << "the pause button was never shown";
 }
 
 bool TaskFixture::wait_until_held() {
-    for (int waited = 0; waited < 10000; waited += 5) {
-        if (task_worker_held()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return poll_until([] { return task_worker_held(); });
 }
 
 std::vector<std::string> TaskFixture::log_lines() {

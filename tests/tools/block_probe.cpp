@@ -18,15 +18,9 @@
 
 namespace {
 
-std::string to_utf8(const char *gbk) {
-    std::string utf8;
-    if (!gbk_to_utf8_string(gbk, strlen(gbk), utf8)) return gbk;
-    return utf8;
-}
-
 std::string json_text(const char *gbk) {
     std::string out = "\"";
-    for (char c : to_utf8(gbk)) {
+    for (char c : gbk_to_utf8_or_same(gbk)) {
         auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -55,8 +49,7 @@ std::string json_list(const PtrList *list) {
 
 int main() {
     std::string utf8((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    std::string text;
-    if (!utf8_to_gbk_string(utf8.data(), utf8.size(), text)) text = utf8;
+    std::string text = utf8_to_gbk_or_same(utf8);
     text.resize(std::min(text.size(), static_cast<size_t>(ADD_DATA_TEXT_SIZE - 1)));
     char *trimmed = text_trim(text.data());
 

@@ -20,22 +20,17 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <cstring>
 #include <type_traits>
 
 QString qt_from_gbk(const char *gbk) {
-    std::string utf8;
     if (gbk == nullptr) return QString();
-    if (!gbk_to_utf8_string(gbk, strlen(gbk), utf8)) utf8 = gbk;
+    std::string utf8 = gbk_to_utf8_or_same(gbk);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::string qt_to_gbk(const QString &text) {
     QByteArray utf8 = text.toUtf8();
-    std::string gbk;
-    if (!utf8_to_gbk_string(utf8.constData(), static_cast<size_t>(utf8.size()), gbk))
-        gbk.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
-    return gbk;
+    return utf8_to_gbk_or_same(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 QtUi::QtUi(QWidget *window) : window_(window), quit_([](int code) { QCoreApplication::exit(code); }) {}
