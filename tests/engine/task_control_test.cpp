@@ -174,7 +174,9 @@ TEST_F(TaskControl, ClosingARunningOrPausedTaskEndsItAndThenTheProgram) {
             server.await_requests(1);
         }
         main_window_close(ui);
-        {
+        if (!paused) {
+            // The worker is inside the stalled picture: the close itself must not end the program. (A
+            // paused worker has nothing under way and may end the task before this line is reached.)
             std::lock_guard lock(ui.mutex);
             EXPECT_TRUE(ui.quitCodes.empty()) << "the program ends only after the task";
         }
