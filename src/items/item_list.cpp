@@ -112,6 +112,8 @@ void item_list_reset_status(Ui &ui) {
         ui.list_record(row)->status = ITEM_READY;
         ui.list_status_text_set(row, "");
     }
+    // One status throughout now: the clean-up button must not promise a menu its press no longer opens.
+    item_list_update_cleanup_caption(ui);
 }
 
 void item_list_export_addresses(Ui &ui, int status) {

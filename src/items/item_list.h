@@ -33,7 +33,7 @@ void item_list_delete_by_status(Ui &ui, int status);
 void item_list_delete_selected(Ui &ui);
 void item_list_select_all(Ui &ui);
 void item_list_invert_selection(Ui &ui);
-// Every row back to ITEM_READY with an empty status cell.
+// Every row back to ITEM_READY with an empty status cell; the clean-up caption follows.
 void item_list_reset_status(Ui &ui);
 // Asks for a file and writes the page addresses of the rows whose status passes the filter,
 // separated by CR LF, with no trailing line break; logs where they went.

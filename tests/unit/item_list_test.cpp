@@ -79,7 +79,8 @@ TEST_F(ItemListTest, CleanupCaptionFollowsStatuses) {
     EXPECT_EQ(ui.statusParts[0], "1 个宝贝");
 }
 
-TEST_F(ItemListTest, ResetDoesNotRecomputeTheCaption) {
+// A caption left at "清理宝贝 ▼" would clear the whole list at the next press, with no menu.
+TEST_F(ItemListTest, ResetRecomputesTheCaption) {
     add("a", ITEM_DONE);
     add("b", ITEM_READY);
     item_list_update_cleanup_caption(ui);
@@ -87,8 +88,8 @@ TEST_F(ItemListTest, ResetDoesNotRecomputeTheCaption) {
     item_list_reset_status(ui);
     EXPECT_EQ(item_list_record_at(ui, 0)->status, ITEM_READY);
     EXPECT_EQ(ui.rows[0].status, "");
-    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_MENU);
-    EXPECT_FALSE(item_list_statuses_differ(ui)); // the button's press tests the statuses itself
+    EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
+    EXPECT_FALSE(item_list_statuses_differ(ui));
 }
 
 TEST_F(ItemListTest, SelectInvertAndDeleteSelected) {

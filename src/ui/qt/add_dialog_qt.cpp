@@ -3,6 +3,7 @@
 #include "items/add_by_data.h"
 #include "ui/control_ids.h"
 #include "ui/qt/qt_ui.h"
+#include "ui/qt/window_metrics_qt.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 AddDialogQt::AddDialogQt(QWidget *owner, QtUi &ui) : QDialog(owner), ui_(ui) {
+    setFont(shared_ui_font());
     setWindowTitle(QString::fromUtf8(u8"添加宝贝"));
     setFixedSize(ADD_DIALOG_WIDTH, ADD_DIALOG_HEIGHT);
     auto *instruction = new QLabel(QString::fromUtf8(u8"输入宝贝图片的相关数据，一次添加一个宝贝："), this);

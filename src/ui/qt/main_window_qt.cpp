@@ -1,6 +1,7 @@
 #include "ui/qt/main_window_qt.h"
 
 #include "ui/control_ids.h"
+#include "ui/qt/window_metrics_qt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -35,6 +36,7 @@ void paint_white(QWidget *box) {
 } // namespace
 
 MainWindowQt::MainWindowQt() : ui_(this) {
+    setFont(shared_ui_font());
     auto *client = new QWidget(this);
     client->setFixedSize(MAIN_CLIENT_WIDTH, MAIN_CLIENT_HEIGHT);
     setCentralWidget(client);

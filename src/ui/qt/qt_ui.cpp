@@ -2,16 +2,16 @@
 
 #include "text/charset.h"
 #include "ui/control_ids.h"
+#include "ui/qt/message_box_qt.h"
+#include "ui/qt/path_dialog_qt.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -198,27 +198,8 @@ int QtUi::message_box(UiWindow owner, const char *text, const char *caption, UiI
                       bool relabelled) {
     std::string body = text != nullptr ? text : "", title = caption != nullptr ? caption : "";
     return on_gui([&] {
-        static const QMessageBox::Icon ICONS[] = {QMessageBox::NoIcon, QMessageBox::Information,
-                                                  QMessageBox::Warning, QMessageBox::Critical,
-                                                  QMessageBox::Question};
-        QMessageBox box(ICONS[icon], qt_from_gbk(title.c_str()), qt_from_gbk(body.c_str()),
-                        QMessageBox::NoButton, owner_of(owner));
-        std::map<QAbstractButton *, int> answers;
-        auto add = [&](const char *label, QMessageBox::ButtonRole role, int answer) {
-            answers[box.addButton(QString::fromUtf8(label), role)] = answer;
-        };
-        if (buttons == UI_BUTTONS_OK) {
-            add(u8"确定", QMessageBox::AcceptRole, UI_ANSWER_OK);
-        } else {
-            add(u8"是(&Y)", QMessageBox::YesRole, UI_ANSWER_YES);
-            add(relabelled ? u8"不用再提示" : u8"否(&N)", QMessageBox::NoRole, UI_ANSWER_NO);
-            if (buttons == UI_BUTTONS_YES_NO_CANCEL)
-                add(relabelled ? u8"否(&N)" : u8"取消", QMessageBox::RejectRole, UI_ANSWER_CANCEL);
-        }
-        box.exec();
-        auto it = answers.find(box.clickedButton());
-        if (it != answers.end()) return it->second;
-        return buttons == UI_BUTTONS_OK ? static_cast<int>(UI_ANSWER_OK) : static_cast<int>(UI_ANSWER_CANCEL);
+        return message_box_qt(owner_of(owner), qt_from_gbk(body.c_str()), qt_from_gbk(title.c_str()), icon,
+                              buttons, relabelled);
     });
 }
 
@@ -306,28 +287,29 @@ void QtUi::list_ensure_visible(int row) {
 bool QtUi::browse_for_folder(const char *title, std::string &path, bool allowNewFolders) {
     std::string start = path, caption = title != nullptr ? title : "";
     return on_gui([&] {
-        QFileDialog::Options options = QFileDialog::ShowDirsOnly;
-        if (!allowNewFolders) options |= QFileDialog::ReadOnly;
-        QString chosen = QFileDialog::getExistingDirectory(window_.data(), qt_from_gbk(caption.c_str()),
-                                                           qt_from_gbk(start.c_str()), options);
-        if (chosen.isEmpty()) return false;
-        path = qt_to_gbk(chosen);
+        PathDialogQt dialog(window_.data(), PathDialogQt::FOLDER, qt_from_gbk(caption.c_str()),
+                            qt_from_gbk(start.c_str()));
+        if (!allowNewFolders) dialog.setOption(QFileDialog::ReadOnly);
+        if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return false;
+        path = qt_to_gbk(dialog.chosen());
         return true;
     });
 }
 
 bool QtUi::save_file_dialog(const char *title, const UiFileFilter &filter, const char *defaultExtension,
                             std::string &path) {
-    std::string caption = title != nullptr ? title : "";
+    std::string caption = title != nullptr ? title : "", start = path;
     std::string name = filter.name != nullptr ? filter.name : "";
     std::string extension = defaultExtension != nullptr ? defaultExtension : "";
     return on_gui([&] {
-        QFileDialog dialog(window_.data(), qt_from_gbk(caption.c_str()));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(qt_from_gbk(name.c_str()));
-        dialog.setDefaultSuffix(QString::fromUtf8(extension.c_str()));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-        path = qt_to_gbk(dialog.selectedFiles().first());
+        PathDialogQt dialog(window_.data(), PathDialogQt::SAVE_FILE, qt_from_gbk(caption.c_str()),
+                            qt_from_gbk(start.c_str()));
+        // Without a filter of its own the dialog lists every file.
+        dialog.setNameFilter(name.empty() ? QString::fromUtf8(u8"所有文件 (*.*)")
+                                          : qt_from_gbk(name.c_str()));
+        dialog.setDefaultSuffix(qt_from_gbk(extension.c_str()));
+        if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return false;
+        path = qt_to_gbk(dialog.chosen());
         return true;
     });
 }

@@ -1,0 +1,22 @@
+// The desktop program put together: the main window and the add dialog wired to the Qt-free
+// commands, the window filled from the stored settings, shown and centred, then the start-up thread
+// (caption and the settings list, which may end the program) and the desktop shortcut offer. The
+// program's entry and the end-to-end tests build it the same way.
+#pragma once
+
+class AddDialogQt;
+class MainWindowQt;
+
+struct DesktopProgram {
+    MainWindowQt *window; // deletes itself on close; owns the dialog
+    AddDialogQt *dialog;
+};
+
+// Once per process, before the first window: the connection pools and the executable's digest.
+void desktop_program_init();
+
+// Creates, wires, sets up and shows the window. The settings store must be installed.
+DesktopProgram desktop_program_open();
+
+// Starts the start-up thread (detached: it may end the program) and asks about the desktop shortcut.
+void desktop_program_start(DesktopProgram &program);
