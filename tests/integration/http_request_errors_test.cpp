@@ -51,8 +51,10 @@ std::vector<ErrorCase> error_cases() {
     std::string largeForm = "f=";
     largeForm.append(16 * 1024 * 1024, 'p');
     return {
-        {"PeerResetsWhileTheRequestIsSent", USUAL, ConnectionScript().reset(), 1, "socket send() failed", 2,
-         largeForm},
+        // The pause lets the client finish connecting first: a reset that arrives while the connect is
+        // still being checked fails the connect instead, with another message.
+        {"PeerResetsWhileTheRequestIsSent", USUAL, ConnectionScript().stall(300).reset(), 1,
+         "socket send() failed", 2, largeForm},
         {"NotFound", USUAL, answer("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"), 2,
          "404 Not Found - 文件不存在", 2},
         {"ServerError", USUAL, answer("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\nbody"), 2,
