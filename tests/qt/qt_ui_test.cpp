@@ -1,7 +1,10 @@
 // The Qt user interface as the download worker uses it: calls from another thread are carried out on
 // the GUI thread while it keeps running its event loop, texts arrive as GBK and show as Chinese, and a
 // message box waits for its answer.
+#include "qt_test_support.h"
+
 #include "ui/control_ids.h"
+#include "ui/log_pane.h"
 #include "ui/qt/qt_ui.h"
 
 #include <QApplication>
@@ -23,11 +26,6 @@
 #include <thread>
 
 namespace {
-
-// Qt code is compiled with UTF-8 literals; gbk() makes the program's own texts from them.
-std::string gbk(const char *utf8) {
-    return qt_to_gbk(QString::fromUtf8(utf8));
-}
 
 struct Window {
     QWidget window;
@@ -165,3 +163,24 @@ TEST(QtUi, QuitFromAWorkerReachesTheGuiThreadWithItsCode) {
 }
 
 } // namespace
+
+// The log pane's length is the GBK bytes of what it shows, also for Chinese lines, so the pane is
+// emptied at its limit rather than growing without end.
+TEST(QtUi, TheLogPaneStartsAgainOnceItNearsItsLimit) {
+    Window w;
+    std::string line = gbk("正在下载第:1/2 个宝贝 宝贝描述图 10/12"); // 39 bytes, 28 characters
+    int appended = 0;
+    while (w.ui.text_length(ID_LOG) + 20 < LOG_PANE_LIMIT - 1023) {
+        log_append(w.ui, line.c_str());
+        appended++;
+    }
+    int before = w.ui.text_length(ID_LOG);
+    EXPECT_EQ(before, appended * static_cast<int>(line.size() + 11)); // "hh:mm:ss " and CR LF
+    EXPECT_EQ(w.log->document()->blockCount(), appended + 1);
+    log_append(w.ui, line.c_str());
+    log_append(w.ui, line.c_str());
+    EXPECT_LT(w.ui.text_length(ID_LOG), before) << "the pane was emptied";
+    EXPECT_EQ(w.ui.text_length(ID_LOG), qt_to_gbk(w.log->toPlainText()).size() + // one CR per line
+                                            static_cast<size_t>(w.log->document()->blockCount() - 1));
+    EXPECT_TRUE(w.log->toPlainText().endsWith(qs(u8"宝贝描述图 10/12\n")));
+}

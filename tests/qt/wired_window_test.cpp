@@ -13,6 +13,7 @@
 #include "ui/qt/desktop_program.h"
 #include "ui/qt/main_window_qt.h"
 #include "ui/qt/path_dialog_qt.h"
+#include "ui/qt/qsettings_store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -240,6 +241,36 @@ TEST_F(WiredWindow, TheSaveDialogRefusesAPathLongerThanTheProgramTakes) {
     EXPECT_TRUE(message.startsWith(qs(u8"文件路径长度不能大于 259 个字符！\n\n当前文件路径长度：")))
         << message.toStdString();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(fine)));
+}
+
+} // namespace
+
+namespace {
+
+// What the settings file holds shows in the window when it opens: the choices and a Chinese folder
+// name stored as its GBK bytes.
+TEST(StoredChoices, ShowWhenTheWindowOpens) {
+    ScratchDir scratch;
+    std::string folder = scratch.file(u8"图片下载");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    QSettingsStore settings(QString::fromStdString(scratch.file("settings.ini")));
+    std::string stored = gbk(folder.c_str());
+    ASSERT_EQ(
+        settings.write_text(SETTING_DOWNLOAD_FOLDER, stored.c_str(), static_cast<int>(stored.size()) + 1), 1);
+    ASSERT_EQ(settings.write_dword(SETTING_DOWNLOAD_MAIN, 0), 1);
+    ASSERT_EQ(settings.write_dword(SETTING_SAVE_ADDRESS, 1), 1);
+    settings_install_store(&settings);
+    DesktopProgram program = desktop_program_open();
+    auto checked = [&](int id) {
+        return qobject_cast<QAbstractButton *>(program.window->control(id))->isChecked();
+    };
+    EXPECT_EQ(qobject_cast<QLineEdit *>(program.window->control(ID_DOWNLOAD_FOLDER))->text(),
+              QString::fromStdString(folder));
+    EXPECT_FALSE(checked(ID_CHECK_MAIN));
+    EXPECT_TRUE(checked(ID_CHECK_COLOUR)) << "not stored: its default";
+    EXPECT_TRUE(checked(ID_CHECK_ADDRESS_FILE));
+    delete program.window;
+    settings_install_store(nullptr);
 }
 
 } // namespace
