@@ -1,6 +1,7 @@
 #include "commands/desktop_shortcut.h"
 
 #include "app/desktop_launcher.h"
+#include "app/program_folder.h"
 #include "platform/fs.h"
 #include "ui/ui.h"
 
@@ -9,11 +10,7 @@ bool shortcut_places_find(ShortcutPlaces *places) {
     if (!platform_executable_path(executable, sizeof executable)) return false;
     std::string desktop = desktop_folder();
     if (desktop.empty()) return false;
-    std::string programFolder = executable;
-    size_t cut = programFolder.rfind(PATH_SEPARATOR);
-    programFolder = cut == std::string::npos ? "."
-                    : cut == 0               ? PATH_SEPARATOR_TEXT
-                                             : programFolder.substr(0, cut);
+    std::string programFolder = program_folder_of(executable);
     places->launcherPath = desktop + PATH_SEPARATOR_TEXT + DESKTOP_LAUNCHER_NAME;
     places->declinedPath = programFolder +
                            (programFolder.back() == PATH_SEPARATOR ? "" : PATH_SEPARATOR_TEXT) +

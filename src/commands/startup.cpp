@@ -1,11 +1,23 @@
 #include "commands/startup.h"
 
+#include "app/program_folder.h"
+#include "app/site.h"
 #include "app/version.h"
 #include "platform/fs.h"
 #include "remote/remote_settings.h"
 #include "ui/ui.h"
 
 #include <cstdio>
+
+bool startup_check_unpacked(Ui &ui, const std::string &programFolder) {
+    if (!program_folder_in_archive(programFolder)) return true;
+    ui.message_box(
+        UI_MAIN_WINDOW,
+        "请不要直接从压缩包中启动软件，请先解压缩后再启动软件。\n\n点击[确定]按钮，查看正确的解压缩方式。",
+        "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+    ui.open_address(site_address("/unzip.html").c_str());
+    return false;
+}
 
 int startup_thread_run(Ui &ui) {
     char caption[64];

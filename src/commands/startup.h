@@ -4,7 +4,14 @@
 
 #include "commands/desktop_shortcut.h"
 
+#include <string>
+
 class Ui;
+
+// Before the window opens: false when the program runs from inside an archive viewer's temporary
+// folder (program_folder_in_archive), after telling the user to unpack it first and opening the
+// site's page on unpacking; the program then ends with exit code -1.
+bool startup_check_unpacked(Ui &ui, const std::string &programFolder);
 
 // The start-up thread: the caption "Tamberlow(V8.0)", then the settings service (remote_settings_fetch),
 // which may end the program. Returns remote_settings_fetch's result (1 start-up goes on, 0 ending).

@@ -76,7 +76,8 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
         }
     });
 
-    DesktopProgram program = desktop_program_open();
+    DesktopProgram program{};
+    ASSERT_TRUE(desktop_program_open(program));
     MainWindowQt *window = program.window;
     int quitCode = -99;
     window->ui().set_quit_handler([&](int code) { quitCode = code; });

@@ -39,7 +39,7 @@ class WiredWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         settings_install_store(&settings);
-        program = desktop_program_open();
+        ASSERT_TRUE(desktop_program_open(program));
         window = program.window;
         list = qobject_cast<QTreeWidget *>(window->control(ID_ITEM_LIST));
     }
@@ -260,7 +260,8 @@ TEST(StoredChoices, ShowWhenTheWindowOpens) {
     ASSERT_EQ(settings.write_dword(SETTING_DOWNLOAD_MAIN, 0), 1);
     ASSERT_EQ(settings.write_dword(SETTING_SAVE_ADDRESS, 1), 1);
     settings_install_store(&settings);
-    DesktopProgram program = desktop_program_open();
+    DesktopProgram program{};
+    ASSERT_TRUE(desktop_program_open(program));
     auto checked = [&](int id) {
         return qobject_cast<QAbstractButton *>(program.window->control(id))->isChecked();
     };

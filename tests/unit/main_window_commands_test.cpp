@@ -1,4 +1,5 @@
 #include "app/desktop_launcher.h"
+#include "app/program_folder.h"
 #include "app/settings_store.h"
 #include "commands/desktop_shortcut.h"
 #include "commands/list_notifications.h"
@@ -686,6 +687,52 @@ TEST_F(WindowCommands, StartupThreadSetsTheCaptionBeforeAskingTheService) {
     EXPECT_EQ(startup_thread_run(ui), 0);
     EXPECT_EQ(ui.caption, "Tamberlow(V8.0)");
     EXPECT_EQ(ui.quitCodes, (std::vector<int>{-1}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramFolder, IsTheExecutablesFolderAndARootKeepsItsSeparator) {
+    struct Case {
+        const char *executable, *folder;
+    } cases[] = {
+        {"/opt/tamberlow/tamberlow", "/opt/tamberlow"},
+        {"/tamberlow", "/"},
+        {"tamberlow", "."},
+        {"C:/tamberlow.exe", "C:/"}, // a drive root keeps its separator
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(program_folder_of(c.executable), c.folder) << c.executable;
+}
+
+TEST(ProgramFolder, AnArchiveViewersTemporaryFolderIsRecognised) {
+    struct Case {
+        const char *folder;
+        bool inArchive;
+    } cases[] = {
+        {"C:\\Users\\x\\AppData\\Local\\Temp\\Rar$EXa0.123", true},
+        {"C:\\Users\\x\\AppData\\Local\\Temp\\7zO4C1.tmp", false}, // no "$"
+        {"D:\\Shop$\\tamberlow", false},                           // "$" but no Temp folder
+        {"/tmp/Rar$EXa0.123", false},                              // a POSIX path never is
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(program_folder_in_archive(c.folder), c.inArchive) << c.folder;
+}
+
+TEST(StartupUnpacked, FromAnArchiveTheUserIsToldToUnpackAndShownHow) {
+    FakeUi ui;
+    EnvSetting site("TAMBERLOW_SITE", "http://127.0.0.1:8808");
+    EXPECT_TRUE(startup_check_unpacked(ui, "/opt/tamberlow"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(startup_check_unpacked(ui, "C:\\Users\\x\\AppData\\Local\\Temp\\Rar$EXa0.123"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(
+        ui.messages[0].text,
+        "请不要直接从压缩包中启动软件，请先解压缩后再启动软件。\n\n点击[确定]按钮，查看正确的解压缩方式。");
+    EXPECT_EQ(ui.messages[0].caption, "提示");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
+    EXPECT_EQ(ui.openedAddresses, std::vector<std::string>{"http://127.0.0.1:8808/unzip.html"});
 }
 
 } // namespace

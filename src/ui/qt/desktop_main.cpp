@@ -29,7 +29,8 @@ int main(int argc, char **argv) {
     static QSettingsStore settings;
     settings_install_store(&settings);
     desktop_program_init();
-    DesktopProgram program = desktop_program_open();
+    DesktopProgram program{};
+    if (!desktop_program_open(program)) std::quick_exit(-1);
     desktop_program_start(program);
 
     int code = app.exec();

@@ -1,6 +1,7 @@
 #include "ui/qt/desktop_program.h"
 
 #include "app/digest.h"
+#include "app/program_folder.h"
 #include "commands/desktop_shortcut.h"
 #include "commands/list_notifications.h"
 #include "commands/main_window_commands.h"
@@ -46,14 +47,19 @@ void desktop_program_init() {
     compute_executable_digest();
 }
 
-DesktopProgram desktop_program_open() {
+bool desktop_program_open(DesktopProgram &program) {
     auto *window = new MainWindowQt;
+    if (!startup_check_unpacked(window->ui(), program_folder())) {
+        delete window;
+        return false;
+    }
     auto *dialog = new AddDialogQt(window, window->ui());
     wire(*window, *dialog);
     main_window_setup(window->ui());
     window->show();
     centre_on_screen(window);
-    return {window, dialog};
+    program = {window, dialog};
+    return true;
 }
 
 void desktop_program_start(DesktopProgram &program) {
