@@ -123,6 +123,10 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     EXPECT_EQ(stored.value(SETTING_SAVE_ADDRESS).toInt(), 1);
     EXPECT_TRUE(window->close() == false) << "the program ends through quit, not by closing the window";
     EXPECT_EQ(quitCode, 0);
+    char folder[260] = "";
+    int size = sizeof folder;
+    ASSERT_EQ(settings.read_text(SETTING_DOWNLOAD_FOLDER, folder, &size), 1) << "written at the close";
+    EXPECT_STREQ(folder, downloads.path().c_str());
 
     item_list_delete_by_status(window->ui(), STATUS_ANY);
     delete window;
