@@ -127,6 +127,27 @@ char *file_name_clean(char *text) {
     return text;
 }
 
+char *file_name_avoid_reserved(char *name, bool windowsRules) {
+    if (name == nullptr || !windowsRules) return name;
+    // The devices, and whether a digit 1-9 follows their letters.
+    static const struct {
+        const char *letters;
+        bool numbered;
+    } devices[] = {{"CON", false}, {"PRN", false}, {"AUX", false},
+                   {"NUL", false}, {"COM", true},  {"LPT", true}};
+    size_t stem = strcspn(name, ".");
+    for (const auto &device : devices) {
+        if (stem != (device.numbered ? 4u : 3u) || !text_starts_with_nocase(name, device.letters)) continue;
+        if (device.numbered && (name[3] < '1' || name[3] > '9')) continue;
+        memset(name, '-', stem);
+        break;
+    }
+    // A dot or a space is never the second byte of a GBK character.
+    for (size_t end = strlen(name); end > 0 && (name[end - 1] == '.' || name[end - 1] == ' '); end--)
+        name[end - 1] = '-';
+    return name;
+}
+
 const char *image_extension_for(const char *address) {
     char extension[EXTENSION_MAX + 1];
     if (url_get_extension(address, extension, EXTENSION_MAX) == nullptr) return ".jpg";
@@ -144,6 +165,7 @@ int item_folder_path(const char *downloadFolder, const char *title, OutputPath &
     // ".", ".." and "..." would name the download folder, its parent, or a name some systems refuse.
     if (name[0] != '\0' && strspn(name, ".") == strlen(name)) memset(name, '-', strlen(name));
     fit_name(name, PLATFORM_NAME_MAX);
+    file_name_avoid_reserved(name, PLATFORM_WINDOWS_NAMES);
     return format_path(out, "%s%s%s", downloadFolder, PATH_SEPARATOR_TEXT, name);
 }
 

@@ -24,6 +24,14 @@ char *file_name_sanitize(char *text);
 // a separator or vanish when the name is converted. The length stays the same. Returns text.
 char *file_name_clean(char *text);
 
+// With windowsRules, changes a cleaned name that Windows would not take as it stands, keeping its
+// length: a device name it reserves (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 in any case, alone or
+// before an extension) has those letters replaced by "-", and dots or spaces at the end of the name
+// become "-" (Windows would strip them and so mix the name up with another). Writing a picture to
+// "NUL.jpg" would report it saved while it went nowhere. Without windowsRules the name is unchanged.
+// Returns name.
+char *file_name_avoid_reserved(char *name, bool windowsRules);
+
 // The extension for a picture saved from address: ".png", ".gif" or ".bmp" when the address's
 // extension is that (ignoring ASCII case), otherwise ".jpg". Returns a constant text.
 const char *image_extension_for(const char *address);

@@ -2,6 +2,8 @@
 
 #include "base/alloc.h"
 #include "base/diagnostics.h"
+#include "platform/env.h"
+#include "platform/trust_store.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <string>
 
 namespace {
 
@@ -17,6 +20,38 @@ constexpr size_t TLS_READ_BUFFER_SIZE = 65536;
 std::once_flag contextOnce;
 SSL_CTX *sharedContext = nullptr;
 
+// One certificate of the system's root store into OpenSSL's trust store. A certificate OpenSSL
+// cannot read is passed over; one it already holds (from SSL_CERT_FILE, say) is no error.
+void add_root(const unsigned char *der, size_t length, void *context) {
+    X509 *cert = d2i_X509(nullptr, &der, static_cast<long>(length));
+    if (cert == nullptr) {
+        ERR_clear_error();
+        return;
+    }
+    if (X509_STORE_add_cert(static_cast<X509_STORE *>(context), cert) != 1) ERR_clear_error();
+    X509_free(cert);
+}
+
+// The certificates a server's chain may end in: the system's, and the file SSL_CERT_FILE names.
+void load_trusted_roots(SSL_CTX *context) {
+    if (PLATFORM_TLS_DEFAULT_PATHS_ARE_SYSTEM) {
+        // The system's CA bundle, or SSL_CERT_FILE / SSL_CERT_DIR when they are set.
+        if (SSL_CTX_set_default_verify_paths(context) != 1) ERR_clear_error();
+    } else {
+        std::string file;
+        if (platform_getenv("SSL_CERT_FILE", file) && !file.empty() &&
+            SSL_CTX_load_verify_file(context, file.c_str()) != 1) {
+            ERR_clear_error();
+            diag_print("SSL_CERT_FILE (%s) could not be read as PEM certificates; it is ignored\n",
+                       file.c_str());
+        }
+    }
+    // OpenSSL does not read the Windows certificate store by itself.
+    if (platform_for_each_root_certificate(add_root, SSL_CTX_get_cert_store(context)) < 0)
+        diag_print(
+            "the system's root certificate store could not be opened: only SSL_CERT_FILE is trusted\n");
+}
+
 // Loading the trust store costs tens of milliseconds, a new connection on a made context only
 // microseconds: one context serves every connection of the process.
 SSL_CTX *shared_context() {
@@ -24,7 +59,7 @@ SSL_CTX *shared_context() {
         SSL_CTX *context = SSL_CTX_new(TLS_client_method());
         if (context == nullptr) return;
         SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
-        if (SSL_CTX_set_default_verify_paths(context) != 1) ERR_clear_error();
+        load_trusted_roots(context);
         SSL_CTX_set_mode(context, SSL_MODE_AUTO_RETRY);
         // Servers that end an unframed body by closing without close_notify are common; the
         // exchange's own framing rules decide whether a body is complete.

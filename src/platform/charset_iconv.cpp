@@ -69,17 +69,3 @@ int platform_charset_convert(const char *fromCode, const char *toCode, const cha
     if (!ok) return -1;
     return rc == static_cast<size_t>(-1) ? 0 : static_cast<int>(rc);
 }
-
-bool platform_charset_convert_string(const char *fromCode, const char *toCode, const char *text,
-                                     size_t length, std::string &out) {
-    // Twice the input plus one byte holds either direction: GBK never needs more bytes than UTF-8 for
-    // a character, and UTF-8 needs at most three bytes for a two-byte GBK character.
-    std::string buffer(length * 2 + 1, '\0');
-    size_t written = 0;
-    if (platform_charset_convert(fromCode, toCode, text, length, buffer.data(), buffer.size(), &written) ==
-        -1)
-        return false;
-    buffer.resize(written);
-    out.swap(buffer);
-    return true;
-}

@@ -15,6 +15,14 @@ inline constexpr const char *PATH_SEPARATOR_TEXT = "/";
 // Longest GBK path the program forms (a 260-byte buffer holds it with its terminating zero).
 inline constexpr int PATH_MAX_GBK = 259;
 
+// Whether the system's own file-name rules apply: names it reserves for devices (CON, NUL, COM1...)
+// and names that end with a dot or a space, which Windows opens as the device or strips.
+#ifdef _WIN32
+inline constexpr bool PLATFORM_WINDOWS_NAMES = true;
+#else
+inline constexpr bool PLATFORM_WINDOWS_NAMES = false;
+#endif
+
 // Longest file or folder name the file system takes, in bytes of its system form (UTF-8 on Linux).
 inline constexpr int PLATFORM_NAME_MAX = 255;
 

@@ -1,19 +1,26 @@
 // The socket calls of the program: IPv4 name resolution, a connect bounded in time, time-outs on
-// sends and receives, a send that delivers every byte, receive and close. This file is the only
-// place that talks to the operating system's socket interface; a Winsock version replaces
-// socket_posix.cpp and keeps this header (PlatformSocket then becomes SOCKET).
+// sends and receives, a send that delivers every byte, receive and close. This header is the only
+// way to the operating system's socket interface: socket_posix.cpp implements it over POSIX sockets,
+// socket_win.cpp over Winsock (where PlatformSocket is SOCKET and error codes are WSAGetLastError's).
 //
 // A closed peer never raises a signal: SIGPIPE is ignored once per process, the first time a
-// socket is connected (and sends use MSG_NOSIGNAL besides).
+// socket is connected (and sends use MSG_NOSIGNAL besides). On Windows the first call of any of these
+// functions starts Winsock 2.2 for the process.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#ifdef _WIN32
+// Winsock's SOCKET (an unsigned handle of pointer width), without including winsock2.h here.
+using PlatformSocket = uintptr_t;
+inline constexpr PlatformSocket PLATFORM_NO_SOCKET = ~static_cast<uintptr_t>(0); // INVALID_SOCKET
+#else
 using PlatformSocket = int;
 
 // The value that stands for "no socket". 0 is a valid socket handle and means nothing special.
 inline constexpr PlatformSocket PLATFORM_NO_SOCKET = -1;
+#endif
 
 // Resolves a host name (or dotted IPv4 text) to its first IPv4 address, in network byte order.
 // 1 on success, 0 when the name does not resolve to any IPv4 address.

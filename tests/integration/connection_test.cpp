@@ -1,17 +1,14 @@
 #include "net/connection.h"
+#include "platform/env.h"
 #include "support/scripted_server.h"
+#include "support/test_socket.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include <arpa/inet.h>
 #include <cstdlib>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,42 +18,32 @@ struct ErrorText {
 
 // A loopback port on which nothing listens.
 int closed_port() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
+    int port = 0;
+    std::string error;
+    PlatformSocket listener = test_listen("127.0.0.1", 0, &port, error);
+    if (listener == PLATFORM_NO_SOCKET) ADD_FAILURE() << "no loopback port: " << error;
+    test_close(listener);
+    return port;
 }
 
-// A listener whose accept queue is full: the kernel answers no further connection attempt.
+// A listener whose accept queue is full: Linux answers no further connection attempt.
 class FullListener {
   public:
     FullListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        listen(fd_, 0);
-        socklen_t size = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        filler_ = socket(AF_INET, SOCK_STREAM, 0);
-        connect(filler_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        std::string error;
+        listener_ = test_listen("127.0.0.1", 0, &port_, error, 0);
+        if (listener_ == PLATFORM_NO_SOCKET) ADD_FAILURE() << "no loopback listener: " << error;
+        filler_ = test_connect_loopback(port_);
     }
     ~FullListener() {
-        close(filler_);
-        close(fd_);
+        test_close(filler_);
+        test_close(listener_);
     }
     unsigned short port() const { return static_cast<unsigned short>(port_); }
 
   private:
-    int fd_ = -1;
-    int filler_ = -1;
+    PlatformSocket listener_ = PLATFORM_NO_SOCKET;
+    PlatformSocket filler_ = PLATFORM_NO_SOCKET;
     int port_ = 0;
 };
 
@@ -119,7 +106,7 @@ TEST_F(ConnectionPools, PutForAKeyNeverAskedForClosesTheConnection) {
     // The server accepts in this process: once it has, it cannot be handed the number closed below.
     ASSERT_EQ(server.connections(), 1);
     socket_pool_put("never-asked", 1, s);
-    EXPECT_EQ(fcntl(s, F_GETFD), -1); // the descriptor was closed, not left open in no list
+    EXPECT_FALSE(test_socket_is_open(s)); // it was closed, not left open in no list
 }
 
 struct ConnectFailure {
@@ -154,10 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Names with a leading "-" fail inside the resolver, without a query leaving the machine.
         ConnectFailure{"Unresolvable", "-nowhere.example", false, "无法解析域名: -nowhere.example"},
         ConnectFailure{"EmptyHost", "", false, "无法解析域名: "},
-        ConnectFailure{"Refused", "127.0.0.1", true, "连接服务器失败(被拒绝或不可达), 错误码:111"}),
+        ConnectFailure{"Refused", "127.0.0.1", true, "连接服务器失败(被拒绝或不可达), 错误码:" REFUSED_CODE}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConnectTimeout, AServerThatTakesNoConnectionFailsAfterTenSeconds) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses a connection to a full listener at once; only Linux lets it wait";
+#endif
     FullListener listener;
     ErrorText e;
     auto started = std::chrono::steady_clock::now();
@@ -170,8 +160,8 @@ TEST(ConnectTimeout, AServerThatTakesNoConnectionFailsAfterTenSeconds) {
 
 TEST(SettingsServiceFallback, UnresolvedNameOfTheServiceUsesTheConfiguredAddress) {
     ScriptedServer server({ConnectionScript().await_close()});
-    setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-test", 1);
-    setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", "127.0.0.1", 1);
+    platform_setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-test");
+    platform_setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", "127.0.0.1");
     ErrorText e;
     auto port = static_cast<unsigned short>(server.port());
     TcpSocket s = tcp_connect("-settings.tamberlow-test", port, e.text);
@@ -180,11 +170,11 @@ TEST(SettingsServiceFallback, UnresolvedNameOfTheServiceUsesTheConfiguredAddress
     ErrorText other;
     EXPECT_EQ(tcp_connect("-settings.elsewhere-test", port, other.text), TCP_SOCKET_NONE);
     EXPECT_STREQ(other.text, "无法解析域名: -settings.elsewhere-test");
-    setenv("TAMBERLOW_SETTINGS_DOMAIN", "", 1);
+    platform_setenv("TAMBERLOW_SETTINGS_DOMAIN", "");
     ErrorText off;
     EXPECT_EQ(tcp_connect("-settings.tamberlow-test", port, off.text), TCP_SOCKET_NONE);
-    unsetenv("TAMBERLOW_SETTINGS_DOMAIN");
-    unsetenv("TAMBERLOW_SETTINGS_FALLBACK_IP");
+    platform_setenv("TAMBERLOW_SETTINGS_DOMAIN", nullptr);
+    platform_setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", nullptr);
     EXPECT_EQ(server.connections(), 1);
 }
 

@@ -11,7 +11,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <thread>
 #include <tuple>
 
@@ -28,8 +30,8 @@ std::string message(const Result &r) {
     return r->errorMessage != nullptr ? r->errorMessage : "(none)";
 }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
+std::string read_file(const std::string &utf8Path) {
+    std::ifstream in(std::filesystem::u8path(utf8Path), std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
@@ -38,8 +40,8 @@ std::string read_file(const std::string &path) {
 // The names in a folder, sorted.
 std::vector<std::string> names_in(const std::string &folder) {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+        names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -179,13 +181,17 @@ TEST_F(HttpDownload, OutputNamesUpToTheFileSystemLimitAreWritten) {
     const struct {
         std::string gbkName;
         std::string diskName; // UTF-8
+        bool belowMaxPath;    // Windows limits the whole path to 259 UTF-16 units, folder included
     } cases[] = {
-        {std::string(247, 'n') + ".jpg", std::string(247, 'n') + ".jpg"},
-        {std::string(251, 'n') + ".jpg", std::string(251, 'n') + ".jpg"},
+        {std::string(247, 'n') + ".jpg", std::string(247, 'n') + ".jpg", false},
+        {std::string(251, 'n') + ".jpg", std::string(251, 'n') + ".jpg", false},
         // 172 GBK bytes, 255 bytes on disk: the limit applies to the disk's form of the name.
-        {repeated("红", 83) + "-1.jpg", repeated(u8"红", 83) + "-1.jpg"},
+        {repeated("红", 83) + "-1.jpg", repeated(u8"红", 83) + "-1.jpg", true},
     };
     for (const auto &c : cases) {
+#ifdef _WIN32
+        if (!c.belowMaxPath) continue;
+#endif
         ScriptedServer server({ConnectionScript().read_request().send(with_length("long")).await_close()});
         ScratchDir dir;
         Result r = download(server.url("/n.jpg"), dir.file(c.gbkName));
@@ -211,15 +217,19 @@ TEST_F(HttpDownload, NameThatCannotTakeAFileFailsBeforeAnyRequest) {
     const struct {
         const char *label;
         std::string name; // in the scratch folder, which holds the folder "sub" and the file "f"
+        bool onWindows;   // a name's limit there is 255 UTF-16 units, not 255 UTF-8 bytes
     } cases[] = {
-        {"missing folder", "no/such/folder/x.jpg"},
-        {"an existing folder", "sub"},
-        {"an existing folder, written with a closing separator", "sub/"},
-        {"folder part that is a file", "f/x.jpg"},
-        {"name one byte too long", std::string(252, 'n') + ".jpg"},
-        {"GBK name whose disk form is one byte too long", repeated("红", 84) + ".jpg"},
+        {"missing folder", "no/such/folder/x.jpg", true},
+        {"an existing folder", "sub", true},
+        {"an existing folder, written with a closing separator", "sub/", true},
+        {"folder part that is a file", "f/x.jpg", true},
+        {"name one byte too long", std::string(252, 'n') + ".jpg", true},
+        {"GBK name whose disk form is one byte too long", repeated("红", 84) + ".jpg", false},
     };
     for (const auto &c : cases) {
+#ifdef _WIN32
+        if (!c.onWindows) continue;
+#endif
         ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
         ScratchDir dir;
         std::filesystem::create_directory(dir.file("sub"));
@@ -265,6 +275,9 @@ TEST_F(HttpDownload, AddressTooLongForTheHeadIsRefused) {
 }
 
 TEST_F(HttpDownload, FailedWriteIsReportedAndTheFileRemoved) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file size limit (RLIMIT_FSIZE) is a POSIX facility";
+#else
     // A file-size limit makes the disk refuse bytes past it, as a full disk would.
     const struct {
         const char *label;
@@ -292,6 +305,7 @@ TEST_F(HttpDownload, FailedWriteIsReportedAndTheFileRemoved) {
         EXPECT_EQ(names_in(dir.path()), Names{}) << c.label;
     }
     signal(SIGXFSZ, SIG_DFL);
+#endif
 }
 
 TEST_F(HttpDownload, FailedRenameIsReportedAndTheTemporaryFileRemoved) {

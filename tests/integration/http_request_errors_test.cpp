@@ -1,6 +1,7 @@
 #include "http_cases.h"
 #include "net/connection.h"
 #include "net/http_request.h"
+#include "support/test_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(RequestRetries, FailedConnectIsRetriedAndKeepsItsMessage) {
     }
     Result r = get("http://127.0.0.1:" + std::to_string(port) + "/", 1, 0);
     EXPECT_EQ(r->errorType, HTTP_ERR_CONNECT);
-    EXPECT_EQ(message(r), "连接服务器失败(被拒绝或不可达), 错误码:111");
+    EXPECT_EQ(message(r), std::string("连接服务器失败(被拒绝或不可达), 错误码:") + REFUSED_CODE);
     EXPECT_EQ(r->header, nullptr);
 }
 
@@ -183,7 +184,8 @@ TEST_F(RequestRetries, DeadPooledConnectionIsReplacedByTheRetry) {
 TEST_F(RequestRetries, AnswerThatNeverComesFailsAfterTheReceiveTimeOut) {
     ScriptedServer server({ConnectionScript().read_request().stall(30000)});
     Result r = get(server.url("/slow"), 0, 0);
-    EXPECT_EQ(message(r), "文件大小:-1, 实际接收到的文件大小:0, ret:-1, errno:11");
+    EXPECT_EQ(message(r),
+              std::string("文件大小:-1, 实际接收到的文件大小:0, ret:-1, errno:") + TIMED_OUT_CODE);
 }
 
 // ---- redirects ----

@@ -1,18 +1,11 @@
 #include "support/scripted_server.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <csignal>
+#include "support/test_socket.h"
+
 #include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <stdexcept>
-#include <strings.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 ConnectionScript &ConnectionScript::read_request() {
     steps.push_back({Step::READ_REQUEST, {}, WHOLE, 0});
@@ -45,7 +38,7 @@ ConnectionScript &ConnectionScript::reset() {
 }
 
 struct ScriptedServer::Peer {
-    int fd = -1;
+    PlatformSocket fd = PLATFORM_NO_SOCKET;
     SSL *ssl = nullptr;
     int index = 0;
 };
@@ -78,30 +71,15 @@ size_t content_length_of(const std::string &head) {
 ScriptedServer::ScriptedServer(std::vector<ConnectionScript> scripts, const TlsIdentity *tls, int port,
                                const std::string &address)
     : scripts_(std::move(scripts)), address_(address) {
-    signal(SIGPIPE, SIG_IGN);
     if (scripts_.empty()) scripts_.push_back(ConnectionScript());
     if (tls != nullptr) tlsContext_ = make_server_context(*tls);
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    inet_pton(AF_INET, address_.c_str(), &where.sin_addr);
-    where.sin_port = htons(static_cast<uint16_t>(port));
-    // A fixed port (443) may be held for a moment by another suite on this machine: wait for it.
-    int bound = bind(listener_, reinterpret_cast<sockaddr *>(&where), sizeof where);
-    for (int tries = 0; bound != 0 && errno == EADDRINUSE && port != 0 && tries < 600; tries++) {
-        usleep(100000);
-        bound = bind(listener_, reinterpret_cast<sockaddr *>(&where), sizeof where);
-    }
-    if (bound != 0 || listen(listener_, 64) != 0) {
-        ::close(listener_);
+    // A fixed port (443) may be held for a moment by another suite on this machine: it is waited for.
+    std::string error;
+    listener_ = test_listen(address_, port, &port_, error);
+    if (listener_ == PLATFORM_NO_SOCKET) {
         if (tlsContext_ != nullptr) SSL_CTX_free(static_cast<SSL_CTX *>(tlsContext_));
-        throw std::runtime_error("scripted server: cannot listen: " + std::string(strerror(errno)));
+        throw std::runtime_error("scripted server: cannot listen: " + error);
     }
-    socklen_t size = sizeof where;
-    getsockname(listener_, reinterpret_cast<sockaddr *>(&where), &size);
-    port_ = ntohs(where.sin_port);
     acceptor_ = std::thread([this] { accept_loop(); });
 }
 
@@ -114,7 +92,7 @@ ScriptedServer::~ScriptedServer() {
     acceptor_.join();
     for (auto &worker : workers_)
         worker.join();
-    ::close(listener_);
+    test_close(listener_);
     if (tlsContext_ != nullptr) SSL_CTX_free(static_cast<SSL_CTX *>(tlsContext_));
 }
 
@@ -141,25 +119,21 @@ std::string ScriptedServer::request(size_t i) const {
 int ScriptedServer::connections() const {
     // A completed connection waits in the listener until the acceptor takes it.
     for (int i = 0; i < 2000; i++) {
-        pollfd p{listener_, POLLIN, 0};
-        if (poll(&p, 1, 0) == 0 && !accepting_) break;
-        usleep(1000);
+        if (!test_wait_readable(listener_, 0) && !accepting_) break;
+        test_sleep_us(1000);
     }
     return accepted_.load();
 }
 
 void ScriptedServer::accept_loop() {
     while (!stopping_) {
-        pollfd p{listener_, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) continue;
+        if (!test_wait_readable(listener_, 20)) continue;
         accepting_ = true;
-        int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        PlatformSocket fd = test_accept(listener_);
+        if (fd == PLATFORM_NO_SOCKET) {
             accepting_ = false;
             continue;
         }
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto peer = std::make_shared<Peer>();
         peer->fd = fd;
         peer->index = accepted_++;
@@ -170,24 +144,22 @@ void ScriptedServer::accept_loop() {
 }
 
 // Waits for the socket to be readable; false when the server stops first.
-static bool wait_readable(const std::atomic<bool> &stopping, int fd, SSL *ssl) {
+static bool wait_readable(const std::atomic<bool> &stopping, PlatformSocket fd, SSL *ssl) {
     if (ssl != nullptr && SSL_pending(ssl) > 0) return true;
     while (!stopping) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 20) > 0) return true;
+        if (test_wait_readable(fd, 20)) return true;
     }
     return false;
 }
 
-static long peer_read(SSL *ssl, int fd, char *into, size_t size) {
+static long peer_read(SSL *ssl, PlatformSocket fd, char *into, size_t size) {
     if (ssl != nullptr) return SSL_read(ssl, into, static_cast<int>(size));
-    return recv(fd, into, size, 0);
+    return test_recv(fd, into, size);
 }
 
-static bool peer_write(SSL *ssl, int fd, const char *data, size_t size) {
+static bool peer_write(SSL *ssl, PlatformSocket fd, const char *data, size_t size) {
     while (size > 0) {
-        long sent = ssl != nullptr ? SSL_write(ssl, data, static_cast<int>(size))
-                                   : send(fd, data, size, MSG_NOSIGNAL);
+        long sent = ssl != nullptr ? SSL_write(ssl, data, static_cast<int>(size)) : test_send(fd, data, size);
         if (sent <= 0) return false;
         data += sent;
         size -= static_cast<size_t>(sent);
@@ -198,10 +170,9 @@ static bool peer_write(SSL *ssl, int fd, const char *data, size_t size) {
 void ScriptedServer::serve(std::shared_ptr<Peer> peer, const ConnectionScript &script) {
     bool open = true;
     if (tlsContext_ != nullptr) {
-        timeval limit{15, 0};
-        setsockopt(peer->fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        test_set_receive_timeout(peer->fd, 15000);
         peer->ssl = SSL_new(static_cast<SSL_CTX *>(tlsContext_));
-        SSL_set_fd(peer->ssl, peer->fd);
+        SSL_set_fd(peer->ssl, static_cast<int>(peer->fd));
         open = SSL_accept(peer->ssl) == 1;
         ERR_clear_error();
     }
@@ -213,7 +184,7 @@ void ScriptedServer::serve(std::shared_ptr<Peer> peer, const ConnectionScript &s
         if (open) SSL_shutdown(peer->ssl);
         SSL_free(peer->ssl);
     }
-    if (peer->fd >= 0) ::close(peer->fd);
+    if (peer->fd != PLATFORM_NO_SOCKET) test_close(peer->fd);
 }
 
 bool ScriptedServer::wait_ms(int milliseconds) {
@@ -229,7 +200,7 @@ bool ScriptedServer::run_step(Peer &peer, const ConnectionScript::Step &step) {
     case ConnectionScript::Step::SEND: {
         size_t piece = step.delivery.pieceSize == 0 ? step.bytes.size() : step.delivery.pieceSize;
         for (size_t at = 0; at < step.bytes.size(); at += piece) {
-            if (at > 0 && step.delivery.pauseUs > 0) usleep(static_cast<useconds_t>(step.delivery.pauseUs));
+            if (at > 0 && step.delivery.pauseUs > 0) test_sleep_us(static_cast<long>(step.delivery.pauseUs));
             if (stopping_ || !peer_write(peer.ssl, peer.fd, step.bytes.data() + at,
                                          std::min(piece, step.bytes.size() - at)))
                 return false;
@@ -248,8 +219,7 @@ bool ScriptedServer::run_step(Peer &peer, const ConnectionScript::Step &step) {
     case ConnectionScript::Step::CLOSE:
         return false;
     case ConnectionScript::Step::RESET: {
-        linger abort{1, 0};
-        setsockopt(peer.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        test_reset_on_close(peer.fd);
         return false;
     }
     }

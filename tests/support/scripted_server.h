@@ -6,6 +6,8 @@
 // Stopping (destructor) wakes every stall and read and joins every thread.
 #pragma once
 
+#include "platform/socket.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -89,7 +91,7 @@ class ScriptedServer {
 
     std::vector<ConnectionScript> scripts_;
     void *tlsContext_ = nullptr;
-    int listener_ = -1;
+    PlatformSocket listener_ = PLATFORM_NO_SOCKET;
     int port_ = 0;
     std::string address_;
     std::atomic<int> accepted_{0};

@@ -1,6 +1,7 @@
 #include "support/test_tls_identities.h"
 
-#include <arpa/inet.h>
+#include "platform/socket.h"
+
 #include <cstdio>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -33,9 +34,9 @@ void add_extension(X509 *certificate, X509 *issuer, int nid, const std::string &
 std::string alt_names(const std::vector<std::string> &names) {
     std::string text;
     for (const auto &name : names) {
-        in_addr ignored;
+        uint32_t ignored;
         if (!text.empty()) text += ",";
-        text += (inet_pton(AF_INET, name.c_str(), &ignored) == 1 ? "IP:" : "DNS:") + name;
+        text += (platform_parse_ipv4(name.c_str(), &ignored) ? "IP:" : "DNS:") + name;
     }
     return text;
 }

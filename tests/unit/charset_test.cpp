@@ -5,11 +5,35 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace {
 
+#ifdef _WIN32
+// The system's own strict conversion of one character through the code page API (936 for GBK);
+// false when the character has no mapping.
+bool library_convert(const char *from, const char *to, const std::string &in, std::string &out) {
+    UINT fromPage = strcmp(from, "GBK") == 0 ? 936 : CP_UTF8;
+    UINT toPage = strcmp(to, "GBK") == 0 ? 936 : CP_UTF8;
+    wchar_t wide[8];
+    int units =
+        MultiByteToWideChar(fromPage, MB_ERR_INVALID_CHARS, in.data(), static_cast<int>(in.size()), wide, 8);
+    // The user-defined codes, which 936 maps to the private use area, are no GBK characters here.
+    if (units <= 0 || (wide[0] >= 0xE000 && wide[0] <= 0xF8FF)) return false;
+    char buffer[16];
+    BOOL usedDefault = FALSE;
+    int bytes = WideCharToMultiByte(toPage, 0, wide, units, buffer, sizeof buffer, nullptr,
+                                    toPage == CP_UTF8 ? nullptr : &usedDefault);
+    if (bytes <= 0 || usedDefault) return false;
+    out.assign(buffer, static_cast<size_t>(bytes));
+    return true;
+}
+#else
 // The C library's own strict conversion of one character; false when the character has no mapping.
 bool library_convert(const char *from, const char *to, const std::string &in, std::string &out) {
     iconv_t cd = iconv_open(to, from);
@@ -25,6 +49,7 @@ bool library_convert(const char *from, const char *to, const std::string &in, st
     out.assign(buffer, static_cast<size_t>(outPtr - buffer));
     return true;
 }
+#endif
 
 TEST(Charset, EveryGbkCharacterMatchesTheLibraryConversion) {
     // Walk every two-byte GBK code; each one the library maps to Unicode must come back from
@@ -46,7 +71,9 @@ TEST(Charset, EveryGbkCharacterMatchesTheLibraryConversion) {
             characters++;
         }
     }
-    ASSERT_GT(characters, 21000); // glibc maps 21791 two-byte GBK codes; a missing table shows here
+    // glibc and code page 936 both map 21791 two-byte GBK codes (936's user-defined codes left out);
+    // a missing table shows here.
+    EXPECT_EQ(characters, 21791);
     int length = -1;
     char *converted = utf8_to_gbk(utf8All.c_str(), &length);
     ASSERT_NE(converted, nullptr);
@@ -79,6 +106,32 @@ TEST(Charset, CharactersGbkLacksAreDroppedNotFailed) {
         EXPECT_EQ(length, static_cast<int>(strlen(c.gbk)));
         free(out);
     }
+}
+
+// Where glibc's GBK and code page 936 could part: the user-defined codes and 0xFF, which 936 maps to
+// private use characters and glibc rejects, are invalid GBK in both builds; the euro sign is 0x80 and
+// the dashes and middle dot sit where both tables put them.
+TEST(Charset, BothBuildsReadTheSameGbk) {
+    struct Case {
+        const char *gbk;
+        const char *utf8; // null: not GBK text
+    } cases[] = {
+        {"\xAA\xA1", nullptr},    {"\xFE\xFE", nullptr},    {"\xA1\x40", nullptr},
+        {"a\xFF", nullptr},       {"\xD6", nullptr},        {"\x80", u8"\u20AC"},
+        {"\xA1\xA4", u8"\u00B7"}, {"\xA1\xAA", u8"\u2014"}, {"\xA8\x44", u8"\u2015"},
+    };
+    for (const Case &c : cases) {
+        std::string utf8;
+        EXPECT_EQ(gbk_to_utf8_string(c.gbk, strlen(c.gbk), utf8), c.utf8 != nullptr) << c.gbk;
+        if (c.utf8 != nullptr) {
+            EXPECT_EQ(utf8, c.utf8);
+        }
+    }
+    std::string gbk;
+    ASSERT_TRUE(
+        utf8_to_gbk_string(u8"a\uE000\uF8F5\u30FB\u20ACb", strlen(u8"a\uE000\uF8F5\u30FB\u20ACb"), gbk));
+    EXPECT_EQ(gbk, "a\x80"
+                   "b");
 }
 
 TEST(Charset, FailuresLetCallersFallBack) {

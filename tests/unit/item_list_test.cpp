@@ -166,6 +166,9 @@ TEST_F(ItemListTest, ExportCancelledOrUncreatable) {
 }
 
 TEST_F(ItemListTest, ExportToAFullDiskIsReportedNotLogged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that refuses every write, as /dev/full does";
+#endif
     FILE *probe = fopen("/dev/full", "wb");
     if (probe == nullptr) GTEST_SKIP() << "/dev/full is not available here";
     fclose(probe);

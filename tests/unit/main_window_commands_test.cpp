@@ -621,9 +621,11 @@ TEST_F(ShortcutOffer, ThreeAnswers) {
             EXPECT_EQ(ui.messages[1].caption, "提示");
             EXPECT_EQ(ui.messages[1].icon, UI_ICON_INFORMATION);
             EXPECT_EQ(read_file(places.launcherPath), desktop_launcher_text(places.executablePath.c_str()));
+#ifndef _WIN32 // Windows has no execute right to check
             struct stat info;
             ASSERT_EQ(stat(places.launcherPath.c_str(), &info), 0);
             EXPECT_TRUE(info.st_mode & S_IXUSR) << "desktops start only executable launchers";
+#endif
         }
     }
 }

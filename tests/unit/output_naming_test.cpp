@@ -23,8 +23,8 @@ std::string sanitized(std::string text) {
 
 std::vector<std::string> entries(const std::string &folder) {
     std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto &entry : fs::directory_iterator(fs::u8path(folder)))
+        names.push_back(entry.path().filename().u8string());
     return names;
 }
 
@@ -68,6 +68,61 @@ TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
     }
 }
 
+TEST(FileNameAvoidReserved, WindowsDeviceNamesAndEndingDotsBecomeDashesElsewhereNothingChanges) {
+    struct Case {
+        const char *in, *windows;
+    } cases[] = {
+        {"CON", "---"},
+        {"con", "---"},
+        {"Nul.jpg", "---.jpg"},       // before an extension the device is still opened
+        {"aux.tar.gz", "---.tar.gz"}, // the part before the first dot counts
+        {"PRN", "---"},
+        {"COM1", "----"},
+        {"lpt9.txt", "----.txt"},
+        {"COM0", "COM0"}, // only 1-9 are devices
+        {"COM10", "COM10"},
+        {"LPT", "LPT"},
+        {"CONSOLE", "CONSOLE"},
+        {"ACON", "ACON"},
+        {"红色CON", "红色CON"},
+        {"abc.", "abc-"},
+        {"abc. .", "abc---"}, // every dot and space at the end
+        {"a.b", "a.b"},
+        {"红色.", "红色-"},
+        {"NUL.", "----"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        std::string windows = c.in;
+        std::string elsewhere = c.in;
+        EXPECT_EQ(file_name_avoid_reserved(windows.data(), true), windows.data());
+        EXPECT_EQ(windows, c.windows) << c.in;
+        file_name_avoid_reserved(elsewhere.data(), false);
+        EXPECT_EQ(elsewhere, c.in);
+    }
+}
+
+// The item folder of a title that names a device: on Windows it would open the device ("NUL" takes
+// every picture and keeps none), so there it gets a folder of its own; elsewhere the name is fine.
+TEST(ItemFolder, DeviceNamedTitlesGetARealFolderOnWindows) {
+    struct Case {
+        const char *title, *windowsName, *otherName;
+    } cases[] = {
+        {"NUL", "---", "NUL"},
+        {"com3.txt", "----.txt", "com3.txt"},
+        {"夏装.", u8"夏装-", u8"夏装."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        ScratchDir dir;
+        OutputPath folder;
+        ASSERT_EQ(item_folder_prepare(dir.path().c_str(), c.title, folder), 1);
+        EXPECT_EQ(entries(dir.path()),
+                  std::vector<std::string>{PLATFORM_WINDOWS_NAMES ? c.windowsName : c.otherName});
+        EXPECT_TRUE(platform_is_directory(folder));
+    }
+}
+
 TEST(ImageExtensionFor, PicksByAddressExtension) {
     struct Case {
         const char *address, *ext;
@@ -91,7 +146,7 @@ TEST(ItemFolder, TitleWithSeparatorAppearsOnDiskAsUtf8Name) {
     OutputPath folder;
     ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "红色/白色", folder), 1);
     EXPECT_EQ(std::string(folder), dir.path() + "/" + "红色-白色");
-    EXPECT_TRUE(fs::is_directory(dir.path() + "/" + u8"红色-白色"));
+    EXPECT_TRUE(fs::is_directory(fs::u8path(dir.path() + "/" + u8"红色-白色")));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{u8"红色-白色"});
 }
 
@@ -107,31 +162,32 @@ TEST(ItemFolder, EqualTitlesShareOneFolderAndEmptyTitleIsTheDownloadFolder) {
 }
 
 // Whatever the title, the item folder is one new folder directly inside the download folder, under the
-// cleaned name.
+// cleaned name (on Windows a name never ends with a dot: see FileNameAvoidReserved).
 TEST(ItemFolder, DotsAndBrokenCharactersStayInsideTheDownloadFolder) {
     struct Case {
-        const char *title, *utf8Name;
+        const char *title, *utf8Name, *windowsName;
     } cases[] = {
-        {".", "-"},
-        {"..", "--"},
-        {"...", "---"},
-        {". .", ".-."},
-        {"\xA1.", "-."},
-        {"\xA1.\xA1.", "-.-."},
-        {"\xA1/..\xA1/..\xA1/x", "--..--..--x"},
-        {".\xAA\xA1.", ".--."},
-        {"\xAA\xA1", "--"},
-        {"女装\xC5", u8"女装-"},
+        {".", "-", "-"},
+        {"..", "--", "--"},
+        {"...", "---", "---"},
+        {". .", ".-.", ".--"},
+        {"\xA1.", "-.", "--"},
+        {"\xA1.\xA1.", "-.-.", "-.--"},
+        {"\xA1/..\xA1/..\xA1/x", "--..--..--x", "--..--..--x"},
+        {".\xAA\xA1.", ".--.", ".---"},
+        {"\xAA\xA1", "--", "--"},
+        {"女装\xC5", u8"女装-", u8"女装-"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         ScratchDir dir;
         OutputPath folder;
         ASSERT_EQ(item_folder_prepare(dir.path().c_str(), c.title, folder), 1);
-        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{c.utf8Name});
+        const std::string name = PLATFORM_WINDOWS_NAMES ? c.windowsName : c.utf8Name;
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{name});
         char native[1024];
         ASSERT_EQ(platform_native_path(folder, native, sizeof native), 1);
-        EXPECT_TRUE(fs::equivalent(native, dir.path() + "/" + c.utf8Name)) << native;
+        EXPECT_TRUE(fs::equivalent(fs::u8path(native), fs::u8path(dir.path() + "/" + name))) << native;
     }
 }
 
@@ -191,7 +247,8 @@ TEST(OutputFileName, BrokenColourNamesStayInsideTheItemFolder) {
         FILE *file = platform_fopen(path, "wb");
         ASSERT_NE(file, nullptr) << colours[i];
         fclose(file);
-        EXPECT_TRUE(fs::is_regular_file(std::string(folder) + "/" + utf8Names[i])) << utf8Names[i];
+        EXPECT_TRUE(fs::is_regular_file(fs::u8path(std::string(folder) + "/" + utf8Names[i])))
+            << utf8Names[i];
     }
     EXPECT_EQ(entries(folder).size(), 4u);
     EXPECT_EQ(entries(dir.path()).size(), 1u);

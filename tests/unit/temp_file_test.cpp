@@ -43,8 +43,8 @@ TEST(TempFile, CallersOnSeveralThreadsEachGetANewShortFileInTheFolder) {
                   ->size(),
               40u);
     size_t onDisk = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_TRUE(names.count(entry.path().filename()) == 1) << entry.path();
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::u8path(dir.path()))) {
+        EXPECT_TRUE(names.count(entry.path().filename().u8string()) == 1) << entry.path().u8string();
         EXPECT_EQ(entry.file_size(), 0u);
         onDisk++;
     }
@@ -59,10 +59,11 @@ TEST(TempFile, GoesIntoTheGbkFolderOfTheNameAndFailsWithoutOne) {
     PlatformFile file(platform_create_temp_file((folder + "/颜色分类-1.jpg").c_str(), path));
     ASSERT_TRUE(file);
     EXPECT_EQ(path.rfind(folder + "/.tmp-", 0), 0u) << path;
-    EXPECT_EQ(fputs("written", file.get()), 1);
+    EXPECT_GE(fputs("written", file.get()), 0); // any non-negative value is success
     file.reset();
     EXPECT_EQ(platform_file_size(path.c_str()), 7);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() + u8"/红色/" + path.substr(folder.size() + 1)));
+    EXPECT_TRUE(std::filesystem::exists(
+        std::filesystem::u8path(dir.path() + u8"/红色/" + path.substr(folder.size() + 1))));
 
     std::string untouched = "unchanged";
     EXPECT_FALSE(PlatformFile(platform_create_temp_file((dir.path() + "/missing/x.jpg").c_str(), untouched)));

@@ -1,0 +1,79 @@
+#include "platform/charset.h"
+
+#include "platform/wide_win.h"
+
+#include <cstring>
+#include <string>
+
+// The code page API in place of iconv: "GBK" is code page 936 and "UTF-8" is CP_UTF8, whatever the
+// system's own code page is. The input is decoded strictly into UTF-16 (invalid input fails, as with
+// iconv), then encoded one character at a time, so that a character the target cannot hold is
+// dropped instead of being replaced by a question mark.
+
+namespace {
+
+// Code page 936 gives its user-defined codes (the 2149 pairs of AAA1-AFFE, F8A1-FEFE and A140-A7A0)
+// and the single byte 0xFF characters of Unicode's private use area; glibc's GBK, the Linux build's
+// converter, has no such codes and rejects them. They stand for no character anyone can read, so here
+// too they are not GBK text: on decoding they make the input invalid, on encoding they are dropped.
+// With that the two converters agree on every one- and two-byte code and every character of the BMP.
+bool is_user_defined(wchar_t c) {
+    return c >= 0xE000 && c <= 0xF8FF;
+}
+
+// The code page of one of the program's character-set names, or 0 for any other name.
+UINT code_page_of(const char *name) {
+    if (name == nullptr) return 0;
+    if (_stricmp(name, "GBK") == 0 || _stricmp(name, "CP936") == 0) return 936;
+    if (_stricmp(name, "UTF-8") == 0 || _stricmp(name, "UTF8") == 0) return CP_UTF8;
+    return 0;
+}
+
+// Encodes one character (one or two UTF-16 units) into out; returns the bytes, 0 when the code page
+// has no such character.
+int encode_one(UINT codePage, const wchar_t *character, int units, char *out, int room) {
+    if (codePage == CP_UTF8) {
+        return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, character, units, out, room, nullptr,
+                                   nullptr);
+    }
+    BOOL usedDefault = FALSE;
+    int bytes = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, character, units, out, room, nullptr,
+                                    &usedDefault);
+    return usedDefault ? 0 : bytes;
+}
+
+} // namespace
+
+int platform_charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length,
+                             char *output, size_t capacity, size_t *written) {
+    if (written != nullptr) *written = 0;
+    if (output == nullptr || capacity == 0) return -1;
+    output[0] = '\0';
+    UINT from = code_page_of(fromCode);
+    UINT to = code_page_of(toCode);
+    if (from == 0 || to == 0) return -1;
+
+    std::wstring wide;
+    bool ok = wide_from(from, input, length, wide);
+    for (size_t at = 0; ok && from == 936 && at < wide.size(); at++) {
+        if (is_user_defined(wide[at])) ok = false;
+    }
+    size_t count = 0;
+    for (size_t at = 0; ok && at < wide.size();) {
+        int units = (IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size()) ? 2 : 1;
+        char encoded[8];
+        int bytes = encode_one(to, wide.data() + at, units, encoded, sizeof encoded);
+        at += static_cast<size_t>(units);
+        if (bytes <= 0 || (to == 936 && is_user_defined(wide[at - static_cast<size_t>(units)])))
+            continue; // the target set has no such character: dropped
+        if (count + static_cast<size_t>(bytes) > capacity - 1) {
+            ok = false; // no room: the input cannot be converted to its end
+            break;
+        }
+        memcpy(output + count, encoded, static_cast<size_t>(bytes));
+        count += static_cast<size_t>(bytes);
+    }
+    output[count] = '\0';
+    if (written != nullptr) *written = count;
+    return ok ? 0 : -1;
+}
