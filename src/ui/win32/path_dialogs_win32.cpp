@@ -115,7 +115,7 @@ int CALLBACK browser_callback(HWND dialog, UINT message, LPARAM lParam, LPARAM) 
 
 bool browse_for_folder_win32(HWND owner, const char *title, std::string &path, bool allowNewFolders) {
     settle_browser_size();
-    browser.initialPath = wide_from_gbk(path);
+    browser.initialPath = wide_path_from_gbk(path);
     std::wstring caption = wide_from_gbk(title != nullptr ? title : "");
     wchar_t displayName[MAX_PATH] = L"";
     BROWSEINFOW info{};
@@ -135,7 +135,7 @@ bool browse_for_folder_win32(HWND owner, const char *title, std::string &path, b
     bool hasPath = SHGetPathFromIDListW(chosen, folder) != FALSE;
     CoTaskMemFree(chosen);
     if (!hasPath) return false;
-    std::string gbk = gbk_from_wide(folder);
+    std::string gbk = gbk_path_from_wide(folder);
     std::string refusal = folder_path_refusal(gbk);
     if (!refusal.empty()) {
         message_box_win32(owner, refusal.c_str(), path_message_caption(), UI_ICON_ERROR, UI_BUTTONS_OK,
@@ -157,7 +157,7 @@ bool save_file_dialog_win32(HWND owner, const char *title, const char *filterNam
     }
     filter += L'\0';
     std::vector<wchar_t> file(4096, L'\0');
-    std::wstring proposed = wide_from_gbk(path);
+    std::wstring proposed = wide_path_from_gbk(path);
     proposed.copy(file.data(), file.size() - 1);
     std::wstring caption = wide_from_gbk(title != nullptr ? title : "");
     std::wstring extension = wide_from_gbk(defaultExtension != nullptr ? defaultExtension : "");
@@ -172,7 +172,7 @@ bool save_file_dialog_win32(HWND owner, const char *title, const char *filterNam
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     dialog.lpstrDefExt = extension.c_str();
     if (!GetSaveFileNameW(&dialog)) return false;
-    std::string gbk = gbk_from_wide(file.data());
+    std::string gbk = gbk_path_from_wide(file.data());
     std::string refusal = save_path_refusal(gbk);
     if (!refusal.empty()) {
         message_box_win32(owner, refusal.c_str(), path_message_caption(), UI_ICON_ERROR, UI_BUTTONS_OK,

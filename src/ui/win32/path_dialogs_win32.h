@@ -1,6 +1,6 @@
 // The system's folder browser and save dialog, with the program's path rules: every path the
 // program forms fits 259 GBK bytes, so a longer choice is refused with a message that says why and
-// what to do (ui/path_limits.h). Paths cross as GBK.
+// what to do (ui/path_limits.h). Paths cross as GBK with the program's "/" separators.
 #pragma once
 
 #include <string>

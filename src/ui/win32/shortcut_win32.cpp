@@ -24,16 +24,16 @@ template <class T> struct Com {
 std::string windows_desktop_folder() {
     wchar_t folder[MAX_PATH] = L"";
     if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_DESKTOP, FALSE)) return std::string();
-    return gbk_from_wide(folder);
+    return gbk_path_from_wide(folder);
 }
 
 int windows_shortcut_write(const char *shortcutPath, const char *executablePath) {
     if (shortcutPath == nullptr || executablePath == nullptr || shortcutPath[0] == '\0' ||
         executablePath[0] == '\0')
         return 0;
-    std::wstring target = wide_from_gbk(executablePath);
-    std::wstring folder = wide_from_gbk(program_folder_of(executablePath));
-    std::wstring link = wide_from_gbk(shortcutPath);
+    std::wstring target = wide_path_from_gbk(executablePath);
+    std::wstring folder = wide_path_from_gbk(program_folder_of(executablePath));
+    std::wstring link = wide_path_from_gbk(shortcutPath);
     Com<IShellLinkW> shell;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void **>(&shell.p))))

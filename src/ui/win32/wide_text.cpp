@@ -47,3 +47,17 @@ std::string gbk_from_wide(std::wstring_view wide) {
     }
     return out;
 }
+
+std::wstring wide_path_from_gbk(std::string_view gbkPath) {
+    std::wstring wide = wide_from_gbk(gbkPath);
+    for (wchar_t &unit : wide)
+        if (unit == L'/') unit = L'\\';
+    return wide;
+}
+
+std::string gbk_path_from_wide(std::wstring_view widePath) {
+    std::wstring wide(widePath);
+    for (wchar_t &unit : wide)
+        if (unit == L'\\') unit = L'/';
+    return gbk_from_wide(wide);
+}

@@ -97,7 +97,7 @@ bool launched(HINSTANCE result) {
 std::wstring browser_probe_file() {
     static const std::wstring probe = [] {
         std::string folder = program_folder();
-        std::wstring wide = wide_from_gbk(folder == "." ? std::string() : folder);
+        std::wstring wide = wide_path_from_gbk(folder == "." ? std::string() : folder);
         return wide.empty() ? std::wstring(L"temp.html") : wide + L"\\temp.html";
     }();
     HANDLE file = CreateFileW(probe.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -126,6 +126,6 @@ void open_in_browser(const char *address) {
 }
 
 void open_in_file_manager(const char *folder) {
-    std::wstring wide = wide_from_gbk(folder != nullptr ? folder : "");
+    std::wstring wide = wide_path_from_gbk(folder != nullptr ? folder : "");
     ShellExecuteW(nullptr, L"open", L"explorer.exe", wide.c_str(), nullptr, SW_SHOWNORMAL);
 }

@@ -1,0 +1,255 @@
+// Works the real tamberlow.exe from outside, as a user would, for the window's smoke test
+// (scripts/windows-window-smoke) under Wine: answers the desktop shortcut question after checking its
+// relabelled buttons, waits for the caption the start-up thread sets once the settings list was read,
+// checks the controls' places, opens the add dialog, pastes a data block into it, adds the item,
+// checks the list and the status bar, and closes the program. Two pauses let the script photograph
+// the dialog and the main window: the driver makes a marker file and waits until the script has
+// removed it. Exit code 0 when every check held; each failed check is printed.
+//   window_driver.exe <block file> <dialog marker> <main window marker>
+#include "ui/control_ids.h"
+#include "ui/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void check(bool held, const char *what) {
+    if (!held) {
+        ++failures;
+        printf("window_driver: FAILED: %s\n", what);
+    }
+}
+
+// Polls condition every 100 ms for up to seconds; true once it holds.
+template <class F> bool wait_for(F condition, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (condition()) return true;
+        Sleep(100);
+    }
+    return condition();
+}
+
+// Whether the window's text is expected (compared in a buffer: GCC 12 warns falsely about
+// std::wstring temporaries made from these literals).
+bool text_is(HWND window, const wchar_t *expected) {
+    wchar_t buffer[512] = L"";
+    if (window != nullptr)
+        SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                            nullptr);
+    return wcscmp(buffer, expected) == 0;
+}
+
+HWND descendant(HWND parent, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            if (GetDlgCtrlID(child) != s->id) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND child_with_text(HWND parent, const wchar_t *text) {
+    HWND child = nullptr;
+    while ((child = FindWindowExW(parent, child, nullptr, nullptr)) != nullptr)
+        if (text_is(child, text)) return child;
+    return nullptr;
+}
+
+// A control's rectangle in its parent's client coordinates.
+RECT place_of(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+void check_place(HWND control, int x, int y, int width, int height, const char *what) {
+    if (control == nullptr) {
+        check(false, what);
+        return;
+    }
+    RECT rect = place_of(control);
+    bool held = rect.left == x && rect.top == y && rect.right - rect.left == width &&
+                rect.bottom - rect.top == height;
+    if (!held)
+        printf("window_driver: %s is at %ld,%ld %ldx%ld, not %d,%d %dx%d\n", what, rect.left, rect.top,
+               rect.right - rect.left, rect.bottom - rect.top, x, y, width, height);
+    check(held, what);
+}
+
+// Waits until the script has removed the marker (it has taken its picture).
+void pause_for_picture(const std::wstring &marker) {
+    HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    check(wait_for([&] { return GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES; }, 60),
+          "the script took its picture");
+}
+
+void click(HWND owner, HWND button) {
+    PostMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+void answer_shortcut_question() {
+    HWND question = nullptr;
+    if (!wait_for([&] { return (question = FindWindowW(L"#32770", L"询问")) != nullptr; }, 90)) {
+        check(false, "the desktop shortcut question appeared");
+        return;
+    }
+    Sleep(300);
+    check(text_is(GetDlgItem(question, IDNO), L"不用再提示"), "the question's No button reads 不用再提示");
+    check(text_is(GetDlgItem(question, IDCANCEL), L"否(&N)"), "the question's Cancel button reads 否(&N)");
+    check(!text_is(GetDlgItem(question, IDYES), L""), "the question's Yes button keeps its label");
+    click(question, GetDlgItem(question, IDCANCEL)); // not this time
+    check(wait_for([&] { return !IsWindow(question); }, 10), "the question closed");
+}
+
+void check_main_window(HWND main) {
+    const struct {
+        int id, x, y, width, height;
+        const char *what;
+    } places[] = {
+        {ID_ITEM_LIST, 6, 10, 598, 264, "item list"},
+        {ID_ADD_ITEM, 610, 10, 130, 25, "添加宝贝"},
+        {ID_SELECT_ALL, 610, 109, 130, 25, "全选"},
+        {ID_INVERT_SELECTION, 610, 144, 130, 25, "反选"},
+        {ID_DELETE_SELECTED, 610, 179, 130, 25, "删除选中的宝贝"},
+        {ID_EXPORT_ADDRESSES, 610, 214, 130, 25, "导出宝贝地址"},
+        {ID_CLEANUP, 610, 249, 130, 25, "clean-up button"},
+        {ID_DOWNLOAD_GROUP, 6, 287, 598, 56, "下载 group"},
+        {ID_CHECK_MAIN, 30, 11, 73, 17, "宝贝主图 in its panel"},
+        {ID_CHECK_COLOUR, 168, 11, 85, 17, "颜色分类图 in its panel"},
+        {ID_CHECK_DESC, 315, 11, 85, 17, "宝贝描述图 in its panel"},
+        {ID_CHECK_ADDRESS_FILE, 463, 11, 116, 17, "保存宝贝地址 in its panel"},
+        {ID_FILTER_GROUP, 6, 356, 734, 56, "过滤 group"},
+        {ID_CHECK_FILTER, 30, 7, 171, 17, "filter check box in its panel"},
+        {ID_MIN_WIDTH, 206, 7, 33, 20, "minimum width box"},
+        {ID_MIN_HEIGHT, 256, 7, 33, 20, "minimum height box"},
+        {ID_DOWNLOAD_FOLDER, 82, 426, 522, 20, "download folder box"},
+        {ID_CHOOSE_FOLDER, 610, 423, 62, 25, "选择"},
+        {ID_OPEN_FOLDER, 678, 423, 62, 25, "打开"},
+        {ID_START, 610, 292, 130, 51, "开始下载"},
+        {ID_PAUSE, 610, 292, 62, 51, "暂停"},
+        {ID_STOP, 678, 292, 62, 51, "停止"},
+        {ID_LOG, 6, 492, 733, 140, "log pane"},
+    };
+    for (const auto &p : places)
+        check_place(descendant(main, p.id), p.x, p.y, p.width, p.height, p.what);
+    check(!IsWindowVisible(descendant(main, ID_PAUSE)) && !IsWindowVisible(descendant(main, ID_STOP)),
+          "暂停 and 停止 are hidden while no task runs");
+    check(!IsWindowEnabled(descendant(main, ID_START)), "开始下载 is disabled while the list is empty");
+    check(text_is(descendant(main, ID_MIN_WIDTH), L"200"), "the minimum width box reads 200");
+
+    RECT client;
+    GetClientRect(main, &client);
+    check(client.right == 750, "the client area is 750 wide");
+    HWND status = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+    check(status != nullptr, "the main window has a status bar");
+    if (status != nullptr) {
+        RECT bar = place_of(status);
+        check(bar.top >= 632 && bar.bottom == client.bottom, "the status bar sits below the log pane");
+        check(text_is(status, L"0 个宝贝"), "the status bar reads 0 个宝贝");
+    }
+}
+
+void add_item(HWND main, const std::wstring &block, const std::wstring &dialogMarker) {
+    click(main, descendant(main, ID_ADD_ITEM));
+    HWND dialog = nullptr;
+    if (!wait_for(
+            [&] {
+                dialog = FindWindowW(L"Add_Duvari_Images_URL", nullptr);
+                return dialog != nullptr && IsWindowVisible(dialog);
+            },
+            20)) {
+        check(false, "the add dialog opened");
+        return;
+    }
+    check(text_is(dialog, L"添加宝贝"), "the add dialog's caption is 添加宝贝");
+    check(!IsWindowEnabled(main), "the main window is disabled while the dialog shows");
+    RECT client;
+    GetClientRect(dialog, &client);
+    check(client.right == 549 && client.bottom == 258, "the add dialog's client area is 549 x 258");
+    HWND field = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    HWND add = child_with_text(dialog, L"添加到宝贝列表");
+    check_place(field, 14, 44, 518, 156, "data field");
+    check_place(add, 396, 218, 138, 25, "添加到宝贝列表");
+    check_place(FindWindowExW(dialog, nullptr, L"SysLink", nullptr), 386, 15, 168, 21, "data page link");
+    if (field == nullptr || add == nullptr) return;
+    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(block.c_str()), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    pause_for_picture(dialogMarker);
+    click(dialog, add);
+    check(wait_for([&] { return !IsWindowVisible(dialog); }, 20),
+          "the dialog closed after the item was added");
+    check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5), "the main window is enabled again");
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv) {
+    if (argc != 4) {
+        printf("usage: window_driver.exe <block file> <dialog marker> <main window marker>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::wstring block;
+    {
+        std::string utf8 = bytes.str();
+        int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+        block.resize(static_cast<size_t>(units));
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), block.data(), units);
+    }
+    check(!block.empty(), "the data block was read");
+
+    answer_shortcut_question();
+    HWND main = nullptr;
+    check(wait_for(
+              [&] {
+                  main = FindWindowW(L"CodeBlocksWindowsApp", nullptr);
+                  return main != nullptr && text_is(main, L"Tamberlow(V8.0)");
+              },
+              60),
+          "the main window's caption reads Tamberlow(V8.0)");
+    if (main == nullptr) return 1;
+    check_main_window(main);
+    add_item(main, block, argv[2]);
+
+    HWND list = descendant(main, ID_ITEM_LIST);
+    check(wait_for([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, 10),
+          "the list has one item");
+    HWND status = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+    check(text_is(status, L"1 个宝贝"), "the status bar reads 1 个宝贝");
+    check(IsWindowEnabled(descendant(main, ID_START)) != FALSE,
+          "开始下载 is enabled once the list has an item");
+    pause_for_picture(argv[3]);
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended when its window was closed");
+    DWORD type = 0, size = 0;
+    check(RegGetValueW(HKEY_CURRENT_USER, L"SOFTWARE\\TamberlowPics", L"file_dlg_choose_download_to",
+                       RRF_RT_ANY, &type, nullptr, &size) == ERROR_SUCCESS &&
+              type == REG_SZ,
+          "closing stored the download folder as a REG_SZ value");
+    printf("window_driver: %s\n", failures == 0 ? "all checks held" : "some checks failed");
+    return failures == 0 ? 0 : 1;
+}
