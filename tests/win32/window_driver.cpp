@@ -2,10 +2,12 @@
 // (scripts/windows-window-smoke) under Wine: answers the desktop shortcut question after checking its
 // relabelled buttons, waits for the caption the start-up thread sets once the settings list was read,
 // checks the controls' places, opens the add dialog, pastes a data block into it, adds the item,
-// checks the list and the status bar, and closes the program. Two pauses let the script photograph
-// the dialog and the main window: the driver makes a marker file and waits until the script has
-// removed it. Exit code 0 when every check held; each failed check is printed.
-//   window_driver.exe <block file> <dialog marker> <main window marker>
+// checks the list and the status bar, downloads the item into the given folder (the worker's calls
+// into the window and its closing question), and closes the program. Pauses let the script
+// photograph the window: the driver makes <name>.marker in the marker folder and waits until the
+// script has removed it (dialog, finished, main). Exit code 0 when every check held; each failed
+// check is printed.
+//   window_driver.exe <block file> <download folder> <marker folder>
 #include "ui/control_ids.h"
 #include "ui/win32/wide_text.h"
 
@@ -95,8 +97,11 @@ void check_place(HWND control, int x, int y, int width, int height, const char *
     check(held, what);
 }
 
+std::wstring markerFolder;
+
 // Waits until the script has removed the marker (it has taken its picture).
-void pause_for_picture(const std::wstring &marker) {
+void pause_for_picture(const wchar_t *name) {
+    std::wstring marker = markerFolder + L"\\" + name + L".marker";
     HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     check(wait_for([&] { return GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES; }, 60),
@@ -170,7 +175,7 @@ void check_main_window(HWND main) {
     }
 }
 
-void add_item(HWND main, const std::wstring &block, const std::wstring &dialogMarker) {
+void add_item(HWND main, const std::wstring &block) {
     click(main, descendant(main, ID_ADD_ITEM));
     HWND dialog = nullptr;
     if (!wait_for(
@@ -195,18 +200,43 @@ void add_item(HWND main, const std::wstring &block, const std::wstring &dialogMa
     if (field == nullptr || add == nullptr) return;
     SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(block.c_str()), SMTO_ABORTIFHUNG, 5000,
                         nullptr);
-    pause_for_picture(dialogMarker);
+    pause_for_picture(L"dialog");
     click(dialog, add);
     check(wait_for([&] { return !IsWindowVisible(dialog); }, 20),
           "the dialog closed after the item was added");
     check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5), "the main window is enabled again");
 }
 
+// Starts the task and waits for the worker's question at its end, which it asks through the window.
+void download(HWND main, const wchar_t *folder) {
+    HWND folderBox = descendant(main, ID_DOWNLOAD_FOLDER);
+    SendMessageTimeoutW(folderBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    check(IsWindowEnabled(descendant(main, ID_OPEN_FOLDER)) != FALSE,
+          "打开 is enabled once a folder is shown");
+    click(main, descendant(main, ID_START));
+    check(wait_for([&] { return IsWindowVisible(descendant(main, ID_STOP)) != FALSE; }, 20) ||
+              FindWindowW(L"#32770", L"完成") != nullptr,
+          "停止 shows while the task runs");
+    HWND finished = nullptr;
+    if (!wait_for([&] { return (finished = FindWindowW(L"#32770", L"完成")) != nullptr; }, 120)) {
+        check(false, "the worker asked whether to open the folder once the task had finished");
+        return;
+    }
+    Sleep(300);
+    pause_for_picture(L"finished");
+    click(finished, GetDlgItem(finished, IDNO));
+    check(wait_for([&] { return !IsWindow(finished); }, 10), "the finishing question closed");
+    check(wait_for([&] { return IsWindowVisible(descendant(main, ID_START)) != FALSE; }, 10),
+          "开始下载 is back once the task has ended");
+    check(!IsWindowVisible(descendant(main, ID_STOP)), "停止 is hidden again once the task has ended");
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
     if (argc != 4) {
-        printf("usage: window_driver.exe <block file> <dialog marker> <main window marker>\n");
+        printf("usage: window_driver.exe <block file> <download folder> <marker folder>\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -232,7 +262,8 @@ int wmain(int argc, wchar_t **argv) {
           "the main window's caption reads Tamberlow(V8.0)");
     if (main == nullptr) return 1;
     check_main_window(main);
-    add_item(main, block, argv[2]);
+    markerFolder = argv[3];
+    add_item(main, block);
 
     HWND list = descendant(main, ID_ITEM_LIST);
     check(wait_for([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, 10),
@@ -241,7 +272,8 @@ int wmain(int argc, wchar_t **argv) {
     check(text_is(status, L"1 个宝贝"), "the status bar reads 1 个宝贝");
     check(IsWindowEnabled(descendant(main, ID_START)) != FALSE,
           "开始下载 is enabled once the list has an item");
-    pause_for_picture(argv[3]);
+    download(main, argv[2]);
+    pause_for_picture(L"main");
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended when its window was closed");
