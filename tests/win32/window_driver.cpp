@@ -1,7 +1,8 @@
 // Works the real tamberlow.exe from outside, as a user would, for the window's smoke test
 // (scripts/windows-window-smoke) under Wine: answers the desktop shortcut question after checking its
 // relabelled buttons, waits for the caption the start-up thread sets once the settings list was read,
-// checks the controls' places, opens the add dialog, pastes a data block into it, adds the item,
+// checks the controls' places, tries the add dialog's refusal, click and Escape, pastes a data block
+// into it and adds the item,
 // checks the list and the status bar, downloads the item into the given folder (the worker's calls
 // into the window and its closing question), and closes the program. Pauses let the script
 // photograph the window: the driver makes <name>.marker in the marker folder and waits until the
@@ -175,7 +176,8 @@ void check_main_window(HWND main) {
     }
 }
 
-void add_item(HWND main, const std::wstring &block) {
+// Clicks 添加宝贝 and waits for the dialog; null when it did not show.
+HWND open_add_dialog(HWND main) {
     click(main, descendant(main, ID_ADD_ITEM));
     HWND dialog = nullptr;
     if (!wait_for(
@@ -185,8 +187,63 @@ void add_item(HWND main, const std::wstring &block) {
             },
             20)) {
         check(false, "the add dialog opened");
+        return nullptr;
+    }
+    return dialog;
+}
+
+int text_length(HWND edit) {
+    return static_cast<int>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
+}
+
+// The dialog's own ways: a refusal is a message box owned by the dialog and keeps the text, a click
+// in the field selects all of it, Escape closes the dialog without adding, and the next opening
+// starts empty.
+void try_dialog_keys(HWND main) {
+    HWND dialog = open_add_dialog(main);
+    if (dialog == nullptr) return;
+    HWND field = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    HWND add = child_with_text(dialog, L"添加到宝贝列表");
+    if (field == nullptr || add == nullptr) {
+        check(false, "the add dialog has its data field and its add button");
         return;
     }
+    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"not a data block"), SMTO_ABORTIFHUNG,
+                        5000, nullptr);
+    click(dialog, add);
+    HWND refusal = nullptr;
+    if (wait_for([&] { return (refusal = FindWindowW(L"#32770", L"提示")) != nullptr; }, 10)) {
+        check(GetWindow(refusal, GW_OWNER) == dialog, "the format refusal is owned by the dialog");
+        click(refusal, GetDlgItem(refusal, IDOK));
+        check(wait_for([&] { return !IsWindow(refusal); }, 10), "the refusal closed");
+    } else {
+        check(false, "a block in the wrong format is refused with a message box");
+    }
+    check(IsWindowVisible(dialog) && text_length(field) == 16,
+          "the dialog stays open with the text after a refusal");
+
+    SendMessageW(field, EM_SETSEL, 3, 3);
+    PostMessageW(field, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    check(wait_for(
+              [&] {
+                  DWORD start = 0, end = 0;
+                  SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                  return start == 0 && end == 16;
+              },
+              5),
+          "a click in the data field selects its whole text");
+
+    PostMessageW(field, WM_CHAR, VK_ESCAPE, 0);
+    check(wait_for([&] { return !IsWindowVisible(dialog); }, 10), "Escape closes the dialog");
+    check(SendMessageW(descendant(main, ID_ITEM_LIST), LVM_GETITEMCOUNT, 0, 0) == 0, "Escape added nothing");
+    check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5),
+          "the main window is enabled after Escape");
+}
+
+void add_item(HWND main, const std::wstring &block) {
+    HWND dialog = open_add_dialog(main);
+    if (dialog == nullptr) return;
     check(text_is(dialog, L"添加宝贝"), "the add dialog's caption is 添加宝贝");
     check(!IsWindowEnabled(main), "the main window is disabled while the dialog shows");
     RECT client;
@@ -198,6 +255,7 @@ void add_item(HWND main, const std::wstring &block) {
     check_place(add, 396, 218, 138, 25, "添加到宝贝列表");
     check_place(FindWindowExW(dialog, nullptr, L"SysLink", nullptr), 386, 15, 168, 21, "data page link");
     if (field == nullptr || add == nullptr) return;
+    check(text_length(field) == 0, "the dialog opens again with an empty data field");
     SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(block.c_str()), SMTO_ABORTIFHUNG, 5000,
                         nullptr);
     pause_for_picture(L"dialog");
@@ -263,6 +321,7 @@ int wmain(int argc, wchar_t **argv) {
     if (main == nullptr) return 1;
     check_main_window(main);
     markerFolder = argv[3];
+    try_dialog_keys(main);
     add_item(main, block);
 
     HWND list = descendant(main, ID_ITEM_LIST);
