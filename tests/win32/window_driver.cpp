@@ -1,13 +1,12 @@
 // Works the real tamberlow.exe from outside, as a user would, for the window's smoke test
 // (scripts/windows-window-smoke) under Wine: answers the desktop shortcut question after checking its
 // relabelled buttons, waits for the caption the start-up thread sets once the settings list was read,
-// checks the controls' places, tries the add dialog's refusal, click and Escape, pastes a data block
-// into it and adds the item,
-// checks the list and the status bar, downloads the item into the given folder (the worker's calls
-// into the window and its closing question), and closes the program. Pauses let the script
-// photograph the window: the driver makes <name>.marker in the marker folder and waits until the
-// script has removed it (dialog, finished, main). Exit code 0 when every check held; each failed
-// check is printed.
+// checks the controls' places, makes the desktop shortcut through the menu, tries the add dialog's refusal,
+// click and Escape, pastes a data block into it and adds the item, checks the list and the status bar,
+// downloads the item into the given folder (the worker's calls into the window and its closing question), and
+// closes the program. Pauses let the script photograph the window: the driver makes <name>.marker in the
+// marker folder and waits until the script has removed it (dialog, finished, main). Exit code 0 when every
+// check held; each failed check is printed.
 //   window_driver.exe <block file> <download folder> <marker folder>
 #include "ui/control_ids.h"
 #include "ui/win32/wide_text.h"
@@ -15,6 +14,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -265,6 +266,46 @@ void add_item(HWND main, const std::wstring &block) {
     check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5), "the main window is enabled again");
 }
 
+// The menu's 快捷方式 makes zodirore.lnk on the desktop: a shell link to the running program that
+// starts in the program's folder.
+void make_shortcut(HWND main) {
+    wchar_t desktop[MAX_PATH] = L"";
+    if (!SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, FALSE)) {
+        check(false, "the desktop folder is known");
+        return;
+    }
+    std::wstring link = std::wstring(desktop) + L"\\zodirore.lnk";
+    DeleteFileW(link.c_str());
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(CMD_SHORTCUT, 0), 0);
+    HWND told = nullptr;
+    if (!wait_for([&] { return (told = FindWindowW(L"#32770", L"提示")) != nullptr; }, 20)) {
+        check(false, "快捷方式 tells the user what it did");
+        return;
+    }
+    click(told, GetDlgItem(told, IDOK));
+    check(wait_for([&] { return !IsWindow(told); }, 10), "the shortcut message closed");
+
+    IShellLinkW *shell = nullptr;
+    IPersistFile *file = nullptr;
+    wchar_t target[MAX_PATH] = L"", folder[MAX_PATH] = L"";
+    bool loaded = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                             reinterpret_cast<void **>(&shell))) &&
+                  SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file))) &&
+                  SUCCEEDED(file->Load(link.c_str(), STGM_READ)) &&
+                  SUCCEEDED(shell->GetPath(target, MAX_PATH, nullptr, 0)) &&
+                  SUCCEEDED(shell->GetWorkingDirectory(folder, MAX_PATH));
+    if (file != nullptr) file->Release();
+    if (shell != nullptr) shell->Release();
+    check(loaded, "zodirore.lnk is on the desktop and reads as a shell link");
+    if (!loaded) return;
+    std::wstring path = target;
+    size_t cut = path.rfind(L'\\');
+    check(cut != std::wstring::npos && _wcsicmp(path.c_str() + cut, L"\\tamberlow.exe") == 0,
+          "the shortcut starts tamberlow.exe");
+    check(cut != std::wstring::npos && _wcsicmp(path.substr(0, cut).c_str(), folder) == 0,
+          "the shortcut starts in the program's folder");
+}
+
 // Starts the task and waits for the worker's question at its end, which it asks through the window.
 void download(HWND main, const wchar_t *folder) {
     HWND folderBox = descendant(main, ID_DOWNLOAD_FOLDER);
@@ -293,6 +334,7 @@ void download(HWND main, const wchar_t *folder) {
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (argc != 4) {
         printf("usage: window_driver.exe <block file> <download folder> <marker folder>\n");
         return 2;
@@ -321,6 +363,7 @@ int wmain(int argc, wchar_t **argv) {
     if (main == nullptr) return 1;
     check_main_window(main);
     markerFolder = argv[3];
+    make_shortcut(main);
     try_dialog_keys(main);
     add_item(main, block);
 
