@@ -8,6 +8,9 @@
 // marker folder and waits until the script has removed it (dialog, finished, main). Exit code 0 when every
 // check held; each failed check is printed.
 //   window_driver.exe <block file> <download folder> <marker folder>
+// With --archive it answers the message of a program started from inside an archive instead: the
+// message must come before any main window shows.
+//   window_driver.exe --archive
 #include "ui/control_ids.h"
 #include "ui/win32/wide_text.h"
 
@@ -333,10 +336,26 @@ void download(HWND main, const wchar_t *folder) {
 
 } // namespace
 
+// The program runs from an archive viewer's temporary folder: it says so before its window shows.
+int answer_archive_message() {
+    HWND told = nullptr;
+    if (!wait_for([&] { return (told = FindWindowW(L"#32770", L"提示")) != nullptr; }, 60)) {
+        check(false, "a program started from inside an archive says to unpack it first");
+        return 1;
+    }
+    HWND main = FindWindowW(L"CodeBlocksWindowsApp", nullptr);
+    check(main == nullptr || !IsWindowVisible(main), "no main window shows before the archive message");
+    click(told, GetDlgItem(told, IDOK));
+    check(wait_for([&] { return !IsWindow(told); }, 10), "the archive message closed");
+    printf("window_driver: %s\n", failures == 0 ? "all checks held" : "some checks failed");
+    return failures == 0 ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t **argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (argc == 2 && wcscmp(argv[1], L"--archive") == 0) return answer_archive_message();
     if (argc != 4) {
-        printf("usage: window_driver.exe <block file> <download folder> <marker folder>\n");
+        printf("usage: window_driver.exe <block file> <download folder> <marker folder> | --archive\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

@@ -43,6 +43,15 @@ void wire(Win32Program &program) {
     window.onClose = [&ui] { main_window_close(ui); };
 }
 
+// The program folder as Windows writes it: the program's own paths use "/" (platform/fs.h), while an
+// archive viewer's temporary folder is recognised by "\Temp\". No GBK trail byte is "/", so turning
+// the separators round cannot split a character.
+std::string windows_form(std::string path) {
+    for (char &c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
 } // namespace
 
 void win32_program_init() {
@@ -60,7 +69,7 @@ bool win32_program_open(Win32Program &program, HINSTANCE instance, int showComma
     *exitCode = 0;
     if (!program.window.create(instance)) return false;
     Win32Ui &ui = program.window.ui();
-    if (!startup_check_unpacked(ui, program_folder())) {
+    if (!startup_check_unpacked(ui, windows_form(program_folder()))) {
         *exitCode = -1;
         return false;
     }
