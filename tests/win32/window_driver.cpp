@@ -7,7 +7,9 @@
 // closes the program. Pauses let the script photograph the window: the driver makes <name>.marker in the
 // marker folder and waits until the script has removed it (dialog, finished, main). Exit code 0 when every
 // check held; each failed check is printed.
-//   window_driver.exe <block file> <download folder> <marker folder>
+//   window_driver.exe <block file> <download folder> <marker folder> <long folder>
+// The long folder exists and its path is longer than 259 GBK bytes; the addresses are exported into
+// exported.txt in the marker folder.
 // With --archive it answers the message of a program started from inside an archive instead: the
 // message must come before any main window shows.
 //   window_driver.exe --archive
@@ -309,11 +311,103 @@ void make_shortcut(HWND main) {
           "the shortcut starts in the program's folder");
 }
 
-// Starts the task and waits for the worker's question at its end, which it asks through the window.
-void download(HWND main, const wchar_t *folder) {
-    HWND folderBox = descendant(main, ID_DOWNLOAD_FOLDER);
-    SendMessageTimeoutW(folderBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder), SMTO_ABORTIFHUNG, 5000,
+// A visible dialog-class window (a message box, the folder browser, the save dialog) owned by owner.
+HWND owned_dialog(HWND owner) {
+    struct Search {
+        HWND owner, found;
+    } search{owner, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, 16);
+            if (wcscmp(name, L"#32770") != 0 || GetWindow(window, GW_OWNER) != s->owner ||
+                !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND wait_owned_dialog(HWND owner, const char *what) {
+    HWND dialog = nullptr;
+    if (!wait_for([&] { return (dialog = owned_dialog(owner)) != nullptr; }, 20)) check(false, what);
+    return dialog;
+}
+
+// The text of a message box starts with start.
+bool message_starts_with(HWND box, const wchar_t *start) {
+    wchar_t text[1024] = L"";
+    SendMessageTimeoutW(GetDlgItem(box, 0xFFFF), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    return wcsncmp(text, start, wcslen(start)) == 0;
+}
+
+void set_text(HWND control, const wchar_t *text) {
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
                         nullptr);
+}
+
+// 选择: the folder browser opens at the folder in the box with its path in the edit box; OK chooses
+// it, and it shows in the box written with the program's "/". (A typed folder that does not exist is
+// not tried: Wine's browser takes the tree's selection on OK whenever it has one.)
+void choose_folder(HWND main, const std::wstring &folder) {
+    HWND box = descendant(main, ID_DOWNLOAD_FOLDER);
+    set_text(box, folder.c_str());
+    click(main, descendant(main, ID_CHOOSE_FOLDER));
+    HWND browser = nullptr;
+    if (!wait_for([&] { return (browser = owned_dialog(main)) != nullptr; }, 60)) {
+        check(false, "选择 opens the folder browser");
+        return;
+    }
+    HWND edit = FindWindowExW(browser, nullptr, L"Edit", nullptr);
+    check(wait_for([&] { return text_is(edit, folder.c_str()); }, 10),
+          "the browser's edit box shows the folder");
+    click(browser, GetDlgItem(browser, IDOK));
+    check(wait_for([&] { return !IsWindow(browser); }, 10), "the folder browser closed with a folder chosen");
+    std::wstring shown = folder;
+    for (wchar_t &unit : shown)
+        if (unit == L'\\') unit = L'/';
+    if (!wait_for([&] { return text_is(box, shown.c_str()); }, 5)) {
+        wchar_t text[1024] = L"";
+        GetWindowTextW(box, text, 1024);
+        char utf8[4096] = "";
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+        printf("window_driver: the download folder box reads \"%s\"\n", utf8);
+        check(false, "the chosen folder shows in the download folder box");
+    }
+}
+
+// 导出宝贝地址 with rows of one status exports at once through the save dialog. A path whose folder
+// part is longer than 259 GBK bytes is refused with the message that says so; an ordinary one is
+// written.
+void export_addresses(HWND main, const std::wstring &tooLong, const std::wstring &file) {
+    for (const std::wstring *path : {&tooLong, &file}) {
+        click(main, descendant(main, ID_EXPORT_ADDRESSES));
+        HWND save = wait_owned_dialog(main, "导出宝贝地址 opens the save dialog");
+        if (save == nullptr) return;
+        check(text_is(save, L"宝贝地址保存到..."), "the save dialog's title is 宝贝地址保存到...");
+        Sleep(500);
+        HWND name = GetDlgItem(save, 0x47c); // the file name box
+        if (name == nullptr) name = GetDlgItem(save, 0x480);
+        set_text(name, path->c_str());
+        click(save, GetDlgItem(save, IDOK));
+        check(wait_for([&] { return !IsWindow(save); }, 10), "the save dialog closed");
+        if (path == &tooLong) {
+            HWND refusal = wait_owned_dialog(main, "a path too long for the program is refused");
+            if (refusal == nullptr) continue;
+            check(message_starts_with(refusal, L"文件夹路径长度不能大于 259 个字符！"),
+                  "the refusal says the folder path is too long");
+            click(refusal, GetDlgItem(refusal, IDOK));
+            check(wait_for([&] { return !IsWindow(refusal); }, 10), "the refusal closed");
+        }
+    }
+}
+
+// Starts the task and waits for the worker's question at its end, which it asks through the window.
+void download(HWND main) {
     check(IsWindowEnabled(descendant(main, ID_OPEN_FOLDER)) != FALSE,
           "打开 is enabled once a folder is shown");
     click(main, descendant(main, ID_START));
@@ -354,8 +448,9 @@ int answer_archive_message() {
 int wmain(int argc, wchar_t **argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (argc == 2 && wcscmp(argv[1], L"--archive") == 0) return answer_archive_message();
-    if (argc != 4) {
-        printf("usage: window_driver.exe <block file> <download folder> <marker folder> | --archive\n");
+    if (argc != 5) {
+        printf("usage: window_driver.exe <block file> <download folder> <marker folder> <long folder> | "
+               "--archive\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -393,7 +488,9 @@ int wmain(int argc, wchar_t **argv) {
     check(text_is(status, L"1 个宝贝"), "the status bar reads 1 个宝贝");
     check(IsWindowEnabled(descendant(main, ID_START)) != FALSE,
           "开始下载 is enabled once the list has an item");
-    download(main, argv[2]);
+    choose_folder(main, argv[2]);
+    export_addresses(main, argv[4], markerFolder + L"\\exported.txt");
+    download(main);
     pause_for_picture(L"main");
 
     PostMessageW(main, WM_CLOSE, 0, 0);

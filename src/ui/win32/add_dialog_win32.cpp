@@ -75,13 +75,9 @@ void AddDialogWin32::create_controls(HWND window) {
 }
 
 LRESULT CALLBACK AddDialogWin32::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto *self = reinterpret_cast<AddDialogWin32 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<AddDialogWin32 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        self->modal_.dialog = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
+    auto *self = window_object<AddDialogWin32>(window, message, lParam);
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    self->modal_.dialog = window;
     return self->handle_message(window, message, wParam, lParam);
 }
 

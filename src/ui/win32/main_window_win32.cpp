@@ -65,13 +65,9 @@ void MainWindowWin32::show(int showCommand) {
 }
 
 LRESULT CALLBACK MainWindowWin32::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto *self = reinterpret_cast<MainWindowWin32 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<MainWindowWin32 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
+    auto *self = window_object<MainWindowWin32>(window, message, lParam);
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    self->window_ = window;
     return self->handle_message(message, wParam, lParam);
 }
 

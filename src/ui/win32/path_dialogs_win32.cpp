@@ -84,7 +84,11 @@ int CALLBACK browser_callback(HWND dialog, UINT message, LPARAM lParam, LPARAM) 
             SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXMAXIMIZED) - browser.width) / 2,
                          (GetSystemMetrics(SM_CYMAXIMIZED) - browser.height) / 2, 0, 0,
                          SWP_NOSIZE | SWP_NOOWNERZORDER | SWP_NOZORDER);
-        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(browser.initialPath.c_str()));
+        // Without a folder to start at, the browser keeps its own first selection (the desktop, which
+        // can be chosen) rather than an unparsable empty path.
+        if (!browser.initialPath.empty())
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
+                         reinterpret_cast<LPARAM>(browser.initialPath.c_str()));
         set_edit_text(dialog, browser.initialPath.c_str());
         SHChangeNotifyEntry entry{nullptr, TRUE};
         browser.notification = SHChangeNotifyRegister(dialog, SHCNRF_ShellLevel, SHCNE_RENAMEFOLDER,

@@ -30,3 +30,14 @@ void open_in_browser(const char *address);
 
 // Opens a folder (GBK) in the file manager.
 void open_in_file_manager(const char *folder);
+
+// The object behind a window that was created with it as its creation parameter: kept with the
+// window at WM_NCCREATE, found again for every later message; null for messages before that.
+template <class T> T *window_object(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto *object = static_cast<T *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+        return object;
+    }
+    return reinterpret_cast<T *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
