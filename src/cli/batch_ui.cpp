@@ -41,10 +41,9 @@ void BatchUi::set_picture_total(long long total) {
 void BatchUi::write(const std::string &gbk) {
     std::string out = gbk_to_utf8_or_same(gbk);
     if (terminal_ && progressShown_) out = CLEAR_LINE + out;
-    fwrite(out.data(), 1, out.size(), stdout);
+    platform_write_stdout(out);
     progressShown_ = false;
     if (terminal_ && phase_ == BATCH_TASK) draw_progress();
-    fflush(stdout);
 }
 
 void BatchUi::print_line(const std::string &gbk) {
@@ -59,17 +58,15 @@ void BatchUi::draw_progress() {
     ProgressFigures figures{progressPosition, progressMaximum, done.pictures,
                             pictureTotal_,    done.bytes,      platform_monotonic_ms() - startMs_};
     std::string line = CLEAR_LINE + progress_text(figures, platform_terminal_columns());
-    fwrite(line.data(), 1, line.size(), stdout);
-    fflush(stdout);
+    platform_write_stdout(line);
     progressShown_ = true;
 }
 
 void BatchUi::end_progress() {
     std::lock_guard lock(mutex);
-    if (terminal_ && progressShown_) fputs(CLEAR_LINE, stdout);
+    if (terminal_ && progressShown_) platform_write_stdout(CLEAR_LINE);
     progressShown_ = false;
     phase_ = BATCH_STARTUP;
-    fflush(stdout);
 }
 
 std::string BatchUi::take_refusal() {

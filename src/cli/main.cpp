@@ -11,7 +11,7 @@
 #include <vector>
 
 int main(int argc, char **argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = platform_arguments(argc, argv);
     CliOptions options;
     std::string error;
     if (!cli_options_parse(args, options, error)) {
@@ -19,7 +19,7 @@ int main(int argc, char **argv) {
         return BATCH_BAD_USAGE;
     }
     if (options.help) {
-        fputs(cli_usage().c_str(), stdout);
+        platform_write_stdout(cli_usage());
         return 0;
     }
     if (options.version) {

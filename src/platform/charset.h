@@ -1,6 +1,8 @@
 // Character-set conversion through the operating system: iconv from the C library here, the code
 // page API in a Windows build (same header, its own source file in this folder). The program only
-// ever asks for "GBK" and "UTF-8"; other iconv names pass through to iconv.
+// ever asks for "GBK" and "UTF-8"; other iconv names pass through to iconv, while the Windows
+// converter knows only those two (GBK as code page 936, without its user-defined codes, so that both
+// converters read and write the same GBK).
 //
 // Characters the target set cannot hold are dropped, never turned into a failure. Input that is not
 // valid text in the source set fails, so that callers can fall back to the unconverted bytes.

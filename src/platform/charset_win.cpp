@@ -60,11 +60,12 @@ int platform_charset_convert(const char *fromCode, const char *toCode, const cha
     }
     size_t count = 0;
     for (size_t at = 0; ok && at < wide.size();) {
-        int units = (IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size()) ? 2 : 1;
-        char encoded[8];
-        int bytes = encode_one(to, wide.data() + at, units, encoded, sizeof encoded);
+        const wchar_t *character = wide.data() + at;
+        int units = (IS_HIGH_SURROGATE(*character) && at + 1 < wide.size()) ? 2 : 1;
         at += static_cast<size_t>(units);
-        if (bytes <= 0 || (to == 936 && is_user_defined(wide[at - static_cast<size_t>(units)])))
+        char encoded[8];
+        int bytes = encode_one(to, character, units, encoded, sizeof encoded);
+        if (bytes <= 0 || (to == 936 && is_user_defined(*character)))
             continue; // the target set has no such character: dropped
         if (count + static_cast<size_t>(bytes) > capacity - 1) {
             ok = false; // no room: the input cannot be converted to its end

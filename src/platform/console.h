@@ -2,6 +2,9 @@
 // interrupt key (Ctrl+C).
 #pragma once
 
+#include <string>
+#include <vector>
+
 // true when standard output is a terminal (not a file or a pipe).
 bool platform_stdout_is_terminal();
 
@@ -19,3 +22,12 @@ int platform_interrupts();
 // while it is held never see it: the program holds it while it starts its worker, so the interrupt
 // reaches only the thread that waits for the task.
 void platform_hold_interrupts(bool hold);
+
+// The program's arguments after its name, as UTF-8 texts. Windows hands main() only what the
+// system's code page can spell, so there they are read from the wide command line instead.
+std::vector<std::string> platform_arguments(int argc, char **argv);
+
+// Writes UTF-8 text to standard output and flushes it. A Windows console takes it through its own
+// UTF-16 interface (UTF-8 bytes would show garbled there); files, pipes and other systems get the
+// bytes as they are.
+void platform_write_stdout(const std::string &utf8);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -46,4 +47,13 @@ void platform_hold_interrupts(bool hold) {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+std::vector<std::string> platform_arguments(int argc, char **argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void platform_write_stdout(const std::string &utf8) {
+    fwrite(utf8.data(), 1, utf8.size(), stdout);
+    fflush(stdout);
 }

@@ -24,9 +24,13 @@ inline constexpr bool PLATFORM_WINDOWS_NAMES = false;
 #endif
 
 // Longest file or folder name the file system takes, in bytes of its system form (UTF-8 on Linux).
+// Windows counts 255 UTF-16 units instead, which a name cut to 255 UTF-8 bytes always fits; the
+// program cuts names by the UTF-8 rule everywhere (under Wine the files land on a Linux file system).
 inline constexpr int PLATFORM_NAME_MAX = 255;
 
-// Converts a GBK path to the operating system's form into out (capacity outSize, terminated).
+// Converts a GBK path to the operating system's form into out (capacity outSize, terminated). On
+// Windows that form is UTF-16 (a name at most 255 units, a path below MAX_PATH) and out holds its
+// UTF-8 text.
 // Returns 0 when the path cannot be represented: the converted form does not fit, one of its names is
 // longer than the file system allows, or it contains a "." or ".." name that the GBK text did not
 // plainly have (a broken double-byte character can otherwise turn into a separator or dots).

@@ -7,7 +7,9 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <random>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -97,8 +99,11 @@ TestTlsIdentities make_test_tls_identities(const std::string &folder,
                                            const std::vector<std::string> &trustedNames) {
     // One pair of authorities per process: the program loads its trust store once, so every
     // identity a test process makes must chain to the authority it trusted first.
-    static const Issued authority = issue("Tamberlow Test Authority", {}, nullptr, -1, 30);
-    static const Issued stranger = issue("Unknown Test Authority", {}, nullptr, -1, 30);
+    // Names of their own: an authority of an earlier run left in a system store under the same name
+    // would be taken for this one's issuer.
+    static const std::string tag = std::to_string(std::random_device{}());
+    static const Issued authority = issue("Tamberlow Test Authority " + tag, {}, nullptr, -1, 30);
+    static const Issued stranger = issue("Unknown Test Authority " + tag, {}, nullptr, -1, 30);
     Issued trusted = issue("trusted", trustedNames, &authority, -1, 30);
     Issued other = issue("other", {"other.example"}, &authority, -1, 30);
     Issued expired = issue("expired", trustedNames, &authority, -30, -1);

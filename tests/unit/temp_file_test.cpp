@@ -52,18 +52,25 @@ TEST(TempFile, CallersOnSeveralThreadsEachGetANewShortFileInTheFolder) {
 }
 
 TEST(TempFile, GoesIntoTheGbkFolderOfTheNameAndFailsWithoutOne) {
+    // GBK folder and file names (named on disk in the system's form); 誠 is D5 5C, whose second byte is
+    // the code of a backslash, which Windows would take for a separator.
+    const struct { const char *gbk, *utf8; } folders[] = {{"红色", u8"红色"}, {"誠觸", u8"誠觸"}};
+    for (const auto &f : folders) {
+        SCOPED_TRACE(f.utf8);
+        ScratchDir dir;
+        std::string folder = dir.path() + "/" + f.gbk;
+        ASSERT_EQ(platform_mkdir(folder.c_str()), 1);
+        std::string path;
+        PlatformFile file(platform_create_temp_file((folder + "/" + f.gbk + "-1.jpg").c_str(), path));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(path.rfind(folder + "/.tmp-", 0), 0u) << path;
+        EXPECT_GE(fputs("written", file.get()), 0); // any non-negative value is success
+        file.reset();
+        EXPECT_EQ(platform_file_size(path.c_str()), 7);
+        EXPECT_TRUE(std::filesystem::exists(
+            std::filesystem::u8path(dir.path() + "/" + f.utf8 + "/" + path.substr(folder.size() + 1))));
+    }
     ScratchDir dir;
-    std::string folder = dir.path() + "/红色"; // GBK text: the folder on disk is named in UTF-8
-    ASSERT_EQ(platform_mkdir(folder.c_str()), 1);
-    std::string path;
-    PlatformFile file(platform_create_temp_file((folder + "/颜色分类-1.jpg").c_str(), path));
-    ASSERT_TRUE(file);
-    EXPECT_EQ(path.rfind(folder + "/.tmp-", 0), 0u) << path;
-    EXPECT_GE(fputs("written", file.get()), 0); // any non-negative value is success
-    file.reset();
-    EXPECT_EQ(platform_file_size(path.c_str()), 7);
-    EXPECT_TRUE(std::filesystem::exists(
-        std::filesystem::u8path(dir.path() + u8"/红色/" + path.substr(folder.size() + 1))));
 
     std::string untouched = "unchanged";
     EXPECT_FALSE(PlatformFile(platform_create_temp_file((dir.path() + "/missing/x.jpg").c_str(), untouched)));

@@ -58,12 +58,13 @@ std::vector<unsigned char> der_of_pem_file(const std::string &path) {
     return der;
 }
 
-// A certificate in the current user's ROOT store for as long as the object lives. The store writes an
+// A certificate in the current user's ROOT store for as long as the object lives. The change goes to
+// the store's registry part (which the ROOT store the program reads includes); a store writes an
 // addition through only when it is closed, so each step opens a store of its own.
 class RootStoreEntry {
   public:
     explicit RootStoreEntry(const std::vector<unsigned char> &der) : der_(der) {
-        HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+        HCERTSTORE store = open_user_root();
         if (store == nullptr) return;
         added_ = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, der_.data(),
                                                   static_cast<DWORD>(der_.size()),
@@ -72,7 +73,7 @@ class RootStoreEntry {
     }
     ~RootStoreEntry() {
         if (!added_) return;
-        HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+        HCERTSTORE store = open_user_root();
         PCCERT_CONTEXT wanted =
             CertCreateCertificateContext(X509_ASN_ENCODING, der_.data(), static_cast<DWORD>(der_.size()));
         PCCERT_CONTEXT found =
@@ -88,6 +89,10 @@ class RootStoreEntry {
     bool added() const { return added_; }
 
   private:
+    static HCERTSTORE open_user_root() {
+        return CertOpenStore(CERT_STORE_PROV_SYSTEM_REGISTRY_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER,
+                             L"Root");
+    }
     std::vector<unsigned char> der_;
     bool added_ = false;
 };
