@@ -106,6 +106,17 @@ void check_place(HWND control, int x, int y, int width, int height, const char *
 
 std::wstring markerFolder;
 
+// The window's client area is centred across the screen's width (the frame does not count).
+void check_centred(HWND window, const char *what) {
+    RECT client;
+    GetClientRect(window, &client);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    int expected = (GetSystemMetrics(SM_CXSCREEN) - client.right) / 2;
+    if (corner.x != expected) printf("window_driver: client area at x=%ld, not %d\n", corner.x, expected);
+    check(corner.x == expected, what);
+}
+
 // Waits until the script has removed the marker (it has taken its picture).
 void pause_for_picture(const wchar_t *name) {
     std::wstring marker = markerFolder + L"\\" + name + L".marker";
@@ -173,6 +184,7 @@ void check_main_window(HWND main) {
     RECT client;
     GetClientRect(main, &client);
     check(client.right == 750, "the client area is 750 wide");
+    check_centred(main, "the main window's client area is centred");
     HWND status = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
     check(status != nullptr, "the main window has a status bar");
     if (status != nullptr) {
@@ -255,6 +267,7 @@ void add_item(HWND main, const std::wstring &block) {
     RECT client;
     GetClientRect(dialog, &client);
     check(client.right == 549 && client.bottom == 258, "the add dialog's client area is 549 x 258");
+    check_centred(dialog, "the add dialog's client area is centred");
     HWND field = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
     HWND add = child_with_text(dialog, L"添加到宝贝列表");
     check_place(field, 14, 44, 518, 156, "data field");
