@@ -1,12 +1,17 @@
 // Works the real tamberlow.exe from outside, as a user would, for the window's smoke test
-// (scripts/windows-window-smoke) under Wine: answers the desktop shortcut question after checking its
-// relabelled buttons, waits for the caption the start-up thread sets once the settings list was read,
-// checks the controls' places, makes the desktop shortcut through the menu, tries the add dialog's refusal,
-// click and Escape, pastes a data block into it and adds the item, checks the list and the status bar,
-// downloads the item into the given folder (the worker's calls into the window and its closing question), and
-// closes the program. Pauses let the script photograph the window: the driver makes <name>.marker in the
-// marker folder and waits until the script has removed it (dialog, finished, main). Exit code 0 when every
-// check held; each failed check is printed.
+// (scripts/windows-window-smoke) under Wine:
+// - answers the desktop shortcut question after checking its relabelled buttons;
+// - waits for the caption the start-up thread sets once the settings list was read;
+// - checks the controls' places and the window's centring;
+// - makes the desktop shortcut through the menu and reads the link back;
+// - tries the add dialog's refusal, click-to-select and Escape, then adds an item through it;
+// - chooses the download folder in the folder browser, exports the addresses through the save
+//   dialog (a path too long for the program first);
+// - downloads the item (the worker's calls into the window and its question at the end);
+// - removes the item with Ctrl+A and Delete, and closes the program.
+// Pauses let the script photograph the window: the driver makes <name>.marker in the marker folder
+// and waits until the script has removed it (dialog, finished, main). Exit code 0 when every check
+// held; each failed check is printed.
 //   window_driver.exe <block file> <download folder> <marker folder> <long folder>
 // The long folder exists and its path is longer than 259 GBK bytes; the addresses are exported into
 // exported.txt in the marker folder.
@@ -419,6 +424,21 @@ void export_addresses(HWND main, const std::wstring &tooLong, const std::wstring
     }
 }
 
+// The list's keys, as the message loop takes them: Ctrl+A selects every row, Delete removes the
+// selected ones while no task runs.
+void list_keys(HWND main) {
+    HWND list = descendant(main, ID_ITEM_LIST);
+    PostMessageW(list, WM_CHAR, 1, 0);
+    check(wait_for([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 5),
+          "Ctrl+A in the list selects every row");
+    PostMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+    check(wait_for([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0; }, 5),
+          "Delete removes the selected rows");
+    HWND status = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+    check(wait_for([&] { return text_is(status, L"0 个宝贝"); }, 5), "the status bar reads 0 个宝贝 again");
+    check(!IsWindowEnabled(descendant(main, ID_START)), "开始下载 is disabled once the list is empty again");
+}
+
 // Starts the task and waits for the worker's question at its end, which it asks through the window.
 void download(HWND main) {
     check(IsWindowEnabled(descendant(main, ID_OPEN_FOLDER)) != FALSE,
@@ -505,6 +525,7 @@ int wmain(int argc, wchar_t **argv) {
     export_addresses(main, argv[4], markerFolder + L"\\exported.txt");
     download(main);
     pause_for_picture(L"main");
+    list_keys(main);
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended when its window was closed");
