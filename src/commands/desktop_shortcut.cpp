@@ -5,13 +5,24 @@
 #include "platform/fs.h"
 #include "ui/ui.h"
 
+namespace {
+
+const ShortcutKind DESKTOP_LAUNCHER = {DESKTOP_LAUNCHER_NAME, desktop_folder, desktop_launcher_write};
+const ShortcutKind *shortcutKind = &DESKTOP_LAUNCHER;
+
+} // namespace
+
+void shortcut_use_kind(const ShortcutKind *kind) {
+    shortcutKind = kind != nullptr ? kind : &DESKTOP_LAUNCHER;
+}
+
 bool shortcut_places_find(ShortcutPlaces *places) {
     char executable[PATH_MAX_GBK + 1];
     if (!platform_executable_path(executable, sizeof executable)) return false;
-    std::string desktop = desktop_folder();
+    std::string desktop = shortcutKind->desktopFolder();
     if (desktop.empty()) return false;
     std::string programFolder = program_folder_of(executable);
-    places->launcherPath = desktop + PATH_SEPARATOR_TEXT + DESKTOP_LAUNCHER_NAME;
+    places->launcherPath = desktop + PATH_SEPARATOR_TEXT + shortcutKind->fileName;
     places->declinedPath = programFolder +
                            (programFolder.back() == PATH_SEPARATOR ? "" : PATH_SEPARATOR_TEXT) +
                            "no_shortcut.txt";
@@ -20,7 +31,7 @@ bool shortcut_places_find(ShortcutPlaces *places) {
 }
 
 bool shortcut_create(Ui &ui, const ShortcutPlaces &places) {
-    bool made = desktop_launcher_write(places.launcherPath.c_str(), places.executablePath.c_str()) == 1;
+    bool made = shortcutKind->write(places.launcherPath.c_str(), places.executablePath.c_str()) == 1;
     if (made)
         ui.message_box(UI_MAIN_WINDOW, "在桌面上成功创建了一个快捷方式", "提示", UI_ICON_INFORMATION,
                        UI_BUTTONS_OK);

@@ -7,15 +7,27 @@ class Ui;
 
 // Where the shortcut goes and what marks it as declined (GBK paths).
 struct ShortcutPlaces {
-    std::string launcherPath;   // <desktop folder>/zodirore.desktop
+    std::string launcherPath;   // <desktop folder>/<the kind's file name>
     std::string declinedPath;   // no_shortcut.txt beside the executable: "不用再提示" was answered
-    std::string executablePath; // what the launcher starts
+    std::string executablePath; // what the shortcut starts
 };
 
-// The places of this program: the desktop folder of desktop_folder() and the running executable.
+// What kind of shortcut the front end makes: its file name in the desktop folder, how that folder is
+// found (GBK, "" when there is none) and how the file is written (1 made, 0 not). The default is the
+// desktop launcher zodirore.desktop of app/desktop_launcher.h; the Windows window makes zodirore.lnk.
+struct ShortcutKind {
+    const char *fileName;
+    std::string (*desktopFolder)();
+    int (*write)(const char *shortcutPath, const char *executablePath);
+};
+
+// Makes kind the one shortcut_places_find and shortcut_create use; it must outlive their calls.
+void shortcut_use_kind(const ShortcutKind *kind);
+
+// The places of this program: the desktop folder of the shortcut kind and the running executable.
 // false when the executable's path is unknown or there is no desktop folder.
 bool shortcut_places_find(ShortcutPlaces *places);
 
-// Writes the launcher and tells the user: "在桌面上成功创建了一个快捷方式" (information) or
+// Writes the shortcut and tells the user: "在桌面上成功创建了一个快捷方式" (information) or
 // "在桌面上创建快捷方式失败" (error), both captioned "提示". Returns whether it was written.
 bool shortcut_create(Ui &ui, const ShortcutPlaces &places);

@@ -1,0 +1,43 @@
+// What the program's windows share: sizing by the client area, centring, the one UI font and its DPI
+// rule, the tooltip of a control, and opening an address in the user's web browser. Every window is
+// built without dialog resources, its controls at fixed pixel positions, so these keep them readable.
+#pragma once
+
+#include <windows.h>
+
+// Sets the window's outer size so that its client area is width x height: the frame's share, the
+// menu bar's height when the window has a menu, and the height of extra (a status bar), when given,
+// are added. The window keeps its place.
+BOOL set_client_size(HWND window, int width, int height, HWND extra);
+
+// Moves the window so that its client area is centred: across the whole screen's width and the
+// height of a maximised window (the work area).
+BOOL center_on_screen(HWND window);
+
+// The shared UI font: the system GUI font's metrics with the face 宋体 and normal weight, its height
+// kept at the pixel size it has at 96 DPI. Made at the first call, never released.
+HFONT shared_ui_font();
+
+// Gives every child window of parent (at any depth) the shared UI font.
+void apply_ui_font(HWND parent);
+
+// A tooltip that shows text (GBK) over control while the pointer rests on it; null when it cannot be
+// made.
+HWND add_tooltip(HWND control, const char *text);
+
+// Opens address (GBK) in the browser that opens web pages on this system; silent when nothing can.
+void open_in_browser(const char *address);
+
+// Opens a folder (GBK) in the file manager.
+void open_in_file_manager(const char *folder);
+
+// The object behind a window that was created with it as its creation parameter: kept with the
+// window at WM_NCCREATE, found again for every later message; null for messages before that.
+template <class T> T *window_object(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto *object = static_cast<T *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+        return object;
+    }
+    return reinterpret_cast<T *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}

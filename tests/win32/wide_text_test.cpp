@@ -1,0 +1,63 @@
+// The window's edge conversions between GBK and UTF-16 through code page 936: texts round trip, what
+// GBK cannot hold is dropped on the way in, and path separators turn round in the UTF-16 form only,
+// so a GBK character whose second byte is 0x5C ("\") or 0x2F is never split.
+#include "ui/win32/wide_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EdgeCase {
+    const char *name;
+    std::string gbk;
+    std::wstring wide;
+};
+
+void PrintTo(const EdgeCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class WideTextRoundTrip : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(WideTextRoundTrip, BothWays) {
+    const EdgeCase &c = GetParam();
+    EXPECT_EQ(wide_from_gbk(c.gbk), c.wide);
+    EXPECT_EQ(gbk_from_wide(c.wide), c.gbk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WideTextRoundTrip,
+    ::testing::Values(EdgeCase{"empty", "", L""}, EdgeCase{"ascii", "Tamberlow(V8.0)", L"Tamberlow(V8.0)"},
+                      EdgeCase{"chinese", "\xCC\xED\xBC\xD3\xB1\xA6\xB1\xB4", L"添加宝贝"},
+                      // 乗 is 0x81 0x5C in GBK: its second byte is "\".
+                      EdgeCase{"second byte 0x5C", "\x81\x5C", L"乗"},
+                      EdgeCase{"log line with CR LF", "12:00:00 \xCD\xEA\xB3\xC9\r\n", L"12:00:00 完成\r\n"}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST(WideTextIn, CharactersGbkCannotHoldAreDroppedAndTheRestKept) {
+    // An emoji (a surrogate pair), a lone surrogate and a Korean syllable around GBK text.
+    std::wstring typed = L"红\U0001F600色\xD800蓝\uAC00";
+    EXPECT_EQ(gbk_from_wide(typed), "\xBA\xEC\xC9\xAB\xC0\xB6");
+}
+
+TEST(WideTextOut, ABrokenGbkByteShowsAsAMarkWithoutLosingTheRest) {
+    std::wstring shown = wide_from_gbk("a\xFF"
+                                       "b");
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), L'a');
+    EXPECT_EQ(shown.back(), L'b');
+}
+
+TEST(WidePath, SeparatorsTurnRoundInTheWideFormOnly) {
+    // The program's "C:/图片/乗" (乗's second GBK byte is "\") is the shell's "C:\图片\乗" and back.
+    const std::string gbk = "C:/\xCD\xBC\xC6\xAC/\x81\x5C";
+    EXPECT_EQ(wide_path_from_gbk(gbk), L"C:\\图片\\乗");
+    EXPECT_EQ(gbk_path_from_wide(L"C:\\图片\\乗"), gbk);
+}
+
+} // namespace

@@ -1,0 +1,539 @@
+// Works the real tamberlow.exe from outside, as a user would, for the window's smoke test
+// (scripts/windows-window-smoke) under Wine:
+// - answers the desktop shortcut question after checking its relabelled buttons;
+// - waits for the caption the start-up thread sets once the settings list was read;
+// - checks the controls' places and the window's centring;
+// - makes the desktop shortcut through the menu and reads the link back;
+// - tries the add dialog's refusal, click-to-select and Escape, then adds an item through it;
+// - chooses the download folder in the folder browser, exports the addresses through the save
+//   dialog (a path too long for the program first);
+// - downloads the item (the worker's calls into the window and its question at the end);
+// - removes the item with Ctrl+A and Delete, and closes the program.
+// Pauses let the script photograph the window: the driver makes <name>.marker in the marker folder
+// and waits until the script has removed it (dialog, finished, main). Exit code 0 when every check
+// held; each failed check is printed.
+//   window_driver.exe <block file> <download folder> <marker folder> <long folder>
+// The long folder exists and its path is longer than 259 GBK bytes; the addresses are exported into
+// exported.txt in the marker folder.
+// With --archive it answers the message of a program started from inside an archive instead: the
+// message must come before any main window shows.
+//   window_driver.exe --archive
+#include "ui/control_ids.h"
+#include "ui/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void check(bool held, const char *what) {
+    if (!held) {
+        ++failures;
+        printf("window_driver: FAILED: %s\n", what);
+    }
+}
+
+// Polls condition every 100 ms for up to seconds; true once it holds.
+template <class F> bool wait_for(F condition, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (condition()) return true;
+        Sleep(100);
+    }
+    return condition();
+}
+
+// Whether the window's text is expected (compared in a buffer: GCC 12 warns falsely about
+// std::wstring temporaries made from these literals).
+bool text_is(HWND window, const wchar_t *expected) {
+    wchar_t buffer[512] = L"";
+    if (window != nullptr)
+        SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                            nullptr);
+    return wcscmp(buffer, expected) == 0;
+}
+
+HWND descendant(HWND parent, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            if (GetDlgCtrlID(child) != s->id) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND child_with_text(HWND parent, const wchar_t *text) {
+    HWND child = nullptr;
+    while ((child = FindWindowExW(parent, child, nullptr, nullptr)) != nullptr)
+        if (text_is(child, text)) return child;
+    return nullptr;
+}
+
+// A control's rectangle in its parent's client coordinates.
+RECT place_of(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+void check_place(HWND control, int x, int y, int width, int height, const char *what) {
+    if (control == nullptr) {
+        check(false, what);
+        return;
+    }
+    RECT rect = place_of(control);
+    bool held = rect.left == x && rect.top == y && rect.right - rect.left == width &&
+                rect.bottom - rect.top == height;
+    if (!held)
+        printf("window_driver: %s is at %ld,%ld %ldx%ld, not %d,%d %dx%d\n", what, rect.left, rect.top,
+               rect.right - rect.left, rect.bottom - rect.top, x, y, width, height);
+    check(held, what);
+}
+
+std::wstring markerFolder;
+
+// The window's client area is centred across the screen's width (the frame does not count).
+void check_centred(HWND window, const char *what) {
+    RECT client;
+    GetClientRect(window, &client);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    int expected = (GetSystemMetrics(SM_CXSCREEN) - client.right) / 2;
+    if (corner.x != expected) printf("window_driver: client area at x=%ld, not %d\n", corner.x, expected);
+    check(corner.x == expected, what);
+}
+
+// Waits until the script has removed the marker (it has taken its picture).
+void pause_for_picture(const wchar_t *name) {
+    std::wstring marker = markerFolder + L"\\" + name + L".marker";
+    HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    check(wait_for([&] { return GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES; }, 60),
+          "the script took its picture");
+}
+
+void click(HWND owner, HWND button) {
+    PostMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+void answer_shortcut_question() {
+    HWND question = nullptr;
+    if (!wait_for([&] { return (question = FindWindowW(L"#32770", L"询问")) != nullptr; }, 90)) {
+        check(false, "the desktop shortcut question appeared");
+        return;
+    }
+    Sleep(300);
+    check(text_is(GetDlgItem(question, IDNO), L"不用再提示"), "the question's No button reads 不用再提示");
+    check(text_is(GetDlgItem(question, IDCANCEL), L"否(&N)"), "the question's Cancel button reads 否(&N)");
+    check(!text_is(GetDlgItem(question, IDYES), L""), "the question's Yes button keeps its label");
+    click(question, GetDlgItem(question, IDCANCEL)); // not this time
+    check(wait_for([&] { return !IsWindow(question); }, 10), "the question closed");
+}
+
+void check_main_window(HWND main) {
+    const struct {
+        int id, x, y, width, height;
+        const char *what;
+    } places[] = {
+        {ID_ITEM_LIST, 6, 10, 598, 264, "item list"},
+        {ID_ADD_ITEM, 610, 10, 130, 25, "添加宝贝"},
+        {ID_SELECT_ALL, 610, 109, 130, 25, "全选"},
+        {ID_INVERT_SELECTION, 610, 144, 130, 25, "反选"},
+        {ID_DELETE_SELECTED, 610, 179, 130, 25, "删除选中的宝贝"},
+        {ID_EXPORT_ADDRESSES, 610, 214, 130, 25, "导出宝贝地址"},
+        {ID_CLEANUP, 610, 249, 130, 25, "clean-up button"},
+        {ID_DOWNLOAD_GROUP, 6, 287, 598, 56, "下载 group"},
+        {ID_CHECK_MAIN, 30, 11, 73, 17, "宝贝主图 in its panel"},
+        {ID_CHECK_COLOUR, 168, 11, 85, 17, "颜色分类图 in its panel"},
+        {ID_CHECK_DESC, 315, 11, 85, 17, "宝贝描述图 in its panel"},
+        {ID_CHECK_ADDRESS_FILE, 463, 11, 116, 17, "保存宝贝地址 in its panel"},
+        {ID_FILTER_GROUP, 6, 356, 734, 56, "过滤 group"},
+        {ID_CHECK_FILTER, 30, 7, 171, 17, "filter check box in its panel"},
+        {ID_MIN_WIDTH, 206, 7, 33, 20, "minimum width box"},
+        {ID_MIN_HEIGHT, 256, 7, 33, 20, "minimum height box"},
+        {ID_DOWNLOAD_FOLDER, 82, 426, 522, 20, "download folder box"},
+        {ID_CHOOSE_FOLDER, 610, 423, 62, 25, "选择"},
+        {ID_OPEN_FOLDER, 678, 423, 62, 25, "打开"},
+        {ID_START, 610, 292, 130, 51, "开始下载"},
+        {ID_PAUSE, 610, 292, 62, 51, "暂停"},
+        {ID_STOP, 678, 292, 62, 51, "停止"},
+        {ID_LOG, 6, 492, 733, 140, "log pane"},
+    };
+    for (const auto &p : places)
+        check_place(descendant(main, p.id), p.x, p.y, p.width, p.height, p.what);
+    check(!IsWindowVisible(descendant(main, ID_PAUSE)) && !IsWindowVisible(descendant(main, ID_STOP)),
+          "暂停 and 停止 are hidden while no task runs");
+    check(!IsWindowEnabled(descendant(main, ID_START)), "开始下载 is disabled while the list is empty");
+    check(text_is(descendant(main, ID_MIN_WIDTH), L"200"), "the minimum width box reads 200");
+
+    RECT client;
+    GetClientRect(main, &client);
+    check(client.right == 750, "the client area is 750 wide");
+    check_centred(main, "the main window's client area is centred");
+    HWND status = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+    check(status != nullptr, "the main window has a status bar");
+    if (status != nullptr) {
+        RECT bar = place_of(status);
+        check(bar.top >= 632 && bar.bottom == client.bottom, "the status bar sits below the log pane");
+        check(text_is(status, L"0 个宝贝"), "the status bar reads 0 个宝贝");
+    }
+}
+
+// Clicks 添加宝贝 and waits for the dialog; null when it did not show.
+HWND open_add_dialog(HWND main) {
+    click(main, descendant(main, ID_ADD_ITEM));
+    HWND dialog = nullptr;
+    if (!wait_for(
+            [&] {
+                dialog = FindWindowW(L"Add_Duvari_Images_URL", nullptr);
+                return dialog != nullptr && IsWindowVisible(dialog);
+            },
+            20)) {
+        check(false, "the add dialog opened");
+        return nullptr;
+    }
+    return dialog;
+}
+
+int text_length(HWND edit) {
+    return static_cast<int>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
+}
+
+// The dialog's own ways: a refusal is a message box owned by the dialog and keeps the text, a click
+// in the field selects all of it, Escape closes the dialog without adding, and the next opening
+// starts empty.
+void try_dialog_keys(HWND main) {
+    HWND dialog = open_add_dialog(main);
+    if (dialog == nullptr) return;
+    HWND field = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    HWND add = child_with_text(dialog, L"添加到宝贝列表");
+    if (field == nullptr || add == nullptr) {
+        check(false, "the add dialog has its data field and its add button");
+        return;
+    }
+    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"not a data block"), SMTO_ABORTIFHUNG,
+                        5000, nullptr);
+    click(dialog, add);
+    HWND refusal = nullptr;
+    if (wait_for([&] { return (refusal = FindWindowW(L"#32770", L"提示")) != nullptr; }, 10)) {
+        check(GetWindow(refusal, GW_OWNER) == dialog, "the format refusal is owned by the dialog");
+        click(refusal, GetDlgItem(refusal, IDOK));
+        check(wait_for([&] { return !IsWindow(refusal); }, 10), "the refusal closed");
+    } else {
+        check(false, "a block in the wrong format is refused with a message box");
+    }
+    check(IsWindowVisible(dialog) && text_length(field) == 16,
+          "the dialog stays open with the text after a refusal");
+
+    SendMessageW(field, EM_SETSEL, 3, 3);
+    PostMessageW(field, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    check(wait_for(
+              [&] {
+                  DWORD start = 0, end = 0;
+                  SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                  return start == 0 && end == 16;
+              },
+              5),
+          "a click in the data field selects its whole text");
+
+    PostMessageW(field, WM_CHAR, VK_ESCAPE, 0);
+    check(wait_for([&] { return !IsWindowVisible(dialog); }, 10), "Escape closes the dialog");
+    check(SendMessageW(descendant(main, ID_ITEM_LIST), LVM_GETITEMCOUNT, 0, 0) == 0, "Escape added nothing");
+    check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5),
+          "the main window is enabled after Escape");
+}
+
+void add_item(HWND main, const std::wstring &block) {
+    HWND dialog = open_add_dialog(main);
+    if (dialog == nullptr) return;
+    check(text_is(dialog, L"添加宝贝"), "the add dialog's caption is 添加宝贝");
+    check(!IsWindowEnabled(main), "the main window is disabled while the dialog shows");
+    RECT client;
+    GetClientRect(dialog, &client);
+    check(client.right == 549 && client.bottom == 258, "the add dialog's client area is 549 x 258");
+    check_centred(dialog, "the add dialog's client area is centred");
+    HWND field = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    HWND add = child_with_text(dialog, L"添加到宝贝列表");
+    check_place(field, 14, 44, 518, 156, "data field");
+    check_place(add, 396, 218, 138, 25, "添加到宝贝列表");
+    check_place(FindWindowExW(dialog, nullptr, L"SysLink", nullptr), 386, 15, 168, 21, "data page link");
+    if (field == nullptr || add == nullptr) return;
+    check(text_length(field) == 0, "the dialog opens again with an empty data field");
+    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(block.c_str()), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    pause_for_picture(L"dialog");
+    click(dialog, add);
+    check(wait_for([&] { return !IsWindowVisible(dialog); }, 20),
+          "the dialog closed after the item was added");
+    check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5), "the main window is enabled again");
+}
+
+// The menu's 快捷方式 makes zodirore.lnk on the desktop: a shell link to the running program that
+// starts in the program's folder.
+void make_shortcut(HWND main) {
+    wchar_t desktop[MAX_PATH] = L"";
+    if (!SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, FALSE)) {
+        check(false, "the desktop folder is known");
+        return;
+    }
+    std::wstring link = std::wstring(desktop) + L"\\zodirore.lnk";
+    DeleteFileW(link.c_str());
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(CMD_SHORTCUT, 0), 0);
+    HWND told = nullptr;
+    if (!wait_for([&] { return (told = FindWindowW(L"#32770", L"提示")) != nullptr; }, 20)) {
+        check(false, "快捷方式 tells the user what it did");
+        return;
+    }
+    click(told, GetDlgItem(told, IDOK));
+    check(wait_for([&] { return !IsWindow(told); }, 10), "the shortcut message closed");
+
+    IShellLinkW *shell = nullptr;
+    IPersistFile *file = nullptr;
+    wchar_t target[MAX_PATH] = L"", folder[MAX_PATH] = L"";
+    bool loaded = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                             reinterpret_cast<void **>(&shell))) &&
+                  SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file))) &&
+                  SUCCEEDED(file->Load(link.c_str(), STGM_READ)) &&
+                  SUCCEEDED(shell->GetPath(target, MAX_PATH, nullptr, 0)) &&
+                  SUCCEEDED(shell->GetWorkingDirectory(folder, MAX_PATH));
+    if (file != nullptr) file->Release();
+    if (shell != nullptr) shell->Release();
+    check(loaded, "zodirore.lnk is on the desktop and reads as a shell link");
+    if (!loaded) return;
+    std::wstring path = target;
+    size_t cut = path.rfind(L'\\');
+    check(cut != std::wstring::npos && _wcsicmp(path.c_str() + cut, L"\\tamberlow.exe") == 0,
+          "the shortcut starts tamberlow.exe");
+    check(cut != std::wstring::npos && _wcsicmp(path.substr(0, cut).c_str(), folder) == 0,
+          "the shortcut starts in the program's folder");
+}
+
+// A visible dialog-class window (a message box, the folder browser, the save dialog) owned by owner.
+HWND owned_dialog(HWND owner) {
+    struct Search {
+        HWND owner, found;
+    } search{owner, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, 16);
+            if (wcscmp(name, L"#32770") != 0 || GetWindow(window, GW_OWNER) != s->owner ||
+                !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND wait_owned_dialog(HWND owner, const char *what) {
+    HWND dialog = nullptr;
+    if (!wait_for([&] { return (dialog = owned_dialog(owner)) != nullptr; }, 20)) check(false, what);
+    return dialog;
+}
+
+// The text of a message box starts with start.
+bool message_starts_with(HWND box, const wchar_t *start) {
+    wchar_t text[1024] = L"";
+    SendMessageTimeoutW(GetDlgItem(box, 0xFFFF), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    return wcsncmp(text, start, wcslen(start)) == 0;
+}
+
+void set_text(HWND control, const wchar_t *text) {
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+}
+
+// 选择: the folder browser opens at the folder in the box with its path in the edit box; OK chooses
+// it, and it shows in the box written with the program's "/". (A typed folder that does not exist is
+// not tried: Wine's browser takes the tree's selection on OK whenever it has one.)
+void choose_folder(HWND main, const std::wstring &folder) {
+    HWND box = descendant(main, ID_DOWNLOAD_FOLDER);
+    set_text(box, folder.c_str());
+    click(main, descendant(main, ID_CHOOSE_FOLDER));
+    HWND browser = nullptr;
+    if (!wait_for([&] { return (browser = owned_dialog(main)) != nullptr; }, 60)) {
+        check(false, "选择 opens the folder browser");
+        return;
+    }
+    HWND edit = FindWindowExW(browser, nullptr, L"Edit", nullptr);
+    check(wait_for([&] { return text_is(edit, folder.c_str()); }, 10),
+          "the browser's edit box shows the folder");
+    click(browser, GetDlgItem(browser, IDOK));
+    check(wait_for([&] { return !IsWindow(browser); }, 10), "the folder browser closed with a folder chosen");
+    std::wstring shown = folder;
+    for (wchar_t &unit : shown)
+        if (unit == L'\\') unit = L'/';
+    if (!wait_for([&] { return text_is(box, shown.c_str()); }, 5)) {
+        wchar_t text[1024] = L"";
+        GetWindowTextW(box, text, 1024);
+        char utf8[4096] = "";
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+        printf("window_driver: the download folder box reads \"%s\"\n", utf8);
+        check(false, "the chosen folder shows in the download folder box");
+    }
+}
+
+// 导出宝贝地址 with rows of one status exports at once through the save dialog. A path whose folder
+// part is longer than 259 GBK bytes is refused with the message that says so; an ordinary one is
+// written.
+void export_addresses(HWND main, const std::wstring &tooLong, const std::wstring &file) {
+    for (const std::wstring *path : {&tooLong, &file}) {
+        click(main, descendant(main, ID_EXPORT_ADDRESSES));
+        HWND save = wait_owned_dialog(main, "导出宝贝地址 opens the save dialog");
+        if (save == nullptr) return;
+        check(text_is(save, L"宝贝地址保存到..."), "the save dialog's title is 宝贝地址保存到...");
+        Sleep(500);
+        HWND name = GetDlgItem(save, 0x47c); // the file name box
+        if (name == nullptr) name = GetDlgItem(save, 0x480);
+        set_text(name, path->c_str());
+        click(save, GetDlgItem(save, IDOK));
+        check(wait_for([&] { return !IsWindow(save); }, 10), "the save dialog closed");
+        if (path == &tooLong) {
+            HWND refusal = wait_owned_dialog(main, "a path too long for the program is refused");
+            if (refusal == nullptr) continue;
+            check(message_starts_with(refusal, L"文件夹路径长度不能大于 259 个字符！"),
+                  "the refusal says the folder path is too long");
+            click(refusal, GetDlgItem(refusal, IDOK));
+            check(wait_for([&] { return !IsWindow(refusal); }, 10), "the refusal closed");
+        }
+    }
+}
+
+// The list's keys, as the message loop takes them: Ctrl+A selects every row, Delete removes the
+// selected ones while no task runs.
+void list_keys(HWND main) {
+    HWND list = descendant(main, ID_ITEM_LIST);
+    PostMessageW(list, WM_CHAR, 1, 0);
+    check(wait_for([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 5),
+          "Ctrl+A in the list selects every row");
+    PostMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+    check(wait_for([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0; }, 5),
+          "Delete removes the selected rows");
+    HWND status = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+    check(wait_for([&] { return text_is(status, L"0 个宝贝"); }, 5), "the status bar reads 0 个宝贝 again");
+    check(!IsWindowEnabled(descendant(main, ID_START)), "开始下载 is disabled once the list is empty again");
+}
+
+// Starts the task and waits for the worker's question at its end, which it asks through the window.
+void download(HWND main) {
+    check(IsWindowEnabled(descendant(main, ID_OPEN_FOLDER)) != FALSE,
+          "打开 is enabled once a folder is shown");
+    click(main, descendant(main, ID_START));
+    check(wait_for([&] { return IsWindowVisible(descendant(main, ID_STOP)) != FALSE; }, 20) ||
+              FindWindowW(L"#32770", L"完成") != nullptr,
+          "停止 shows while the task runs");
+    HWND finished = nullptr;
+    if (!wait_for([&] { return (finished = FindWindowW(L"#32770", L"完成")) != nullptr; }, 120)) {
+        check(false, "the worker asked whether to open the folder once the task had finished");
+        return;
+    }
+    Sleep(300);
+    pause_for_picture(L"finished");
+    click(finished, GetDlgItem(finished, IDNO));
+    check(wait_for([&] { return !IsWindow(finished); }, 10), "the finishing question closed");
+    check(wait_for([&] { return IsWindowVisible(descendant(main, ID_START)) != FALSE; }, 10),
+          "开始下载 is back once the task has ended");
+    check(!IsWindowVisible(descendant(main, ID_STOP)), "停止 is hidden again once the task has ended");
+}
+
+} // namespace
+
+// The program runs from an archive viewer's temporary folder: it says so before its window shows.
+int answer_archive_message() {
+    HWND told = nullptr;
+    if (!wait_for([&] { return (told = FindWindowW(L"#32770", L"提示")) != nullptr; }, 60)) {
+        check(false, "a program started from inside an archive says to unpack it first");
+        return 1;
+    }
+    HWND main = FindWindowW(L"CodeBlocksWindowsApp", nullptr);
+    check(main == nullptr || !IsWindowVisible(main), "no main window shows before the archive message");
+    click(told, GetDlgItem(told, IDOK));
+    check(wait_for([&] { return !IsWindow(told); }, 10), "the archive message closed");
+    printf("window_driver: %s\n", failures == 0 ? "all checks held" : "some checks failed");
+    return failures == 0 ? 0 : 1;
+}
+
+int wmain(int argc, wchar_t **argv) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (argc == 2 && wcscmp(argv[1], L"--archive") == 0) return answer_archive_message();
+    if (argc != 5) {
+        printf("usage: window_driver.exe <block file> <download folder> <marker folder> <long folder> | "
+               "--archive\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::wstring block;
+    {
+        std::string utf8 = bytes.str();
+        int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+        block.resize(static_cast<size_t>(units));
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), block.data(), units);
+    }
+    check(!block.empty(), "the data block was read");
+
+    answer_shortcut_question();
+    HWND main = nullptr;
+    check(wait_for(
+              [&] {
+                  main = FindWindowW(L"CodeBlocksWindowsApp", nullptr);
+                  return main != nullptr && text_is(main, L"Tamberlow(V8.0)");
+              },
+              60),
+          "the main window's caption reads Tamberlow(V8.0)");
+    if (main == nullptr) return 1;
+    check_main_window(main);
+    markerFolder = argv[3];
+    make_shortcut(main);
+    try_dialog_keys(main);
+    add_item(main, block);
+
+    HWND list = descendant(main, ID_ITEM_LIST);
+    check(wait_for([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, 10),
+          "the list has one item");
+    HWND status = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+    check(text_is(status, L"1 个宝贝"), "the status bar reads 1 个宝贝");
+    check(IsWindowEnabled(descendant(main, ID_START)) != FALSE,
+          "开始下载 is enabled once the list has an item");
+    choose_folder(main, argv[2]);
+    export_addresses(main, argv[4], markerFolder + L"\\exported.txt");
+    download(main);
+    pause_for_picture(L"main");
+    list_keys(main);
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended when its window was closed");
+    DWORD type = 0, size = 0;
+    check(RegGetValueW(HKEY_CURRENT_USER, L"SOFTWARE\\TamberlowPics", L"file_dlg_choose_download_to",
+                       RRF_RT_ANY, &type, nullptr, &size) == ERROR_SUCCESS &&
+              type == REG_SZ,
+          "closing stored the download folder as a REG_SZ value");
+    printf("window_driver: %s\n", failures == 0 ? "all checks held" : "some checks failed");
+    return failures == 0 ? 0 : 1;
+}
