@@ -55,12 +55,17 @@ template <class F> bool wait_for(F condition, int seconds) {
 
 // Whether the window's text is expected (compared in a buffer: GCC 12 warns falsely about
 // std::wstring temporaries made from these literals).
-bool text_is(HWND window, const wchar_t *expected) {
+// A control's text as its own process holds it (GetWindowTextW does not ask another process).
+std::wstring text_of(HWND window) {
     wchar_t buffer[512] = L"";
     if (window != nullptr)
         SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
                             nullptr);
-    return wcscmp(buffer, expected) == 0;
+    return buffer;
+}
+
+bool text_is(HWND window, const wchar_t *expected) {
+    return text_of(window) == expected;
 }
 
 HWND descendant(HWND parent, int id) {
@@ -369,7 +374,7 @@ void set_text(HWND control, const wchar_t *text) {
 }
 
 // 选择: the folder browser opens at the folder in the box with its path in the edit box; OK chooses
-// it, and it shows in the box written with the program's "/". (A typed folder that does not exist is
+// it, and it shows in the box the Windows way, with backslashes. (A typed folder that does not exist is
 // not tried: Wine's browser takes the tree's selection on OK whenever it has one.)
 void choose_folder(HWND main, const std::wstring &folder) {
     HWND box = descendant(main, ID_DOWNLOAD_FOLDER);
@@ -385,14 +390,9 @@ void choose_folder(HWND main, const std::wstring &folder) {
           "the browser's edit box shows the folder");
     click(browser, GetDlgItem(browser, IDOK));
     check(wait_for([&] { return !IsWindow(browser); }, 10), "the folder browser closed with a folder chosen");
-    std::wstring shown = folder;
-    for (wchar_t &unit : shown)
-        if (unit == L'\\') unit = L'/';
-    if (!wait_for([&] { return text_is(box, shown.c_str()); }, 5)) {
-        wchar_t text[1024] = L"";
-        GetWindowTextW(box, text, 1024);
+    if (!wait_for([&] { return text_is(box, folder.c_str()); }, 5)) {
         char utf8[4096] = "";
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, text_of(box).c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
         printf("window_driver: the download folder box reads \"%s\"\n", utf8);
         check(false, "the chosen folder shows in the download folder box");
     }

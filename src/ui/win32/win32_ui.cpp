@@ -34,12 +34,19 @@ std::string text_or_empty(const char *text) {
     return text != nullptr ? text : "";
 }
 
-std::string window_text(HWND window) {
-    if (window == nullptr) return std::string();
+std::wstring window_text(HWND window) {
+    if (window == nullptr) return std::wstring();
     std::wstring wide(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     int length = GetWindowTextW(window, wide.data(), static_cast<int>(wide.size()));
     wide.resize(static_cast<size_t>(length > 0 ? length : 0));
-    return gbk_from_wide(wide);
+    return wide;
+}
+
+// The download folder box shows its path the Windows way, with backslashes; the program's own paths
+// separate their names with '/'. The turn happens on the wide text, where no GBK byte can be mistaken
+// for a separator.
+bool shows_a_path(int id) {
+    return id == ID_DOWNLOAD_FOLDER;
 }
 
 } // namespace
@@ -84,13 +91,17 @@ void Win32Ui::check_set(int id, int checked) {
 }
 
 std::string Win32Ui::text_get(int id) {
-    return on_ui([&] { return window_text(control(id)); });
+    return on_ui([&] {
+        std::wstring wide = window_text(control(id));
+        return shows_a_path(id) ? gbk_path_from_wide(wide) : gbk_from_wide(wide);
+    });
 }
 
 void Win32Ui::text_set(int id, const char *text) {
     std::string gbk = text_or_empty(text);
     on_ui([&] {
-        SetWindowTextW(control(id), wide_from_gbk(gbk).c_str());
+        SetWindowTextW(control(id),
+                       (shows_a_path(id) ? wide_path_from_gbk(gbk) : wide_from_gbk(gbk)).c_str());
         textBytes_[id] = static_cast<int>(gbk.size());
     });
 }
