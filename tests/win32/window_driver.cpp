@@ -8,13 +8,17 @@
 // - chooses the download folder in the folder browser, exports the addresses through the save
 //   dialog (a path too long for the program first);
 // - downloads the item (the worker's calls into the window and its question at the end);
-// - removes the item with Ctrl+A and Delete, and closes the program.
+// - removes the item with Ctrl+A and Delete;
+// - on slow items (pause.txt, stop.txt and close.txt in the marker folder, their pictures from a
+//   rate-limited server): pauses and resumes a task, stops one, works the clean-up button's menu
+//   and the list's right-click menu, and closes the program during a task.
 // Pauses let the script photograph the window: the driver makes <name>.marker in the marker folder
 // and waits until the script has removed it (dialog, finished, main). Exit code 0 when every check
 // held; each failed check is printed.
 //   window_driver.exe <block file> <download folder> <marker folder> <long folder>
 // The long folder exists and its path is longer than 259 GBK bytes; the addresses are exported into
-// exported.txt in the marker folder.
+// exported.txt in the marker folder. Each slow item has more than ten pictures, so that a task on one
+// takes some seconds.
 // With --archive it answers the message of a program started from inside an archive instead: the
 // message must come before any main window shows.
 //   window_driver.exe --archive
@@ -461,6 +465,199 @@ void download(HWND main) {
     check(!IsWindowVisible(descendant(main, ID_STOP)), "停止 is hidden again once the task has ended");
 }
 
+// The picture files under folder and its subfolders (a picture in flight is a temporary file of
+// another name until it is complete).
+int picture_count(const std::wstring &folder) {
+    int count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            count += picture_count(folder + L"\\" + name);
+            continue;
+        }
+        size_t dot = name.rfind(L'.');
+        std::wstring ext = dot == std::wstring::npos ? L"" : name.substr(dot);
+        if (_wcsicmp(ext.c_str(), L".jpg") == 0 || _wcsicmp(ext.c_str(), L".png") == 0 ||
+            _wcsicmp(ext.c_str(), L".gif") == 0)
+            ++count;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+std::wstring read_utf8_file(const std::wstring &path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string utf8 = bytes.str();
+    std::wstring text;
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    text.resize(static_cast<size_t>(units));
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), units);
+    return text;
+}
+
+// Adds the slow item of the block file through the dialog, after emptying the list (Ctrl+A, Delete)
+// when asked to.
+bool add_slow_item(HWND main, const wchar_t *blockFile, bool emptyFirst) {
+    std::wstring block = read_utf8_file(markerFolder + L"\\" + blockFile);
+    HWND list = descendant(main, ID_ITEM_LIST);
+    int rows = 0;
+    if (emptyFirst) {
+        PostMessageW(list, WM_CHAR, 1, 0);
+        PostMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+        if (!wait_for([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0; }, 5)) return false;
+    } else {
+        rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    }
+    HWND dialog = open_add_dialog(main);
+    if (dialog == nullptr || block.empty()) return false;
+    set_text(FindWindowExW(dialog, nullptr, L"Edit", nullptr), block.c_str());
+    click(dialog, child_with_text(dialog, L"添加到宝贝列表"));
+    return wait_for([&] { return !IsWindowVisible(dialog); }, 20) &&
+           wait_for([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == rows + 1; }, 10);
+}
+
+// Starts a task on the slow item of blockFile and waits for its first picture on disk; the number of
+// pictures before it, or -1 when the task did not get that far.
+int start_slow_task(HWND main, const wchar_t *blockFile, bool emptyFirst, const std::wstring &downloads,
+                    const char *what) {
+    if (!add_slow_item(main, blockFile, emptyFirst)) {
+        check(false, what);
+        return -1;
+    }
+    int before = picture_count(downloads);
+    click(main, descendant(main, ID_START));
+    if (!wait_for([&] { return picture_count(downloads) > before; }, 20) ||
+        !IsWindowVisible(descendant(main, ID_STOP))) {
+        check(false, what);
+        return -1;
+    }
+    return before;
+}
+
+// The message box of that caption whose text starts with start, owned by the main window.
+HWND wait_message(HWND main, const wchar_t *caption, const wchar_t *start, int seconds) {
+    HWND box = nullptr;
+    wait_for(
+        [&] {
+            box = owned_dialog(main);
+            return box != nullptr && text_is(box, caption) && message_starts_with(box, start);
+        },
+        seconds);
+    return box != nullptr && text_is(box, caption) && message_starts_with(box, start) ? box : nullptr;
+}
+
+void answer(HWND box, int button, const char *what) {
+    click(box, GetDlgItem(box, button));
+    check(wait_for([&] { return !IsWindow(box); }, 10), what);
+}
+
+// 暂停 holds the worker: the button reads 继续 and no picture lands while it holds (one in flight
+// may still land); 继续 lets it go on, and the task ends as usual.
+void pause_and_resume(HWND main, const std::wstring &downloads) {
+    int before =
+        start_slow_task(main, L"pause.txt", true, downloads, "a task on the slow item for 暂停 began");
+    if (before < 0) return;
+    HWND pause = descendant(main, ID_PAUSE);
+    click(main, pause);
+    check(wait_for([&] { return text_is(pause, L"继续"); }, 5), "暂停 reads 继续 once pressed");
+    Sleep(1500); // a picture in flight lands
+    int paused = picture_count(downloads);
+    Sleep(1500);
+    check(picture_count(downloads) == paused, "no picture lands while the task is paused");
+    check(FindWindowW(L"#32770", L"完成") == nullptr && IsWindowVisible(descendant(main, ID_STOP)),
+          "the paused task has not ended");
+    check(paused - before < 10, "the task was paused before its last picture");
+    click(main, pause);
+    check(wait_for([&] { return text_is(pause, L"暂停"); }, 5), "继续 reads 暂停 again once pressed");
+    HWND finished = wait_message(main, L"完成", L"宝贝图片已下载完成", 60);
+    check(finished != nullptr, "the resumed task ended with its question");
+    if (finished == nullptr) return;
+    check(picture_count(downloads) - before >= 10, "the resumed task saved the item's pictures");
+    answer(finished, IDNO, "the finishing question after 继续 closed");
+    check(wait_for([&] { return IsWindowVisible(descendant(main, ID_START)) != FALSE; }, 10),
+          "开始下载 is back once the resumed task has ended");
+}
+
+// 停止 asks first; Yes ends the task early, with the question whether to open the folder. The item
+// downloaded before stays in the list (its row is skipped), so that the rows' statuses differ
+// afterwards.
+void stop_task(HWND main, const std::wstring &downloads) {
+    int before =
+        start_slow_task(main, L"stop.txt", false, downloads, "a task on the slow item for 停止 began");
+    if (before < 0) return;
+    click(main, descendant(main, ID_STOP));
+    HWND sure = wait_message(main, L"确认", L"确认中止图片下载任务吗？", 10);
+    check(sure != nullptr, "停止 asks whether to stop the task");
+    if (sure == nullptr) return;
+    answer(sure, IDYES, "the stop question closed");
+    HWND stopped = wait_message(main, L"提示", L"任务已中止，是否要打开文件夹查看已下载的图片？", 20);
+    check(stopped != nullptr, "the stopped task asks whether to open the folder");
+    if (stopped == nullptr) return;
+    answer(stopped, IDNO, "the question after 停止 closed");
+    check(wait_for([&] { return IsWindowVisible(descendant(main, ID_START)) != FALSE; }, 10),
+          "开始下载 is back once the task was stopped");
+    check(picture_count(downloads) - before < 10, "停止 ended the task before its last picture");
+}
+
+// Waits for the popup menu (class #32768) and chooses its first entry with the keys, as its loop
+// takes them; false when no menu showed.
+bool choose_first_entry() {
+    HWND menu = nullptr;
+    if (!wait_for(
+            [&] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr && IsWindowVisible(menu); }, 10))
+        return false;
+    Sleep(200);
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    return wait_for([&] { return !IsWindowVisible(menu) || !IsWindow(menu); }, 10);
+}
+
+// With rows of differing statuses (完成 and the stopped item), the clean-up button opens its menu and
+// its first entry deletes the 完成 rows only; the list's right-click menu deletes the selected row.
+void list_menus(HWND main) {
+    HWND list = descendant(main, ID_ITEM_LIST);
+    auto rows = [&] { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); };
+    check(rows() == 2, "the list holds the finished item and the stopped one");
+    click(main, descendant(main, ID_CLEANUP));
+    check(choose_first_entry(), "the clean-up button opens its menu when the statuses differ");
+    check(wait_for([&] { return rows() == 1; }, 5), "删除【完成】的宝贝 leaves the stopped item alone");
+    PostMessageW(list, WM_CHAR, 1, 0); // Ctrl+A
+    check(wait_for([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 5),
+          "Ctrl+A selects the remaining row");
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 30));
+    PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    check(choose_first_entry(), "a right click in the list opens its menu");
+    check(wait_for([&] { return rows() == 0; }, 5), "the list menu's 删除 removes the selected row");
+}
+
+// Closing the window during a task asks first; Yes stops the worker, which says so, and the program
+// ends after OK.
+void close_during_task(HWND main, const std::wstring &downloads) {
+    int before =
+        start_slow_task(main, L"close.txt", true, downloads, "a task on the slow item for closing began");
+    if (before < 0) {
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        return;
+    }
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND sure = wait_message(main, L"确认", L"当前正在下载宝贝图片，确认要关闭吗？", 10);
+    check(sure != nullptr, "closing during a task asks first");
+    if (sure == nullptr) return;
+    answer(sure, IDYES, "the closing question closed");
+    HWND stopped = wait_message(main, L"提示", L"任务已中止！", 20);
+    check(stopped != nullptr, "the worker says the task was stopped");
+    if (stopped == nullptr) return;
+    answer(stopped, IDOK, "the stop message closed");
+    check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended after the stop message");
+    check(picture_count(downloads) - before < 10, "closing ended the task before its last picture");
+}
+
 } // namespace
 
 // The program runs from an archive viewer's temporary folder: it says so before its window shows.
@@ -486,16 +683,7 @@ int wmain(int argc, wchar_t **argv) {
                "--archive\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::wstring block;
-    {
-        std::string utf8 = bytes.str();
-        int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        block.resize(static_cast<size_t>(units));
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), block.data(), units);
-    }
+    std::wstring block = read_utf8_file(argv[1]);
     check(!block.empty(), "the data block was read");
 
     answer_shortcut_question();
@@ -526,8 +714,10 @@ int wmain(int argc, wchar_t **argv) {
     download(main);
     pause_for_picture(L"main");
     list_keys(main);
-
-    PostMessageW(main, WM_CLOSE, 0, 0);
+    pause_and_resume(main, argv[2]);
+    stop_task(main, argv[2]);
+    list_menus(main);
+    close_during_task(main, argv[2]);
     check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended when its window was closed");
     DWORD type = 0, size = 0;
     check(RegGetValueW(HKEY_CURRENT_USER, L"SOFTWARE\\TamberlowPics", L"file_dlg_choose_download_to",
