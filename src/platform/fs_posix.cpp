@@ -2,14 +2,13 @@
 
 #include "platform/charset.h"
 #include "platform/posix_fd.h"
+#include "platform/temp_name.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,16 +149,10 @@ int platform_executable_path(char *out, int outSize) {
 }
 
 FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath) {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned salt = std::random_device{}();
     if (gbkNear == nullptr) return nullptr;
     std::string folder = folder_of(gbkNear);
     for (int tries = 0; tries < 100; tries++) {
-        unsigned n = counter.fetch_add(1);
-        char name[64];
-        snprintf(name, sizeof name, ".tmp-%ld-%u-%08x", static_cast<long>(getpid()), n,
-                 salt ^ (n * 0x9E3779B9u));
-        std::string candidate = folder + name;
+        std::string candidate = folder + temp_file_name(static_cast<unsigned long>(getpid()));
         std::string path = native(candidate.c_str());
         if (path.empty()) return nullptr;
         PosixFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

@@ -1,13 +1,12 @@
 #include "platform/fs.h"
 
+#include "platform/temp_name.h"
 #include "platform/wide_win.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 
@@ -153,16 +152,10 @@ int platform_executable_path(char *out, int outSize) {
 }
 
 FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath) {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned salt = std::random_device{}();
     if (gbkNear == nullptr) return nullptr;
     std::string folder(gbkNear, gbk_folder_length(gbkNear));
     for (int tries = 0; tries < 100; tries++) {
-        unsigned n = counter.fetch_add(1);
-        char name[64];
-        snprintf(name, sizeof name, ".tmp-%lu-%u-%08x", static_cast<unsigned long>(GetCurrentProcessId()), n,
-                 salt ^ (n * 0x9E3779B9u));
-        std::string candidate = folder + name;
+        std::string candidate = folder + temp_file_name(GetCurrentProcessId());
         std::wstring path;
         if (!native(candidate.c_str(), path)) return nullptr;
         int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,

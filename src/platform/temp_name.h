@@ -1,0 +1,8 @@
+// The names of the program's temporary files, the same on every system: ".tmp-<pid>-<counter>-<mix>",
+// short, and different for every call in the process (a counter) and between processes (the process
+// id and a random salt), so that an exclusive create rarely meets a taken name.
+#pragma once
+
+#include <string>
+
+std::string temp_file_name(unsigned long processId);
