@@ -15,7 +15,7 @@
 // 1 unless every item is done and every picture saved.
 #include "bench_clock.h"
 
-#include "download/task_control.h"
+#include "commands/task_commands.h"
 #include "items/item_list.h"
 #include "items/item_record.h"
 #include "net/connection.h"
@@ -160,10 +160,10 @@ int main(int argc, char **argv) {
     task_wait_idle(-1);
     double wall = wall_seconds() - start;
 
-    int items = item_list_count(ui);
+    int items = item_list_count();
     int done = 0;
     for (int row = 0; row < items; row++)
-        done += item_list_record_at(ui, row)->status == ITEM_DONE ? 1 : 0;
+        done += item_list_record_at(row)->status == ITEM_DONE ? 1 : 0;
     TaskProgress progress = task_progress();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

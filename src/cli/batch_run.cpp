@@ -4,9 +4,9 @@
 #include "app/settings_store.h"
 #include "cli/batch_ui.h"
 #include "cli/block_files.h"
+#include "commands/add_by_data.h"
+#include "commands/task_commands.h"
 #include "download/download_worker.h"
-#include "download/task_control.h"
-#include "items/add_by_data.h"
 #include "items/item_list.h"
 #include "net/connection.h"
 #include "platform/clock.h"
@@ -75,11 +75,11 @@ void set_choices(const CliOptions &options, BatchUi &ui) {
 }
 
 // The pictures the task's choices take from every row.
-long long chosen_pictures(BatchUi &ui) {
+long long chosen_pictures() {
     DownloadOptions options = task_options();
     long long total = 0;
-    for (int row = 0; row < item_list_count(ui); row++)
-        total += item_chosen_pictures(item_list_record_at(ui, row), options);
+    for (const ItemRow &row : item_list_rows())
+        total += item_chosen_pictures(*row.record, options);
     return total;
 }
 
@@ -91,7 +91,7 @@ bool run_task(BatchUi &ui) {
     bool started = task_start(ui);
     platform_hold_interrupts(false);
     if (!started) return false;
-    ui.set_picture_total(chosen_pictures(ui));
+    ui.set_picture_total(chosen_pictures());
     bool stopSent = false;
     while (!task_wait_idle(200)) {
         if (!stopSent && platform_interrupts() > 0) {
@@ -107,21 +107,19 @@ bool run_task(BatchUi &ui) {
 }
 
 int exit_code(BatchUi &ui) {
-    if (ui.task_failed()) return BATCH_TASK_FAILED;
+    if (ui.tally().task_failed()) return BATCH_TASK_FAILED;
     if (platform_interrupts() > 0) return BATCH_STOPPED;
-    return ui.failed_pictures() > 0 ? BATCH_SOME_FAILED : BATCH_ALL_SAVED;
+    return ui.tally().failed_pictures() > 0 ? BATCH_SOME_FAILED : BATCH_ALL_SAVED;
 }
 
 void print_summary(BatchUi &ui, long long elapsedMs) {
-    int items = item_list_count(ui);
-    int done = 0;
-    for (int row = 0; row < items; row++)
-        if (item_list_record_at(ui, row)->status == ITEM_DONE) done++;
-    TaskProgress saved = task_progress();
+    int items = item_list_count();
+    int done = item_list_count_status(ITEM_DONE);
+    const BatchTally &tally = ui.tally();
     char line[512];
     snprintf(line, sizeof line,
              "汇总：%d 个宝贝，完成 %d 个；下载图片 %lld 张（%.1f MB），失败 %d 张；用时 %.1f 秒。", items,
-             done, saved.pictures, static_cast<double>(saved.bytes) / 1e6, ui.failed_pictures(),
+             done, tally.pictures(), static_cast<double>(tally.bytes()) / 1e6, tally.failed_pictures(),
              static_cast<double>(elapsedMs) / 1000.0);
     ui.print_line(line);
     ui.print_line("图片下载到：" + ui.text_get(ID_DOWNLOAD_FOLDER));
@@ -137,6 +135,7 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
         return BATCH_BAD_USAGE;
     }
     platform_watch_interrupts(BATCH_STOPPED);
+    task_listener_set(&ui.tally());
     socket_pool_init();
     ssl_socket_pool_init();
     compute_executable_digest();
@@ -148,7 +147,7 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
         ui.print_line("有数据被拒绝（--strict），没有下载。");
         return BATCH_BAD_USAGE;
     }
-    if (item_list_count(ui) == 0) {
+    if (item_list_count() == 0) {
         ui.print_line("没有可以下载的宝贝数据。");
         return BATCH_BAD_USAGE;
     }

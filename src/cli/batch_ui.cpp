@@ -1,15 +1,12 @@
 #include "cli/batch_ui.h"
 
 #include "cli/progress_text.h"
-#include "download/task_control.h"
-#include "items/item_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -17,9 +14,7 @@ const char CLEAR_LINE[] = "\r\033[K";
 
 } // namespace
 
-BatchUi::BatchUi(bool terminal) : terminal_(terminal) {
-    recordRelease = item_record_free;
-}
+BatchUi::BatchUi(bool terminal) : terminal_(terminal) {}
 
 void BatchUi::set_phase(BatchPhase phase) {
     std::lock_guard lock(mutex);
@@ -54,9 +49,8 @@ void BatchUi::print_line(const std::string &gbk) {
 void BatchUi::draw_progress() {
     std::lock_guard lock(mutex);
     if (!terminal_ || phase_ != BATCH_TASK) return;
-    TaskProgress done = task_progress();
-    ProgressFigures figures{progressPosition, progressMaximum, done.pictures,
-                            pictureTotal_,    done.bytes,      platform_monotonic_ms() - startMs_};
+    ProgressFigures figures{progressPosition, progressMaximum, tally_.pictures(),
+                            pictureTotal_,    tally_.bytes(),  platform_monotonic_ms() - startMs_};
     std::string line = CLEAR_LINE + progress_text(figures, platform_terminal_columns());
     platform_write_stdout(line);
     progressShown_ = true;
@@ -76,14 +70,8 @@ std::string BatchUi::take_refusal() {
     return refusal;
 }
 
-int BatchUi::failed_pictures() {
-    std::lock_guard lock(mutex);
-    return failedPictures_;
-}
-
-bool BatchUi::task_failed() {
-    std::lock_guard lock(mutex);
-    return taskFailed_;
+BatchTally &BatchUi::tally() {
+    return tally_;
 }
 
 int BatchUi::quit_code() {
@@ -95,8 +83,6 @@ void BatchUi::text_append(int id, const char *text) {
     std::lock_guard lock(mutex);
     MemoryUi::text_append(id, text);
     if (id != ID_LOG) return;
-    // "HH:MM:SS 下载失败@..." marks a picture the network or the server refused.
-    if (strlen(text) > 9 && strncmp(text + 9, "下载失败", strlen("下载失败")) == 0) failedPictures_++;
     std::string line(text);
     // The log pane's line ends are CR LF; a terminal wants LF.
     for (size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at))
@@ -118,7 +104,6 @@ int BatchUi::message_box(UiWindow, const char *text, const char *caption, UiIcon
         if (phase_ == BATCH_STARTUP) write(std::string("【") + caption + "】" + text + "\n");
         return phase_ == BATCH_TASK && stopConfirmed_ ? UI_ANSWER_YES : UI_ANSWER_NO;
     }
-    if (phase_ == BATCH_TASK && icon == UI_ICON_ERROR) taskFailed_ = true;
     write(std::string("【") + caption + "】" + text + "\n");
     return UI_ANSWER_OK;
 }

@@ -1,9 +1,11 @@
 // The terminal program's user interface: the in-memory controls and rows of MemoryUi, with the log
-// pane printed as it grows and, on a terminal, a progress line kept below it. Nothing is asked: the
+// pane printed as it grows and, on a terminal, a progress line kept below it, with the figures that the
+// task's events gave (BatchTally). Nothing is asked: the
 // window's questions get the answer a batch run needs (No to opening the folder, Yes to the stop that
 // Ctrl+C asked for), and what would be a message box is printed. Output is UTF-8.
 #pragma once
 
+#include "cli/batch_tally.h"
 #include "ui/memory_ui.h"
 
 #include <string>
@@ -30,9 +32,9 @@ class BatchUi : public MemoryUi {
 
     // What the run saw.
     std::string take_refusal(); // the last refusal of the add action, then forgotten (GBK)
-    int failed_pictures();      // "下载失败" lines logged
-    bool task_failed();         // an error that ended the task
     int quit_code();            // the code asked for through quit(), or -2
+    // The task's outcomes, counted from its events (task_listener_set(&ui.tally())).
+    BatchTally &tally();
 
     void text_append(int id, const char *text) override;
     int message_box(UiWindow owner, const char *text, const char *caption, UiIcon icon, UiButtons buttons,
@@ -56,7 +58,6 @@ class BatchUi : public MemoryUi {
     long long startMs_ = 0;
     bool progressShown_ = false;
     std::string refusal_;
-    int failedPictures_ = 0;
-    bool taskFailed_ = false;
+    BatchTally tally_;
     int quitCode_ = -2;
 };

@@ -1,10 +1,10 @@
 #include "commands/list_notifications.h"
 
+#include "commands/control_states.h"
+#include "commands/list_commands.h"
 #include "commands/main_window_commands.h"
-#include "items/item_list.h"
+#include "download/task_state.h"
 #include "ui/control_ids.h"
-#include "ui/main_window.h"
-#include "ui/task_state.h"
 #include "ui/ui.h"
 
 #include <vector>
@@ -14,8 +14,8 @@ void main_window_list_changed(Ui &ui) {
 }
 
 void main_window_list_right_click(Ui &ui) {
-    bool canDelete = item_list_selected_count(ui) > 0 && taskState.load() == TASK_IDLE;
-    bool canReset = item_list_count(ui) > 0;
+    bool canDelete = list_selected_count(ui) > 0 && taskState.load() == TASK_IDLE;
+    bool canReset = item_list_count() > 0;
     std::vector<UiMenuItem> items = {
         {CMD_LIST_DELETE, "删除", canDelete},
         {0, "", true},
@@ -32,12 +32,12 @@ void main_window_list_click(Ui &ui) {
 }
 
 bool main_window_list_delete_key(Ui &ui) {
-    if (item_list_selected_count(ui) == 0) return false;
-    if (taskState.load() == TASK_IDLE) item_list_delete_selected(ui);
+    if (list_selected_count(ui) == 0) return false;
+    if (taskState.load() == TASK_IDLE) list_delete_selected(ui);
     return true;
 }
 
 void main_window_list_double_click(Ui &ui) {
-    const ItemRecord *record = item_list_record_at(ui, item_list_first_selected(ui));
-    if (record != nullptr) ui.open_address(record->pageAddress);
+    ItemShared record = item_list_record_at(list_first_selected(ui));
+    if (record != nullptr) ui.open_address(record->pageAddress.c_str());
 }

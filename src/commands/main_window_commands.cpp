@@ -3,8 +3,8 @@
 #include "app/site.h"
 #include "app/version.h"
 #include "commands/desktop_shortcut.h"
-#include "download/task_control.h"
-#include "items/item_list.h"
+#include "commands/list_commands.h"
+#include "commands/task_commands.h"
 #include "platform/fs.h"
 #include "ui/control_ids.h"
 #include "ui/ui.h"
@@ -17,7 +17,7 @@ namespace {
 // Both list buttons offer a menu when the rows' statuses differ; with one status throughout they act
 // on every row at once (the clean-up then clears the list without a question).
 void menu_or_all(Ui &ui, UiMenu menu, const std::vector<UiMenuItem> &items, void (*all)(Ui &, int)) {
-    if (!item_list_statuses_differ(ui)) {
+    if (!item_list_statuses_differ()) {
         all(ui, STATUS_ANY);
         return;
     }
@@ -71,34 +71,34 @@ bool main_window_command(Ui &ui, int id) {
         return true;
     case CMD_LIST_DELETE:
     case ID_DELETE_SELECTED:
-        item_list_delete_selected(ui);
+        list_delete_selected(ui);
         return true;
     case CMD_LIST_RESET_STATUS:
-        item_list_reset_status(ui);
+        list_reset_status(ui);
         return true;
     case CMD_EXPORT_DONE:
-        item_list_export_addresses(ui, ITEM_DONE);
+        list_export_addresses(ui, ITEM_DONE);
         return true;
     case CMD_EXPORT_SKIPPED:
-        item_list_export_addresses(ui, ITEM_SKIPPED);
+        list_export_addresses(ui, ITEM_SKIPPED);
         return true;
     case CMD_EXPORT_ALL:
-        item_list_export_addresses(ui, STATUS_ANY);
+        list_export_addresses(ui, STATUS_ANY);
         return true;
     case CMD_DELETE_DONE:
-        item_list_delete_by_status(ui, ITEM_DONE);
+        list_delete_by_status(ui, ITEM_DONE);
         return true;
     case CMD_DELETE_SKIPPED:
-        item_list_delete_by_status(ui, ITEM_SKIPPED);
+        list_delete_by_status(ui, ITEM_SKIPPED);
         return true;
     case CMD_DELETE_ALL:
-        item_list_delete_by_status(ui, STATUS_ANY);
+        list_delete_by_status(ui, STATUS_ANY);
         return true;
     case ID_SELECT_ALL:
-        item_list_select_all(ui);
+        list_select_all(ui);
         return true;
     case ID_INVERT_SELECTION:
-        item_list_invert_selection(ui);
+        list_invert_selection(ui);
         return true;
     case ID_EXPORT_ADDRESSES:
         menu_or_all(ui, UI_MENU_EXPORT,
@@ -106,7 +106,7 @@ bool main_window_command(Ui &ui, int id) {
                      {CMD_EXPORT_SKIPPED, "导出【跳过】的宝贝地址", true},
                      {0, "", true},
                      {CMD_EXPORT_ALL, "导出所有宝贝地址", true}},
-                    item_list_export_addresses);
+                    list_export_addresses);
         return true;
     case ID_CLEANUP:
         menu_or_all(ui, UI_MENU_CLEANUP,
@@ -114,7 +114,7 @@ bool main_window_command(Ui &ui, int id) {
                      {CMD_DELETE_SKIPPED, "删除【跳过】的宝贝", true},
                      {0, "", true},
                      {CMD_DELETE_ALL, "清空所有宝贝", true}},
-                    item_list_delete_by_status);
+                    list_delete_by_status);
         return true;
     case ID_CHECK_FILTER: {
         bool on = ui.check_get(ID_CHECK_FILTER) == 1;

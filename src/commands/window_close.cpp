@@ -1,7 +1,7 @@
 #include "commands/window_close.h"
 
 #include "app/settings_store.h"
-#include "download/task_control.h"
+#include "commands/task_commands.h"
 #include "ui/control_ids.h"
 #include "ui/ui.h"
 

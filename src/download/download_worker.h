@@ -1,20 +1,17 @@
-// The download worker: one whole task over the item list, run on the calling thread (task_start runs
-// it on a thread of its own). It walks the rows from first to last and, for every item not yet done,
-// creates the item folder, saves the chosen pictures and 宝贝地址.txt, and marks the row done; progress
-// goes to the log pane, the progress bar and the rows' status cells. It ends the task itself: the
-// completion or stop message, the question whether to open the download folder, the buttons back in
-// their idle places, and the end of the program when the window was closed during the task.
+// The download worker: one whole task over the item list, run on the calling thread (task_run starts
+// it on a thread of its own). It goes through the rows as they were when the task began, from first
+// to last, and for every item not done (and not deleted meanwhile) creates the item folder, saves the
+// chosen pictures and 宝贝地址.txt, and marks the item done. It reads and changes items only through
+// the item list and reports everything that happens to its observer (download/task_events.h).
 #pragma once
 
 #include "download/download_options.h"
+#include "download/task_events.h"
 
-class Ui;
-struct ItemRecord;
-
-// Runs the task; taskState is TASK_RUNNING already (task_start sets it before it starts the worker, so
-// that no second task can start meanwhile). The options are read, never changed. Returns when the task has
-// ended (after Ui::quit(0) when exitWhenDone was set).
-void download_worker(Ui &ui, const DownloadOptions &options);
+// Runs the task; taskState is TASK_RUNNING already (the start command sets it before it starts the
+// worker, so that no second task can start meanwhile). The options are read, never changed. Returns
+// when the task has ended and the observer has been told so; taskState is TASK_IDLE then.
+void download_worker(const DownloadOptions &options, TaskObserver &observer);
 
 // How many pictures of the item the options choose: the worker's own count, for progress displays.
-int item_chosen_pictures(const ItemRecord *record, const DownloadOptions &options);
+int item_chosen_pictures(const ItemRecord &record, const DownloadOptions &options);

@@ -1,6 +1,6 @@
 #include "download/task_gate.h"
 
-#include "ui/task_state.h"
+#include "download/task_state.h"
 
 #include <condition_variable>
 #include <mutex>

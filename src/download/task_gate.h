@@ -1,5 +1,5 @@
 // The pause gate between the task commands (user-interface thread) and the download worker, and the
-// one way the task state changes. The state lives in the task variables of ui/task_state.h, which any
+// one way the task state changes. The state lives in the task variables of download/task_state.h, which any
 // thread may read; every write goes through here, so that a worker waiting at the gate always learns
 // that the task left TASK_PAUSED.
 #pragma once

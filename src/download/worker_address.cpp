@@ -1,6 +1,5 @@
 #include "download/task_gate.h"
 #include "download/worker_steps.h"
-#include "items/item_record.h"
 #include "platform/fs.h"
 
 #include <cstdio>
@@ -26,14 +25,13 @@ bool write_whole(const char *path, const char *bytes, size_t length) {
 } // namespace
 
 void worker_save_address(WorkerTask &task, WorkerItem &item) {
-    const char *address = item.record->pageAddress;
-    if (!task.options.saveAddressFile || address[0] == '\0') return;
-    char line[128];
-    snprintf(line, sizeof line, "正在保存第:%d/%d 个宝贝 地址保存到文件", item.row + 1, task.rowCount);
-    worker_log(task, line);
+    const std::string &address = item.record->pageAddress;
+    if (!task.options.saveAddressFile || address.empty()) return;
+    task_gate_pass();
+    task.observer.address_saving(item.event);
     OutputPath path;
     if (!output_file_name(path, item.folder, OUTPUT_ADDRESS_FILE, 0, nullptr, nullptr)) return;
     task_gate_pass();
     // A file that cannot be written is passed over: the pictures are what the task is for.
-    write_whole(path, address, strlen(address));
+    write_whole(path, address.data(), address.size());
 }

@@ -2,24 +2,13 @@
 #include "download/image_header.h"
 #include "download/task_gate.h"
 #include "download/worker_steps.h"
-#include "items/item_record.h"
 #include "net/http_download.h"
 #include "platform/fs.h"
-#include "ui/ui.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
-
-enum PictureKind { PICTURE_MAIN, PICTURE_COLOUR, PICTURE_DESC };
-
-const char *const KIND_NAMES[] = {"主图", "颜色分类图", "宝贝描述图"};
-const char *const CANNOT_CREATE[] = {"任务中断：无法创建新文件@1，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@2，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@3，请联系我们的客服。"};
-const char DISK_FULL[] = "任务中断：无法向文件写入数据，可能是硬盘空间不足，请联系我们的客服。";
 
 // One picture to fetch: its place in its list and where it goes.
 struct Picture {
@@ -38,10 +27,10 @@ struct PictureCursor {
     int descNumber = 1;
 };
 
-PtrList *list_of(const ItemRecord *record, int kind) {
-    return kind == PICTURE_MAIN     ? record->mainImages
-           : kind == PICTURE_COLOUR ? record->colourImages
-                                    : record->descImages;
+const std::vector<std::string> &list_of(const ItemRecord &record, int kind) {
+    return kind == PICTURE_MAIN     ? record.mainImages
+           : kind == PICTURE_COLOUR ? record.colourImages
+                                    : record.descImages;
 }
 
 bool chosen(const DownloadOptions &options, int kind) {
@@ -52,29 +41,33 @@ bool chosen(const DownloadOptions &options, int kind) {
 
 // The one place that decides which picture comes next: the chosen lists in order, each from its start,
 // until every list is done or the task is stopping.
-bool next_picture(const WorkerTask &task, const ItemRecord *record, PictureCursor &cursor, Picture &out) {
+bool next_picture(const WorkerTask &task, const ItemRecord &record, PictureCursor &cursor, Picture &out) {
     for (; cursor.kind <= PICTURE_DESC; cursor.kind++, cursor.index = 0) {
         if (worker_stopping()) return false;
-        PtrList *list = list_of(record, cursor.kind);
-        if (!chosen(task.options, cursor.kind) || list == nullptr || cursor.index >= list->count) continue;
+        const std::vector<std::string> &list = list_of(record, cursor.kind);
+        int count = static_cast<int>(list.size());
+        if (!chosen(task.options, cursor.kind) || cursor.index >= count) continue;
         out.kind = static_cast<PictureKind>(cursor.kind);
         out.index = cursor.index++;
-        out.count = list->count;
-        out.address = static_cast<const char *>(ptrlist_get(list, out.index));
+        out.count = count;
+        out.address = list[static_cast<size_t>(out.index)].c_str();
         out.colourName = nullptr;
-        PtrList *names = record->colourNames;
-        if (out.kind == PICTURE_COLOUR && names != nullptr && out.index < names->count)
-            out.colourName = static_cast<const char *>(ptrlist_get(names, out.index));
+        const std::vector<std::string> &names = record.colourNames;
+        if (out.kind == PICTURE_COLOUR && static_cast<size_t>(out.index) < names.size())
+            out.colourName = names[static_cast<size_t>(out.index)].c_str();
         return true;
     }
     return false;
 }
 
-void log_progress(WorkerTask &task, const WorkerItem &item, const Picture &picture) {
-    char line[128];
-    snprintf(line, sizeof line, "正在下载第:%d/%d 个宝贝 %s %d/%d", item.row + 1, task.rowCount,
-             KIND_NAMES[picture.kind], picture.index + 1, picture.count);
-    worker_log(task, line);
+PictureEvent event_of(const WorkerItem &item, const Picture &picture) {
+    PictureEvent event;
+    event.item = item.event;
+    event.kind = picture.kind;
+    event.index = picture.index;
+    event.count = picture.count;
+    event.address = picture.address;
+    return event;
 }
 
 int picture_path(OutputPath &path, const WorkerItem &item, const Picture &picture, int descNumber,
@@ -98,7 +91,7 @@ struct Outcome {
     bool success = false;
     int errorType = HTTP_ERR_FILE_OPEN;
     std::string message;
-    unsigned bytes = 0;
+    unsigned long long bytes = 0;
 };
 
 // Fetches the picture into path. A path that could not be formed is a file that cannot be created, and
@@ -135,27 +128,30 @@ bool passes_size_filter(const DownloadOptions &options, const char *path) {
 }
 
 // The one place that records how a picture ended: the counters, the description numbering, the
-// failure line in the log, or the end of the task.
-void record_outcome(WorkerTask &task, PictureCursor &cursor, const Picture &picture, const Outcome &result,
+// observer's report, or the end of the task.
+void record_outcome(WorkerTask &task, PictureCursor &cursor, PictureEvent &event, const Outcome &result,
                     const char *path) {
     if (!result.begun) return;
+    event.bytes = result.bytes;
+    event.errorType = result.errorType;
     if (result.success) {
-        workerPictures.fetch_add(1);
-        workerBytes.fetch_add(result.bytes);
-        bool stays = picture.kind != PICTURE_DESC || !task.options.sizeFilter ||
-                     passes_size_filter(task.options, path);
-        if (picture.kind == PICTURE_DESC && stays) cursor.descNumber++;
+        task.pictures++;
+        task.bytes += static_cast<long long>(result.bytes);
+        bool stays =
+            event.kind != PICTURE_DESC || !task.options.sizeFilter || passes_size_filter(task.options, path);
+        if (event.kind == PICTURE_DESC && stays) cursor.descNumber++;
+        task.observer.picture_saved(event);
         return;
     }
     if (result.errorType == HTTP_ERR_FILE_OPEN) {
-        worker_fail_task(task, CANNOT_CREATE[picture.kind]);
+        worker_fail_task(task, TASK_FAILED_CREATE_FILE, event.kind);
     } else if (result.errorType == HTTP_ERR_FILE_WRITE) {
-        worker_fail_task(task, DISK_FULL);
+        worker_fail_task(task, TASK_FAILED_DISK_FULL, event.kind);
     } else {
-        char line[4096];
-        snprintf(line, sizeof line, "下载失败@%s：%s，返回的错误信息：\r\n%s", KIND_NAMES[picture.kind],
-                 picture.address, result.message.c_str());
-        worker_log(task, line);
+        event.message = result.message;
+        task.failedPictures++;
+        task_gate_pass();
+        task.observer.picture_failed(event);
     }
 }
 
@@ -163,23 +159,24 @@ void save_picture(WorkerTask &task, const WorkerItem &item, PictureCursor &curso
     // A stop that came while the worker was held ends the task before the next picture is begun.
     task_gate_pass();
     if (worker_stopping()) return;
-    log_progress(task, item, picture);
+    PictureEvent event = event_of(item, picture);
+    task_gate_pass();
+    task.observer.picture_started(event);
     OutputPath path;
     bool named = picture.colourName != nullptr;
     Outcome result = fetch(picture, path, picture_path(path, item, picture, cursor.descNumber, named));
     // A colour name that cannot be part of a file name gives way to the name without it, once.
     if (named && !result.success && result.errorType == HTTP_ERR_FILE_OPEN)
         result = fetch(picture, path, picture_path(path, item, picture, cursor.descNumber, false));
-    record_outcome(task, cursor, picture, result, path);
+    record_outcome(task, cursor, event, result, path);
 }
 
 } // namespace
 
-int item_chosen_pictures(const ItemRecord *record, const DownloadOptions &options) {
+int item_chosen_pictures(const ItemRecord &record, const DownloadOptions &options) {
     int count = 0;
     for (int kind = PICTURE_MAIN; kind <= PICTURE_DESC; kind++) {
-        PtrList *list = list_of(record, kind);
-        if (chosen(options, kind) && list != nullptr) count += list->count;
+        if (chosen(options, kind)) count += static_cast<int>(list_of(record, kind).size());
     }
     return count;
 }
@@ -187,6 +184,6 @@ int item_chosen_pictures(const ItemRecord *record, const DownloadOptions &option
 void worker_save_pictures(WorkerTask &task, WorkerItem &item) {
     PictureCursor cursor;
     Picture picture;
-    while (next_picture(task, item.record, cursor, picture))
+    while (next_picture(task, *item.record, cursor, picture))
         save_picture(task, item, cursor, picture);
 }

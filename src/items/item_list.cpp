@@ -1,165 +1,202 @@
 #include "items/item_list.h"
 
-#include "platform/fs.h"
-#include "ui/control_ids.h"
-#include "ui/log_pane.h"
-#include "ui/main_window.h"
-#include "ui/ui.h"
-
-#include <cstdio>
-#include <cstring>
-#include <string>
-
-void item_list_append(Ui &ui, ItemRecord *record) {
-    int row = ui.list_count();
-    ui.list_insert(row, record->title, record);
-    ui.list_status_text_set(row, "");
-}
-
-int item_list_count(Ui &ui) {
-    return ui.list_count();
-}
-
-ItemRecord *item_list_record_at(Ui &ui, int row) {
-    if (row < 0 || row >= ui.list_count()) return nullptr;
-    return ui.list_record(row);
-}
-
-int item_list_first_selected(Ui &ui) {
-    int count = ui.list_count();
-    for (int row = 0; row < count; row++) {
-        if (ui.list_selected(row)) return row;
-    }
-    return -1;
-}
-
-int item_list_selected_count(Ui &ui) {
-    int selected = 0;
-    int count = ui.list_count();
-    for (int row = 0; row < count; row++) {
-        if (ui.list_selected(row)) selected++;
-    }
-    return selected;
-}
-
-bool item_list_has_title(Ui &ui, const char *title) {
-    for (int row = ui.list_count() - 1; row >= 0; row--) {
-        ItemRecord *record = ui.list_record(row);
-        if (record != nullptr && strcmp(record->title, title) == 0) return true;
-    }
-    return false;
-}
-
-void item_list_set_status_text(Ui &ui, int row, const char *text) {
-    ui.list_status_text_set(row, text);
-}
-
-bool item_list_statuses_differ(Ui &ui) {
-    int count = ui.list_count();
-    if (count < 2) return false;
-    int first = ui.list_record(0)->status;
-    for (int row = 1; row < count; row++) {
-        if (ui.list_record(row)->status != first) return true;
-    }
-    return false;
-}
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
-void delete_row(Ui &ui, int row) {
-    ItemRecord *record = ui.list_record(row);
-    ui.list_delete(row);
-    item_record_free(record);
+struct ItemList {
+    std::mutex mutex;
+    std::vector<ItemRow> rows;                   // ids rise from first to last
+    std::unordered_map<std::string, int> titles; // title -> rows holding it
+    int statusCounts[ITEM_STATUS_COUNT] = {};
+    ItemId lastId = 0;
+};
+
+// Made once and never destroyed: a worker may still be ending its task while the program exits.
+ItemList &list() {
+    static ItemList *shared = new ItemList;
+    return *shared;
+}
+
+bool valid_status(int status) {
+    return status >= 0 && status < ITEM_STATUS_COUNT;
+}
+
+void count_status(ItemList &l, int status, int change) {
+    if (valid_status(status)) l.statusCounts[status] += change;
+}
+
+// The row index of the id, or -1. The lock is held.
+int find_row(const ItemList &l, ItemId id) {
+    auto it = std::lower_bound(l.rows.begin(), l.rows.end(), id,
+                               [](const ItemRow &row, ItemId wanted) { return row.id < wanted; });
+    if (it == l.rows.end() || it->id != id) return -1;
+    return static_cast<int>(it - l.rows.begin());
+}
+
+bool is_row(const ItemList &l, int row) {
+    return row >= 0 && static_cast<size_t>(row) < l.rows.size();
+}
+
+void forget_row(ItemList &l, const ItemRow &row) {
+    count_status(l, row.status, -1);
+    auto it = l.titles.find(row.record->title);
+    if (it != l.titles.end() && --it->second == 0) l.titles.erase(it);
+}
+
+// Deletes the rows for which doomed(row index) is true, keeping the order of the others. The lock is
+// held. Returns the indexes deleted, highest first.
+template <class Doomed> std::vector<int> delete_where(ItemList &l, Doomed doomed) {
+    std::vector<int> deleted;
+    size_t kept = 0;
+    for (size_t at = 0; at < l.rows.size(); at++) {
+        if (doomed(static_cast<int>(at))) {
+            forget_row(l, l.rows[at]);
+            deleted.push_back(static_cast<int>(at));
+            continue;
+        }
+        if (kept != at) l.rows[kept] = std::move(l.rows[at]);
+        kept++;
+    }
+    l.rows.resize(kept);
+    std::reverse(deleted.begin(), deleted.end());
+    return deleted;
 }
 
 } // namespace
 
-void item_list_delete_by_status(Ui &ui, int status) {
-    for (int row = ui.list_count() - 1; row >= 0; row--) {
-        if (status == STATUS_ANY || ui.list_record(row)->status == status) delete_row(ui, row);
+ItemId item_list_append(ItemRecord record, int status) {
+    auto shared = std::make_shared<const ItemRecord>(std::move(record));
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    ItemId id = ++l.lastId;
+    l.titles[shared->title]++;
+    count_status(l, status, 1);
+    l.rows.push_back(ItemRow{id, std::move(shared), status});
+    return id;
+}
+
+int item_list_count() {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return static_cast<int>(l.rows.size());
+}
+
+bool item_list_has_title(const std::string &title) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return l.titles.count(title) > 0;
+}
+
+ItemShared item_list_record_at(int row) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return is_row(l, row) ? l.rows[static_cast<size_t>(row)].record : nullptr;
+}
+
+ItemId item_list_id_at(int row) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return is_row(l, row) ? l.rows[static_cast<size_t>(row)].id : 0;
+}
+
+int item_list_status_at(int row) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return is_row(l, row) ? l.rows[static_cast<size_t>(row)].status : -1;
+}
+
+int item_list_row_of(ItemId id) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return find_row(l, id);
+}
+
+int item_list_status(ItemId id) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    int row = find_row(l, id);
+    return row < 0 ? -1 : l.rows[static_cast<size_t>(row)].status;
+}
+
+bool item_list_set_status(ItemId id, int status) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    int row = find_row(l, id);
+    if (row < 0) return false;
+    ItemRow &r = l.rows[static_cast<size_t>(row)];
+    count_status(l, r.status, -1);
+    r.status = status;
+    count_status(l, status, 1);
+    return true;
+}
+
+int item_list_count_status(int status) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    if (status == STATUS_ANY) return static_cast<int>(l.rows.size());
+    return valid_status(status) ? l.statusCounts[status] : 0;
+}
+
+bool item_list_statuses_differ() {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    if (l.rows.size() < 2) return false;
+    int first = l.rows.front().status;
+    // Statuses outside the known ones are not counted: look at the rows themselves then.
+    if (valid_status(first) && static_cast<size_t>(l.statusCounts[first]) == l.rows.size()) return false;
+    return std::any_of(l.rows.begin(), l.rows.end(),
+                       [first](const ItemRow &row) { return row.status != first; });
+}
+
+void item_list_reset_status() {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    for (ItemRow &row : l.rows)
+        row.status = ITEM_READY;
+    std::fill(std::begin(l.statusCounts), std::end(l.statusCounts), 0);
+    l.statusCounts[ITEM_READY] = static_cast<int>(l.rows.size());
+}
+
+std::vector<ItemRow> item_list_begin_task() {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    for (ItemRow &row : l.rows) {
+        if (row.status == ITEM_DONE || row.status == ITEM_READY) continue;
+        count_status(l, row.status, -1);
+        row.status = ITEM_READY;
+        count_status(l, ITEM_READY, 1);
     }
-    item_list_changed(ui);
+    return l.rows;
 }
 
-void item_list_delete_selected(Ui &ui) {
-    int count = ui.list_count();
-    if (count > 0 && item_list_selected_count(ui) == count) {
-        item_list_delete_by_status(ui, STATUS_ANY);
-        return;
-    }
-    for (int row = count - 1; row >= 0; row--) {
-        if (ui.list_selected(row)) delete_row(ui, row);
-    }
-    item_list_update_count(ui);
-    item_list_update_cleanup_caption(ui);
+std::vector<ItemRow> item_list_rows() {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return l.rows;
 }
 
-void item_list_select_all(Ui &ui) {
-    int count = ui.list_count();
-    for (int row = 0; row < count; row++)
-        ui.list_selected_set(row, true);
+std::vector<int> item_list_delete_rows(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return delete_where(l, [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); });
 }
 
-void item_list_invert_selection(Ui &ui) {
-    int count = ui.list_count();
-    for (int row = 0; row < count; row++)
-        ui.list_selected_set(row, !ui.list_selected(row));
+std::vector<int> item_list_delete_by_status(int status) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return delete_where(l, [&l, status](int row) {
+        return status == STATUS_ANY || l.rows[static_cast<size_t>(row)].status == status;
+    });
 }
 
-void item_list_reset_status(Ui &ui) {
-    int count = ui.list_count();
-    for (int row = 0; row < count; row++) {
-        ui.list_record(row)->status = ITEM_READY;
-        ui.list_status_text_set(row, "");
-    }
-    // One status throughout now: the clean-up button must not promise a menu its press no longer opens.
-    item_list_update_cleanup_caption(ui);
-}
-
-void item_list_export_addresses(Ui &ui, int status) {
-    std::string path;
-    if (!ui.save_file_dialog("宝贝地址保存到...", UiFileFilter{"文本文件 (*.txt)", "*.txt"}, "txt", path))
-        return;
-    FILE *file = platform_fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        ui.message_box(UI_MAIN_WINDOW, "fopen() error!", "错误", UI_ICON_ERROR, UI_BUTTONS_OK);
-        return;
-    }
-    bool first = true;
-    bool writeFailed = false;
-    int count = ui.list_count();
-    for (int row = 0; row < count; row++) {
-        const ItemRecord *record = ui.list_record(row);
-        if (status != STATUS_ANY && record->status != status) continue;
-        if (!first && fwrite("\r\n", 1, 2, file) != 2) writeFailed = true;
-        size_t length = strlen(record->pageAddress);
-        if (length > 0 && fwrite(record->pageAddress, 1, length, file) != length) writeFailed = true;
-        first = false;
-    }
-    if (fclose(file) != 0) writeFailed = true;
-    if (writeFailed) {
-        // A full disk must not pass for a saved list.
-        ui.message_box(UI_MAIN_WINDOW, "宝贝地址保存失败：无法写入文件，请检查磁盘空间后重试。", "错误",
-                       UI_ICON_ERROR, UI_BUTTONS_OK);
-        return;
-    }
-    char line[512];
-    snprintf(line, sizeof line, "宝贝地址已保存到 %s", path.c_str());
-    log_append(ui, line);
-}
-
-void item_list_update_count(Ui &ui) {
-    char text[64];
-    snprintf(text, sizeof text, "%d 个宝贝", ui.list_count());
-    ui.status_text_set(0, text);
-}
-
-void item_list_update_cleanup_caption(Ui &ui) {
-    ui.text_set(ID_CLEANUP, item_list_statuses_differ(ui) ? CLEANUP_CAPTION_MENU : CLEANUP_CAPTION_CLEAR);
-}
-
-void item_list_changed(Ui &ui) {
-    item_list_update_count(ui);
-    refresh_controls(ui);
-    item_list_update_cleanup_caption(ui);
+void item_list_clear() {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    l.rows.clear();
+    l.titles.clear();
+    std::fill(std::begin(l.statusCounts), std::end(l.statusCounts), 0);
 }

@@ -1,46 +1,68 @@
-// The item list: the ordered rows of the main window's list view, each holding one ItemRecord, in
-// the order the items were added. The rows live in the user interface (Ui's list operations); these
-// operations add the program's rules: status cells, selection commands, deletion with release of
-// the records, status reset, the clean-up caption and the export of page addresses.
+// The item list: the items the user added, in the order they were added, each with its status. The
+// core owns it; the main window's list view and the terminal program show it, the download worker
+// reads it and moves the statuses on. Selection is not here: it belongs to the window that shows it.
+//
+// Threads: one lock guards the whole list, taken by each function for its own duration only. Nothing
+// here calls out while holding it, and nothing hands out a reference into the list: records come out
+// as shared, never-changing ItemRecords and rows as copies, so a caller never holds the lock and never
+// sees a change half made. Rows are added and deleted by the user-interface thread; statuses change
+// from that thread and from the worker alike. An ItemId names one item for good: it is never given to
+// another item, and a function asked about a deleted item answers "no such item".
+//
+// Cost: adding, the title test, a status change by id and the status counts take constant time
+// (a row's place is found by binary search over the ids, which rise with the rows); deleting is
+// linear in the rows kept.
 #pragma once
 
 #include "items/item_record.h"
 
-class Ui;
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-// Caption of the clean-up button.
-inline constexpr const char *CLEANUP_CAPTION_CLEAR = "清空宝贝";
-inline constexpr const char *CLEANUP_CAPTION_MENU = "清理宝贝 ▼";
+using ItemId = std::uint64_t; // 0 names no item
+using ItemShared = std::shared_ptr<const ItemRecord>;
 
-// Inserts a row at the end with the record's title and an empty status cell; the row owns the record.
-void item_list_append(Ui &ui, ItemRecord *record);
-int item_list_count(Ui &ui);
-// The record of a row, or null when the index is not a row.
-ItemRecord *item_list_record_at(Ui &ui, int row);
-// Lowest selected row, or -1.
-int item_list_first_selected(Ui &ui);
-int item_list_selected_count(Ui &ui);
-// True when some row's title equals the text exactly (rows tested from last to first).
-bool item_list_has_title(Ui &ui, const char *title);
-void item_list_set_status_text(Ui &ui, int row, const char *text);
-// True when some row's status differs from row 0's (the test behind both list buttons' menus).
-bool item_list_statuses_differ(Ui &ui);
-// Deletes every row whose status equals the value (every row for STATUS_ANY), last to first,
-// releasing the records; then item_list_changed.
-void item_list_delete_by_status(Ui &ui, int status);
-// All rows selected: as item_list_delete_by_status(STATUS_ANY). Otherwise deletes the selected rows,
-// last to first, then refreshes the count and the clean-up caption.
-void item_list_delete_selected(Ui &ui);
-void item_list_select_all(Ui &ui);
-void item_list_invert_selection(Ui &ui);
-// Every row back to ITEM_READY with an empty status cell; the clean-up caption follows.
-void item_list_reset_status(Ui &ui);
-// Asks for a file and writes the page addresses of the rows whose status passes the filter,
-// separated by CR LF, with no trailing line break; logs where they went.
-void item_list_export_addresses(Ui &ui, int status);
-// Status bar part 0: "%d 个宝贝".
-void item_list_update_count(Ui &ui);
-// The clean-up button reads "清理宝贝 ▼" when some row's status differs from row 0's, else "清空宝贝".
-void item_list_update_cleanup_caption(Ui &ui);
-// After rows were added or deleted: the count, the controls and the clean-up caption.
-void item_list_changed(Ui &ui);
+struct ItemRow {
+    ItemId id;
+    ItemShared record;
+    int status; // ItemStatus
+};
+
+// Puts a new row at the end; returns its id.
+ItemId item_list_append(ItemRecord record, int status = ITEM_READY);
+int item_list_count();
+// True when some row's title equals the text exactly.
+bool item_list_has_title(const std::string &title);
+
+// The row's record, id or status; null, 0 or -1 when the index is not a row.
+ItemShared item_list_record_at(int row);
+ItemId item_list_id_at(int row);
+int item_list_status_at(int row);
+// Where the item is now, or -1 once its row was deleted.
+int item_list_row_of(ItemId id);
+// The item's status, or -1 once its row was deleted.
+int item_list_status(ItemId id);
+// Sets the item's status; false (nothing changed) once its row was deleted.
+bool item_list_set_status(ItemId id, int status);
+
+// Rows whose status equals the value (every row for STATUS_ANY).
+int item_list_count_status(int status);
+// True when some row's status differs from row 0's.
+bool item_list_statuses_differ();
+// Every row back to ITEM_READY.
+void item_list_reset_status();
+// A task begins: every row not done is ready again. Returns every row as it then is, in order.
+std::vector<ItemRow> item_list_begin_task();
+// Every row, in order.
+std::vector<ItemRow> item_list_rows();
+
+// Deletes the rows at the given indexes (any order, repeats and non-rows ignored). Returns the rows
+// deleted, highest first, as they were numbered before.
+std::vector<int> item_list_delete_rows(std::vector<int> rows);
+// Deletes every row whose status equals the value (every row for STATUS_ANY); returns the rows
+// deleted, highest first, as they were numbered before.
+std::vector<int> item_list_delete_by_status(int status);
+// Empties the list.
+void item_list_clear();

@@ -1,30 +1,21 @@
 #include "items/item_record.h"
 
-#include "base/alloc.h"
 #include "text/text.h"
 
-#include <cstdlib>
 #include <cstring>
-
-ItemRecord *item_record_new() {
-    auto *record = static_cast<ItemRecord *>(base_calloc(1, sizeof(ItemRecord)));
-    record->status = ITEM_READY;
-    return record;
-}
-
-void item_record_free(ItemRecord *record) {
-    if (record == nullptr) return;
-    ptrlist_free(record->mainImages, 1);
-    ptrlist_free(record->colourNames, 1);
-    ptrlist_free(record->colourImages, 1);
-    ptrlist_free(record->descImages, 1);
-    free(record);
-}
 
 void item_record_copy_text(char *field, int capacity, const char *text) {
     if (capacity <= 0) return;
     if (text == nullptr) text = "";
     text_copy_cut(field, static_cast<size_t>(capacity), text, strlen(text));
+}
+
+std::string item_record_cut_text(const char *text, int capacity) {
+    if (capacity <= 0) return std::string();
+    std::string field(static_cast<size_t>(capacity), '\0');
+    item_record_copy_text(field.data(), capacity, text);
+    field.resize(strlen(field.c_str()));
+    return field;
 }
 
 const char *item_status_text(int status) {

@@ -1,18 +1,5 @@
 #include "ui/memory_ui.h"
 
-MemoryUi::~MemoryUi() {
-    release_rows();
-}
-
-void MemoryUi::release_rows() {
-    std::lock_guard lock(mutex);
-    if (recordRelease != nullptr) {
-        for (UiRow &row : rows)
-            recordRelease(row.record);
-    }
-    rows.clear();
-}
-
 int MemoryUi::check_get(int id) {
     std::lock_guard lock(mutex);
     return checks[id];
@@ -74,17 +61,20 @@ int MemoryUi::list_count() {
     std::lock_guard lock(mutex);
     return static_cast<int>(rows.size());
 }
-void MemoryUi::list_insert(int row, const char *title, ItemRecord *record) {
+void MemoryUi::list_clear() {
     std::lock_guard lock(mutex);
-    rows.insert(rows.begin() + row, UiRow{title, "", record, false});
+    rows.clear();
+    selectedCount_ = 0;
+}
+void MemoryUi::list_insert(int row, const char *title) {
+    std::lock_guard lock(mutex);
+    rows.insert(rows.begin() + row, UiRow{title, "", false});
 }
 void MemoryUi::list_delete(int row) {
     std::lock_guard lock(mutex);
-    rows.erase(rows.begin() + row);
-}
-ItemRecord *MemoryUi::list_record(int row) {
-    std::lock_guard lock(mutex);
-    return rows.at(static_cast<size_t>(row)).record;
+    auto at = rows.begin() + row;
+    if (at->selected) selectedCount_--;
+    rows.erase(at);
 }
 void MemoryUi::list_status_text_set(int row, const char *text) {
     std::lock_guard lock(mutex);
@@ -96,6 +86,19 @@ bool MemoryUi::list_selected(int row) {
 }
 void MemoryUi::list_selected_set(int row, bool selected) {
     std::lock_guard lock(mutex);
-    rows.at(static_cast<size_t>(row)).selected = selected;
+    bool &cell = rows.at(static_cast<size_t>(row)).selected;
+    selectedCount_ += (selected ? 1 : 0) - (cell ? 1 : 0);
+    cell = selected;
+}
+int MemoryUi::list_selected_count() {
+    std::lock_guard lock(mutex);
+    return selectedCount_;
+}
+std::vector<int> MemoryUi::list_selected_rows() {
+    std::lock_guard lock(mutex);
+    std::vector<int> selected;
+    for (size_t row = 0; row < rows.size(); row++)
+        if (rows[row].selected) selected.push_back(static_cast<int>(row));
+    return selected;
 }
 void MemoryUi::list_ensure_visible(int) {}

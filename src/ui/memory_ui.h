@@ -15,19 +15,13 @@
 struct UiRow {
     std::string title;
     std::string status;
-    ItemRecord *record; // owned by the row: released through recordRelease
     bool selected;
 };
 
 class MemoryUi : public Ui {
   public:
-    ~MemoryUi() override;
-
-    // Releases every row's record (through recordRelease, when set) and empties the list.
-    void release_rows();
-    // How a row's record is released; the owner of the interface sets it (item_record_free), since the
-    // interface knows nothing of a record's insides.
-    void (*recordRelease)(ItemRecord *record) = nullptr;
+    // Empties the list view.
+    void list_clear();
 
     int check_get(int id) override;
     void check_set(int id, int checked) override;
@@ -44,12 +38,13 @@ class MemoryUi : public Ui {
     void progress_position_set(int position) override;
     void close_command_enable(bool on) override;
     int list_count() override;
-    void list_insert(int row, const char *title, ItemRecord *record) override;
+    void list_insert(int row, const char *title) override;
     void list_delete(int row) override;
-    ItemRecord *list_record(int row) override;
     void list_status_text_set(int row, const char *text) override;
     bool list_selected(int row) override;
     void list_selected_set(int row, bool selected) override;
+    int list_selected_count() override;
+    std::vector<int> list_selected_rows() override;
     void list_ensure_visible(int row) override;
 
     // The state, readable by the owner (take the lock when another thread may be calling).
@@ -64,5 +59,8 @@ class MemoryUi : public Ui {
     int progressPosition = 0;
     bool closeCommandEnabled = true;
     int focused = 0;
-    std::vector<UiRow> rows;
+    std::vector<UiRow> rows; // change selections through list_selected_set, which keeps the count
+
+  private:
+    int selectedCount_ = 0;
 };

@@ -1,13 +1,13 @@
 // The task commands while a worker runs: pause holds it at its gate, resume lets it go on, stop and
 // closing the window end the task as the user asked, and 开始下载 refuses choices that cannot work.
+#include "commands/task_commands.h"
 #include "commands/window_close.h"
-#include "download/task_control.h"
+#include "download/task_state.h"
 #include "items/item_record.h"
 #include "support/nginx_fixture.h"
 #include "support/scripted_server.h"
 #include "support/task_fixture.h"
 #include "ui/control_ids.h"
-#include "ui/task_state.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +161,7 @@ TEST_F(TaskControl, ClosingARunningOrPausedTaskEndsItAndThenTheProgram) {
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
         ScriptedServer server = slow_first_answer();
-        ui.release_rows();
+        ui.clear_list();
         ui.messages.clear();
         ui.quitCodes.clear();
         exitWhenDone.store(0);

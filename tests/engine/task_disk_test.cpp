@@ -1,6 +1,6 @@
 // A disk that fills up during a picture: the task ends with the write failure, no partial picture is
 // left under any name, the item stays unfinished and the program goes on.
-#include "download/task_control.h"
+#include "commands/task_commands.h"
 #include "support/nginx_fixture.h"
 #include "support/task_fixture.h"
 #include "ui/control_ids.h"

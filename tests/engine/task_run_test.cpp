@@ -1,11 +1,11 @@
 // Whole download tasks against a real nginx: the folder tree, names and bytes they leave, the log
 // lines, the status cells and the questions at the end.
-#include "download/task_control.h"
+#include "commands/task_commands.h"
+#include "download/task_state.h"
 #include "items/item_record.h"
 #include "support/nginx_fixture.h"
 #include "support/task_fixture.h"
 #include "ui/control_ids.h"
-#include "ui/task_state.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,12 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
     int stored = -1;
     ASSERT_EQ(settings_read_dword(SETTING_SAVE_ADDRESS, &stored), 1);
     EXPECT_EQ(stored, 1);
-    EXPECT_EQ(task_progress().pictures, 11);
+    TaskEnd end = events.end();
+    EXPECT_TRUE(end.completed);
+    EXPECT_EQ(end.items, 4);
+    EXPECT_EQ(end.itemsDone, 3);
+    EXPECT_EQ(end.pictures, 11);
+    EXPECT_EQ(end.failedPictures, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, TaskRun, ::testing::Values(Scheme::http, Scheme::https),

@@ -1,10 +1,10 @@
 // The add-by-data dialog: its controls where the client coordinates say, and a pasted block becoming a
 // row of the main window through its add button.
 #include "app/settings_store.h"
-#include "items/item_record.h"
+#include "items/item_list.h"
+#include "qt/add_dialog_qt.h"
+#include "qt/main_window_qt.h"
 #include "ui/control_ids.h"
-#include "ui/qt/add_dialog_qt.h"
-#include "ui/qt/main_window_qt.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -39,10 +39,9 @@ TEST(AddDialogQt, APastedBlockBecomesARow) {
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromUtf8(u8"春季连衣裙"));
     EXPECT_FALSE(dialog.isVisible()) << "the dialog closes once the item is in";
-    ItemRecord *record = window.ui().list_record(0);
+    ItemShared record = item_list_record_at(0);
     ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(record->pageAddress, "https://item.example/1");
-    item_record_free(record);
+    EXPECT_EQ(record->pageAddress, "https://item.example/1");
     settings_install_store(nullptr);
 }
 

@@ -5,20 +5,20 @@
 #include "qt_test_support.h"
 
 #include "app/settings_store.h"
-#include "download/task_control.h"
-#include "items/item_list.h"
+#include "commands/list_commands.h"
+#include "commands/task_commands.h"
+#include "download/task_state.h"
 #include "platform/env.h"
+#include "qt/add_dialog_qt.h"
+#include "qt/desktop_program.h"
+#include "qt/main_window_qt.h"
+#include "qt/path_dialog_qt.h"
+#include "qt/qsettings_store.h"
 #include "support/nginx_fixture.h"
 #include "support/scripted_server.h"
 #include "support/settings_lists.h"
 #include "support/task_fixture.h"
 #include "ui/control_ids.h"
-#include "ui/qt/add_dialog_qt.h"
-#include "ui/qt/desktop_program.h"
-#include "ui/qt/main_window_qt.h"
-#include "ui/qt/path_dialog_qt.h"
-#include "ui/qt/qsettings_store.h"
-#include "ui/task_state.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -128,7 +128,7 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     ASSERT_EQ(settings.read_text(SETTING_DOWNLOAD_FOLDER, folder, &size), 1) << "written at the close";
     EXPECT_STREQ(folder, downloads.path().c_str());
 
-    item_list_delete_by_status(window->ui(), STATUS_ANY);
+    list_delete_by_status(window->ui(), STATUS_ANY);
     delete window;
     settings_install_store(nullptr);
     platform_setenv("TAMBERLOW_SITE", "");

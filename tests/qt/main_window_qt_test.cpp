@@ -1,13 +1,13 @@
 // The main window's controls: each at its client position and size, with its caption and initial
 // state, and what the user does reaching the program as the control's command id.
 #include "app/settings_store.h"
+#include "commands/control_states.h"
+#include "commands/list_commands.h"
 #include "commands/main_window_setup.h"
-#include "items/item_list.h"
-#include "items/item_record.h"
+#include "download/task_state.h"
+#include "qt/main_window_qt.h"
+#include "support/item_rows.h"
 #include "ui/control_ids.h"
-#include "ui/main_window.h"
-#include "ui/qt/main_window_qt.h"
-#include "ui/task_state.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,9 +157,8 @@ TEST(MainWindowQt, ControlStatesFollowTheTaskState) {
     QtUi &ui = window.ui();
     main_window_setup(ui);
     EXPECT_FALSE(window.control(ID_START)->isEnabled()) << "no rows yet";
-    ItemRecord *record = item_record_new();
-    item_list_append(ui, record);
-    item_list_changed(ui);
+    add_test_row(ui, "item");
+    list_changed(ui);
     EXPECT_TRUE(window.control(ID_START)->isEnabled());
     EXPECT_TRUE(window.control(ID_CLEANUP)->isEnabled());
     EXPECT_FALSE(window.control(ID_MIN_WIDTH)->isEnabled()) << "the filter is off";
@@ -175,8 +174,6 @@ TEST(MainWindowQt, ControlStatesFollowTheTaskState) {
     for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
                    ID_CHECK_FILTER, ID_CHOOSE_FOLDER})
         EXPECT_TRUE(window.control(id)->isEnabled()) << id;
-    ui.list_delete(0);
-    item_record_free(record);
     settings_install_store(nullptr);
 }
 

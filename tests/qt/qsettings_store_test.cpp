@@ -1,7 +1,7 @@
 // The QSettings store: values survive a new store on the same file, kinds stay apart, and what cannot
 // be read is a failed read (the caller's default), never a crash.
+#include "qt/qsettings_store.h"
 #include "support/fixture_paths.h"
-#include "ui/qt/qsettings_store.h"
 
 #include <gtest/gtest.h>
 

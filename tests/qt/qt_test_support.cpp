@@ -1,6 +1,6 @@
 #include "qt_test_support.h"
 
-#include "ui/qt/qt_ui.h"
+#include "qt/qt_ui.h"
 
 #include <QAbstractButton>
 #include <QAction>

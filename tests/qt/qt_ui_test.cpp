@@ -3,9 +3,9 @@
 // message box waits for its answer.
 #include "qt_test_support.h"
 
+#include "qt/qt_ui.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
-#include "ui/qt/qt_ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,8 +75,8 @@ TEST(QtUi, CallsFromAWorkerAreCarriedOutOnTheGuiThread) {
         w.ui.text_set(ID_PAUSE, gbk("继续").c_str());
         w.ui.text_append(ID_LOG, gbk("05:00:00 第 1/2 个宝贝 下载完成！\r\n").c_str());
         w.ui.text_append(ID_LOG, gbk("05:00:01 下一行\r\n").c_str());
-        w.ui.list_insert(0, gbk("连衣裙").c_str(), nullptr);
-        w.ui.list_insert(1, gbk("帆布鞋").c_str(), nullptr);
+        w.ui.list_insert(0, gbk("连衣裙").c_str());
+        w.ui.list_insert(1, gbk("帆布鞋").c_str());
         w.ui.list_status_text_set(1, gbk("下载中").c_str());
         w.ui.list_selected_set(1, true);
         w.ui.status_text_set(0, gbk("2 个宝贝").c_str());

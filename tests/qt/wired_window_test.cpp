@@ -4,16 +4,16 @@
 #include "qt_test_support.h"
 
 #include "app/settings_store.h"
-#include "items/item_list.h"
-#include "items/item_record.h"
+#include "commands/list_commands.h"
+#include "qt/add_dialog_qt.h"
+#include "qt/desktop_program.h"
+#include "qt/main_window_qt.h"
+#include "qt/path_dialog_qt.h"
+#include "qt/qsettings_store.h"
 #include "support/fixture_paths.h"
+#include "support/item_rows.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
-#include "ui/qt/add_dialog_qt.h"
-#include "ui/qt/desktop_program.h"
-#include "ui/qt/main_window_qt.h"
-#include "ui/qt/path_dialog_qt.h"
-#include "ui/qt/qsettings_store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +44,7 @@ class WiredWindow : public ::testing::Test {
         list = qobject_cast<QTreeWidget *>(window->control(ID_ITEM_LIST));
     }
     void TearDown() override {
-        item_list_delete_by_status(window->ui(), STATUS_ANY); // releases the rows' records
+        list_delete_by_status(window->ui(), STATUS_ANY);
         delete window;
         settings_install_store(nullptr);
     }
@@ -52,17 +52,12 @@ class WiredWindow : public ::testing::Test {
     // Appends rows with these statuses and page addresses "https://item.example/<row>".
     void add_rows(std::initializer_list<int> statuses) {
         for (int status : statuses) {
-            ItemRecord *record = item_record_new();
-            int row = item_list_count(window->ui());
-            std::string title = "item" + std::to_string(row);
-            item_record_copy_text(record->title, ITEM_TITLE_SIZE, title.c_str());
-            std::string page = "https://item.example/" + std::to_string(row);
-            item_record_copy_text(record->pageAddress, ITEM_ADDRESS_SIZE, page.c_str());
-            item_list_append(window->ui(), record);
-            item_list_set_status_text(window->ui(), row, item_status_text(status));
-            record->status = status;
+            int row = item_list_count();
+            add_test_row(window->ui(), "item" + std::to_string(row), status,
+                         "https://item.example/" + std::to_string(row));
+            window->ui().list_status_text_set(row, item_status_text(status));
         }
-        item_list_changed(window->ui());
+        list_changed(window->ui());
     }
     QAbstractButton *button(int id) { return qobject_cast<QAbstractButton *>(window->control(id)); }
     QString status_part(int part) { return window->statusBar()->findChildren<QLabel *>().at(part)->text(); }
@@ -103,7 +98,7 @@ TEST_F(WiredWindow, TheListMenuOffersWhatTheSelectionAllowsAndCarriesItOut) {
     emit list->customContextMenuRequested(QPoint(5, 5));
     for (int row = 0; row < 3; row++) {
         EXPECT_EQ(list->topLevelItem(row)->text(1), QString()) << row;
-        EXPECT_EQ(item_list_record_at(window->ui(), row)->status, ITEM_READY) << row;
+        EXPECT_EQ(item_list_status_at(row), ITEM_READY) << row;
     }
     EXPECT_EQ(button(ID_CLEANUP)->text(), qs(u8"清空宝贝")) << "one status throughout again";
 }

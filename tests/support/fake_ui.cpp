@@ -1,6 +1,6 @@
 #include "support/fake_ui.h"
 
-#include "items/item_record.h"
+#include "items/item_list.h"
 
 namespace {
 
@@ -16,8 +16,18 @@ bool next_path(std::deque<std::string> &answers, std::string &path) {
 
 } // namespace
 
+// The item list is the core's, one for the process: each fake window begins and leaves it empty.
 FakeUi::FakeUi() {
-    recordRelease = item_record_free;
+    item_list_clear();
+}
+
+FakeUi::~FakeUi() {
+    item_list_clear();
+}
+
+void FakeUi::clear_list() {
+    item_list_clear();
+    list_clear();
 }
 
 int FakeUi::message_box(UiWindow owner, const char *text, const char *boxCaption, UiIcon icon,

@@ -1,4 +1,4 @@
-// A scripted, headless user interface for tests: the in-memory controls and rows of MemoryUi, plus
+// A scripted, headless user interface for tests: the in-memory controls and list view of MemoryUi, plus
 // answers to message boxes, menus and dialogs from queues the test fills, and a record of what the
 // program showed. Unanswered questions get the first button (OK / Yes) and dialogs are cancelled.
 #pragma once
@@ -23,6 +23,9 @@ using FakeRow = UiRow;
 class FakeUi : public MemoryUi {
   public:
     FakeUi();
+    ~FakeUi() override;
+    // Empties the core's item list and the view.
+    void clear_list();
 
     // Scripted answers, consumed in order.
     std::deque<int> messageAnswers;

@@ -1,11 +1,11 @@
 #include "support/task_fixture.h"
 
-#include "download/task_control.h"
+#include "commands/task_commands.h"
+#include "download/task_state.h"
 #include "items/item_list.h"
-#include "items/item_record.h"
 #include "net/connection.h"
+#include "support/item_rows.h"
 #include "ui/control_ids.h"
-#include "ui/task_state.h"
 
 #include <cstring>
 #include <filesystem>
@@ -14,13 +14,6 @@
 #include <thread>
 
 namespace {
-
-PtrList *text_list(const std::vector<std::string> &texts) {
-    PtrList *list = ptrlist_new_default();
-    for (const std::string &text : texts)
-        ptrlist_add(list, strdup(text.c_str()));
-    return list;
-}
 
 // "HH:MM:SS " at pos.
 bool starts_with_time(const std::string &text, size_t pos) {
@@ -38,7 +31,69 @@ template <class Condition> bool poll_until(Condition condition) {
 
 } // namespace
 
+void EventRecorder::add(const std::string &line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+}
+
+std::vector<std::string> EventRecorder::lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+TaskEnd EventRecorder::end() {
+    std::lock_guard lock(mutex_);
+    return end_;
+}
+
+namespace {
+
+std::string place(int position, int count) {
+    return std::to_string(position + 1) + "/" + std::to_string(count);
+}
+
+std::string picture_text(const PictureEvent &p) {
+    const char *kinds[] = {"main", "colour", "desc"};
+    return std::string(kinds[p.kind]) + " " + place(p.index, p.count) + " of item " +
+           place(p.item.position, p.item.count);
+}
+
+} // namespace
+
+void EventRecorder::task_started(int count) {
+    add("task_started " + std::to_string(count));
+}
+void EventRecorder::item_started(const ItemEvent &item) {
+    add("item_started " + place(item.position, item.count));
+}
+void EventRecorder::picture_started(const PictureEvent &picture) {
+    add("picture_started " + picture_text(picture));
+}
+void EventRecorder::picture_saved(const PictureEvent &picture) {
+    add("picture_saved " + picture_text(picture) + " " + std::to_string(picture.bytes) + " bytes");
+}
+void EventRecorder::picture_failed(const PictureEvent &picture) {
+    add("picture_failed " + picture_text(picture) + " error " + std::to_string(picture.errorType));
+}
+void EventRecorder::address_saving(const ItemEvent &item) {
+    add("address_saving " + place(item.position, item.count));
+}
+void EventRecorder::item_finished(const ItemEvent &item) {
+    add("item_finished " + place(item.position, item.count));
+}
+void EventRecorder::task_failed(TaskFailure failure, PictureKind kind) {
+    add("task_failed " + std::to_string(failure) + " " + std::to_string(kind));
+}
+void EventRecorder::task_ended(const TaskEnd &end) {
+    {
+        std::lock_guard lock(mutex_);
+        end_ = end;
+    }
+    add(std::string("task_ended ") + (end.completed ? "completed" : "stopped"));
+}
+
 void TaskFixture::SetUp() {
+    task_listener_set(&events);
     offerOpenFolder.store(0);
     exitWhenDone.store(0);
     settings_install_store(&settings);
@@ -61,19 +116,19 @@ void TaskFixture::TearDown() {
         task_stop(ui);
         EXPECT_TRUE(task_wait_idle(60000)) << "the worker did not end";
     }
+    task_listener_set(nullptr);
     settings_install_store(nullptr);
 }
 
 void TaskFixture::add_item(const TestItem &item) {
-    ItemRecord *record = item_record_new();
-    item_record_copy_text(record->title, ITEM_TITLE_SIZE, item.title.c_str());
-    item_record_copy_text(record->pageAddress, ITEM_ADDRESS_SIZE, item.page.c_str());
-    record->mainImages = text_list(item.main);
-    record->colourImages = text_list(item.colour);
-    record->colourNames = text_list(item.colourNames);
-    record->descImages = text_list(item.desc);
-    record->status = item.status;
-    item_list_append(ui, record);
+    ItemRecord record;
+    record.title = item_record_cut_text(item.title.c_str(), ITEM_TITLE_SIZE);
+    record.pageAddress = item_record_cut_text(item.page.c_str(), ITEM_ADDRESS_SIZE);
+    record.mainImages = item.main;
+    record.colourImages = item.colour;
+    record.colourNames = item.colourNames;
+    record.descImages = item.desc;
+    add_test_item(ui, std::move(record), item.status);
 }
 
 void TaskFixture::run_task() {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "app/settings_store.h"
+#include "download/task_events.h"
 #include "support/fake_ui.h"
 #include "support/fixture_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,30 @@ struct TestItem {
     std::vector<std::string> desc;
     std::string page;
     int status = 0; // ItemStatus
+};
+
+// Every event of a task as one line ("item_started 1/2", "picture_saved 颜色分类图 2/3 1234", ...), in
+// order, and the figures of the task's end.
+class EventRecorder : public TaskObserver {
+  public:
+    std::vector<std::string> lines();
+    TaskEnd end();
+
+    void task_started(int count) override;
+    void item_started(const ItemEvent &item) override;
+    void picture_started(const PictureEvent &picture) override;
+    void picture_saved(const PictureEvent &picture) override;
+    void picture_failed(const PictureEvent &picture) override;
+    void address_saving(const ItemEvent &item) override;
+    void item_finished(const ItemEvent &item) override;
+    void task_failed(TaskFailure failure, PictureKind kind) override;
+    void task_ended(const TaskEnd &end) override;
+
+  private:
+    void add(const std::string &line);
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+    TaskEnd end_{};
 };
 
 class TaskFixture : public ::testing::Test {
@@ -46,6 +72,7 @@ class TaskFixture : public ::testing::Test {
     std::vector<std::string> message_texts();
 
     FakeUi ui;
+    EventRecorder events; // the task's second observer
     MemorySettingsStore settings;
     ScratchDir downloads;
 };

@@ -4,7 +4,7 @@
 //     {"result":0,"title":"...","page":"...","main":[...],"colours":[...],"names":[...],"desc":[...]}
 // The browser tests of the data page feed it the blocks that the page makes.
 #include "base/ptrlist.h"
-#include "items/add_by_data.h"
+#include "commands/add_by_data.h"
 #include "items/data_block.h"
 #include "items/item_record.h"
 #include "text/charset.h"

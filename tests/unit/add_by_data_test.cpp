@@ -1,6 +1,6 @@
 #include "app/settings_store.h"
-#include "items/add_by_data.h"
-#include "items/item_list.h"
+#include "commands/add_by_data.h"
+#include "commands/list_commands.h"
 #include "platform/env.h"
 #include "support/fake_ui.h"
 #include "ui/control_ids.h"
@@ -15,13 +15,6 @@ namespace {
 const char MSG_FORMAT[] = "输入的数据格式有误，请重新输入";
 const char BLOCK[] = "羊毛衫\nhttp://img/m1.jpg;http://img/m2.jpg,http://img/c1.jpg,http://img/d1.jpg,"
                      "%E7%BA%A2%E8%89%B2,https%3A%2F%2Fitem.taobao.com%2Fitem.htm%3Fid%3D7";
-
-std::vector<std::string> texts_of(const PtrList *list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count; i++)
-        out.emplace_back(static_cast<const char *>(ptrlist_get(list, i)));
-    return out;
-}
 
 class AddByData : public ::testing::Test {
   protected:
@@ -63,15 +56,15 @@ TEST_F(AddByData, BlockBecomesOneReadyItemAndTheDialogCloses) {
     ASSERT_EQ(ui.rows.size(), 1u);
     EXPECT_EQ(ui.rows[0].title, "羊毛衫");
     EXPECT_EQ(ui.rows[0].status, "");
-    const ItemRecord *record = ui.rows[0].record;
-    EXPECT_STREQ(record->title, "羊毛衫");
-    EXPECT_STREQ(record->pageAddress, "https://item.taobao.com/item.htm?id=7");
-    EXPECT_EQ(record->status, ITEM_READY);
-    EXPECT_EQ(texts_of(record->mainImages),
-              (std::vector<std::string>{"http://img/m1.jpg", "http://img/m2.jpg"}));
-    EXPECT_EQ(texts_of(record->colourImages), std::vector<std::string>{"http://img/c1.jpg"});
-    EXPECT_EQ(texts_of(record->colourNames), std::vector<std::string>{"红色"});
-    EXPECT_EQ(texts_of(record->descImages), std::vector<std::string>{"http://img/d1.jpg"});
+    ItemShared record = item_list_record_at(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->title, "羊毛衫");
+    EXPECT_EQ(record->pageAddress, "https://item.taobao.com/item.htm?id=7");
+    EXPECT_EQ(item_list_status_at(0), ITEM_READY);
+    EXPECT_EQ(record->mainImages, (std::vector<std::string>{"http://img/m1.jpg", "http://img/m2.jpg"}));
+    EXPECT_EQ(record->colourImages, std::vector<std::string>{"http://img/c1.jpg"});
+    EXPECT_EQ(record->colourNames, std::vector<std::string>{"红色"});
+    EXPECT_EQ(record->descImages, std::vector<std::string>{"http://img/d1.jpg"});
     EXPECT_EQ(ui.statusParts[0], "1 个宝贝");
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
     EXPECT_TRUE(ui.enabled[ID_START]); // the controls were refreshed for the new row
@@ -97,7 +90,7 @@ TEST_F(AddByData, RefusalsKeepTheDialogOpen) {
 TEST_F(AddByData, ClearedCheckBoxAcceptsNoDescriptionImagesAndIsRemembered) {
     ui.checks[ID_ADD_CHECK_DESC_COUNT] = 0;
     ASSERT_TRUE(add("羊毛衫\nhttp://m,http://c,,x"));
-    EXPECT_EQ(ui.rows[0].record->descImages->count, 0);
+    EXPECT_TRUE(item_list_record_at(0)->descImages.empty());
     int stored = -1;
     ASSERT_EQ(settings_read_dword(SETTING_CHECK_DESC_COUNT, &stored), 1);
     EXPECT_EQ(stored, 0);

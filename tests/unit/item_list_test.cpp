@@ -1,8 +1,9 @@
-#include "items/item_list.h"
+#include "commands/list_commands.h"
+#include "download/task_state.h"
 #include "support/fake_ui.h"
 #include "support/fixture_paths.h"
+#include "support/item_rows.h"
 #include "ui/control_ids.h"
-#include "ui/task_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@ class ItemListTest : public ::testing::Test {
     FakeUi ui;
 
     void add(const char *title, int status = ITEM_READY, const char *address = "") {
-        ItemRecord *record = item_record_new();
-        item_record_copy_text(record->title, ITEM_TITLE_SIZE, title);
-        item_record_copy_text(record->pageAddress, ITEM_ADDRESS_SIZE, address);
-        record->status = status;
-        item_list_append(ui, record);
+        add_test_row(ui, title, status, address);
     }
 
     std::vector<std::string> titles() {
@@ -52,28 +49,28 @@ using Titles = std::vector<std::string>;
 TEST_F(ItemListTest, AppendKeepsOrderAndRecordPerRow) {
     add("a");
     add("b");
-    ASSERT_EQ(item_list_count(ui), 2);
+    ASSERT_EQ(item_list_count(), 2);
     EXPECT_EQ(titles(), (Titles{"a", "b"}));
-    EXPECT_STREQ(item_list_record_at(ui, 1)->title, "b");
-    EXPECT_EQ(item_list_record_at(ui, 2), nullptr);
-    EXPECT_EQ(item_list_record_at(ui, -1), nullptr);
+    EXPECT_EQ(item_list_record_at(1)->title, "b");
+    EXPECT_EQ(item_list_record_at(2), nullptr);
+    EXPECT_EQ(item_list_record_at(-1), nullptr);
     EXPECT_EQ(ui.rows[0].status, "");
-    EXPECT_TRUE(item_list_has_title(ui, "a"));
-    EXPECT_FALSE(item_list_has_title(ui, "A"));
+    EXPECT_TRUE(item_list_has_title("a"));
+    EXPECT_FALSE(item_list_has_title("A"));
 }
 
 TEST_F(ItemListTest, CleanupCaptionFollowsStatuses) {
-    item_list_update_cleanup_caption(ui);
+    list_update_cleanup_caption(ui);
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR); // empty list
     add("one", ITEM_DONE);
-    item_list_update_cleanup_caption(ui);
+    list_update_cleanup_caption(ui);
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR); // one row, whatever its status
     add("two", ITEM_READY);
     add("three", ITEM_DONE);
-    item_list_update_cleanup_caption(ui);
+    list_update_cleanup_caption(ui);
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_MENU);
 
-    item_list_delete_by_status(ui, ITEM_DONE);
+    list_delete_by_status(ui, ITEM_DONE);
     EXPECT_EQ(titles(), (Titles{"two"}));
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
     EXPECT_EQ(ui.statusParts[0], "1 个宝贝");
@@ -83,41 +80,41 @@ TEST_F(ItemListTest, CleanupCaptionFollowsStatuses) {
 TEST_F(ItemListTest, ResetRecomputesTheCaption) {
     add("a", ITEM_DONE);
     add("b", ITEM_READY);
-    item_list_update_cleanup_caption(ui);
+    list_update_cleanup_caption(ui);
     ui.list_status_text_set(0, "完成");
-    item_list_reset_status(ui);
-    EXPECT_EQ(item_list_record_at(ui, 0)->status, ITEM_READY);
+    list_reset_status(ui);
+    EXPECT_EQ(item_list_status_at(0), ITEM_READY);
     EXPECT_EQ(ui.rows[0].status, "");
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
-    EXPECT_FALSE(item_list_statuses_differ(ui));
+    EXPECT_FALSE(item_list_statuses_differ());
 }
 
 TEST_F(ItemListTest, SelectInvertAndDeleteSelected) {
     for (const char *t : {"r0", "r1", "r2", "r3"})
         add(t);
     select({0, 2});
-    EXPECT_EQ(item_list_first_selected(ui), 0);
-    item_list_invert_selection(ui);
+    EXPECT_EQ(list_first_selected(ui), 0);
+    list_invert_selection(ui);
     std::vector<bool> selected;
     for (const FakeRow &row : ui.rows)
         selected.push_back(row.selected);
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false, true}));
-    EXPECT_EQ(item_list_first_selected(ui), 1);
+    EXPECT_EQ(list_first_selected(ui), 1);
 
-    item_list_delete_selected(ui);
+    list_delete_selected(ui);
     EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
     EXPECT_EQ(ui.statusParts[0], "2 个宝贝");
-    EXPECT_EQ(item_list_first_selected(ui), -1);
+    EXPECT_EQ(list_first_selected(ui), -1);
 }
 
 TEST_F(ItemListTest, DeletingEverySelectedRowClearsLikeTheCleanupButton) {
     taskState = TASK_IDLE;
     add("a");
     add("b");
-    item_list_select_all(ui);
+    list_select_all(ui);
     ui.enabled[ID_START] = true;
-    item_list_delete_selected(ui);
-    EXPECT_EQ(item_list_count(ui), 0);
+    list_delete_selected(ui);
+    EXPECT_EQ(item_list_count(), 0);
     EXPECT_EQ(ui.statusParts[0], "0 个宝贝");
     EXPECT_FALSE(ui.enabled[ID_START]); // the control states were refreshed too
     EXPECT_FALSE(ui.enabled[ID_EXPORT_ADDRESSES]);
@@ -142,7 +139,7 @@ TEST_F(ItemListTest, ExportWritesAddressesSeparatedByCrLf) {
     for (const Case &c : cases) {
         std::string path = dir.file("out" + std::to_string(c.filter) + ".txt");
         ui.saveAnswers.push_back(path);
-        item_list_export_addresses(ui, c.filter);
+        list_export_addresses(ui, c.filter);
         EXPECT_EQ(read_file(path), c.expected) << c.filter;
         EXPECT_NE(ui.texts[ID_LOG].find("宝贝地址已保存到 " + path), std::string::npos);
     }
@@ -151,13 +148,13 @@ TEST_F(ItemListTest, ExportWritesAddressesSeparatedByCrLf) {
 
 TEST_F(ItemListTest, ExportCancelledOrUncreatable) {
     add("a", ITEM_READY, "x");
-    item_list_export_addresses(ui, STATUS_ANY); // no answer: the dialog is cancelled
+    list_export_addresses(ui, STATUS_ANY); // no answer: the dialog is cancelled
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.texts[ID_LOG], "");
 
     ScratchDir dir;
     ui.saveAnswers.push_back(dir.file("no/such/folder.txt"));
-    item_list_export_addresses(ui, STATUS_ANY);
+    list_export_addresses(ui, STATUS_ANY);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "fopen() error!");
     EXPECT_EQ(ui.messages[0].caption, "错误");
@@ -174,7 +171,7 @@ TEST_F(ItemListTest, ExportToAFullDiskIsReportedNotLogged) {
     fclose(probe);
     add("a", ITEM_READY, "https://item.example.com/a");
     ui.saveAnswers.push_back("/dev/full");
-    item_list_export_addresses(ui, STATUS_ANY);
+    list_export_addresses(ui, STATUS_ANY);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "错误");
     EXPECT_EQ(ui.texts[ID_LOG], "");

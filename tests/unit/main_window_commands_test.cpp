@@ -2,17 +2,18 @@
 #include "app/program_folder.h"
 #include "app/settings_store.h"
 #include "commands/desktop_shortcut.h"
+#include "commands/list_commands.h"
 #include "commands/list_notifications.h"
 #include "commands/main_window_commands.h"
 #include "commands/main_window_setup.h"
 #include "commands/startup.h"
-#include "items/item_list.h"
+#include "download/task_state.h"
 #include "platform/env.h"
 #include "platform/fs.h"
 #include "support/fake_ui.h"
 #include "support/fixture_paths.h"
+#include "support/item_rows.h"
 #include "ui/control_ids.h"
-#include "ui/task_state.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +84,8 @@ class WindowCommands : public ::testing::Test {
     void add_rows(const std::vector<int> &statuses) {
         int n = 0;
         for (int status : statuses) {
-            ItemRecord *record = item_record_new();
-            snprintf(record->title, ITEM_TITLE_SIZE, "r%d", n);
-            snprintf(record->pageAddress, ITEM_ADDRESS_SIZE, "page%d", n);
-            record->status = status;
+            add_test_row(ui, "r" + std::to_string(n), status, "page" + std::to_string(n));
             n++;
-            item_list_append(ui, record);
         }
     }
     void select(const std::vector<int> &rows) {
@@ -222,7 +219,7 @@ TEST_F(WindowCommands, ListCommands) {
         {CMD_DELETE_ALL, {}, {}, {}},
     };
     for (const Case &c : cases) {
-        ui.release_rows();
+        ui.clear_list();
         add_rows({ITEM_READY, ITEM_DONE, ITEM_SKIPPED, ITEM_DONE});
         select(c.selectedBefore);
         EXPECT_TRUE(main_window_command(ui, c.id));
@@ -241,7 +238,7 @@ TEST_F(WindowCommands, ResetStatusMakesEveryRowReady) {
     ui.list_status_text_set(1, "跳过");
     EXPECT_TRUE(main_window_command(ui, CMD_LIST_RESET_STATUS));
     for (int row = 0; row < 2; row++) {
-        EXPECT_EQ(ui.list_record(row)->status, ITEM_READY);
+        EXPECT_EQ(item_list_status_at(row), ITEM_READY);
         EXPECT_EQ(ui.rows[row].status, "");
     }
 }
@@ -305,7 +302,7 @@ TEST_F(WindowCommands, ExportButtonAndMenu) {
     };
     int n = 0;
     for (const Case &c : cases) {
-        ui.release_rows();
+        ui.clear_list();
         ui.menusShown.clear();
         add_rows(c.statuses);
         std::string path = scratch.file("export" + std::to_string(n++) + ".txt");
@@ -340,7 +337,7 @@ TEST_F(WindowCommands, CleanupButtonAndMenu) {
         {"menu dismissed", {ITEM_DONE, ITEM_SKIPPED}, 0, true, {"r0", "r1"}},
     };
     for (const Case &c : cases) {
-        ui.release_rows();
+        ui.clear_list();
         ui.menusShown.clear();
         add_rows(c.statuses);
         if (c.menuAnswer != 0) ui.menuAnswers = {c.menuAnswer};
@@ -453,7 +450,7 @@ TEST_F(WindowCommands, ContextMenuEntriesFollowRowsSelectionAndTask) {
         {2, {0}, TASK_PAUSED, false, true}, {2, {0}, TASK_STOPPING, false, true},
     };
     for (const Case &c : cases) {
-        ui.release_rows();
+        ui.clear_list();
         ui.menusShown.clear();
         add_rows(std::vector<int>(c.rows, ITEM_READY));
         select(c.selected);
@@ -477,8 +474,8 @@ TEST_F(WindowCommands, ContextMenuChoiceIsCarriedOut) {
     select({1});
     ui.menuAnswers = {CMD_LIST_RESET_STATUS};
     main_window_list_right_click(ui);
-    EXPECT_EQ(ui.list_record(0)->status, ITEM_READY);
-    EXPECT_EQ(ui.list_record(1)->status, ITEM_READY);
+    EXPECT_EQ(item_list_status_at(0), ITEM_READY);
+    EXPECT_EQ(item_list_status_at(1), ITEM_READY);
 
     ui.menuAnswers = {CMD_LIST_DELETE};
     main_window_list_right_click(ui);
@@ -518,7 +515,7 @@ TEST_F(WindowCommands, DeleteKeyInTheList) {
         {{1}, TASK_PAUSED, true, {"r0", "r1", "r2"}},
     };
     for (const Case &c : cases) {
-        ui.release_rows();
+        ui.clear_list();
         add_rows({ITEM_READY, ITEM_READY, ITEM_READY});
         select(c.selected);
         taskState = c.state;

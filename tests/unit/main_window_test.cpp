@@ -1,9 +1,10 @@
-#include "items/item_list.h"
+#include "commands/control_states.h"
+#include "commands/list_commands.h"
+#include "download/task_state.h"
 #include "support/fake_ui.h"
+#include "support/item_rows.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
-#include "ui/main_window.h"
-#include "ui/task_state.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ class MainWindowLogic : public ::testing::Test {
     void TearDown() override { taskState = TASK_IDLE; }
     void add_rows(int n) {
         for (int i = 0; i < n; i++) {
-            ItemRecord *record = item_record_new();
-            snprintf(record->title, ITEM_TITLE_SIZE, "item %d", i);
-            item_list_append(ui, record);
+            add_test_row(ui, "item " + std::to_string(i));
         }
     }
 };
@@ -56,7 +55,7 @@ TEST_F(MainWindowLogic, RefreshControlsWhenIdle) {
         {3, {0, 1, 2}, false, true, true, true, true, "选中 3 个宝贝"},
     };
     for (const Case &c : cases) {
-        ui.release_rows();
+        ui.clear_list();
         add_rows(c.rows);
         for (int row : c.selected)
             ui.list_selected_set(row, true);

@@ -1,7 +1,7 @@
 // The registry store under a key of the test's own (HKEY_CURRENT_USER\SOFTWARE\TamberlowPicsTest\<pid>),
 // removed before and after each test: numbers and texts round trip with their types, and a value of
 // the wrong type or size reads as missing, so the caller's default applies.
-#include "ui/win32/registry_store.h"
+#include "win32/registry_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window's edge conversions between GBK and UTF-16 through code page 936: texts round trip, what
 // GBK cannot hold is dropped on the way in, and path separators turn round in the UTF-16 form only,
 // so a GBK character whose second byte is 0x5C ("\") or 0x2F is never split.
-#include "ui/win32/wide_text.h"
+#include "win32/wide_text.h"
 
 #include <gtest/gtest.h>
 

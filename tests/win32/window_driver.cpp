@@ -23,7 +23,7 @@
 // message must come before any main window shows.
 //   window_driver.exe --archive
 #include "ui/control_ids.h"
-#include "ui/win32/wide_text.h"
+#include "win32/wide_text.h"
 
 #include <windows.h>
 

@@ -1,0 +1,115 @@
+#include "commands/add_by_data.h"
+
+#include "app/settings_store.h"
+#include "app/site.h"
+#include "app/version.h"
+#include "commands/list_commands.h"
+#include "items/data_block.h"
+#include "text/text.h"
+#include "ui/control_ids.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char MSG_EMPTY[] = "请输入宝贝图片的相关数据";
+const char MSG_FORMAT[] = "输入的数据格式有误，请重新输入";
+const char MSG_NO_DESC_IMAGES[] =
+    "宝贝描述细节图数量为 0\n\n原因分析：\n可能在获取宝贝图片相关数据时，网页中宝贝详情的细节图没有显示出来。"
+    "\n\n解决方案：\n回到浏览器页面，检查宝贝详情中的细节图是否显示，然后重新获取数据。";
+const char MSG_DUPLICATE[] = "宝贝名称已存在";
+
+void refuse(Ui &ui, const char *message) {
+    ui.message_box(UI_ADD_DIALOG, message, "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
+    ui.control_focus(ID_ADD_DATA_FIELD);
+}
+
+// The data field's text, cut to the dialog's capacity (up to a zero byte, as a text box holds it) and
+// trimmed.
+std::string read_trimmed(Ui &ui) {
+    std::string field = ui.text_get(ID_ADD_DATA_FIELD);
+    if (field.size() > static_cast<size_t>(ADD_DATA_TEXT_SIZE - 1)) field.resize(ADD_DATA_TEXT_SIZE - 1);
+    return std::string(text_trim(field.data()));
+}
+
+std::vector<std::string> texts_of(const PtrList *list) {
+    std::vector<std::string> texts;
+    if (list == nullptr) return texts;
+    texts.reserve(static_cast<size_t>(list->count));
+    for (int at = 0; at < list->count; at++)
+        texts.emplace_back(static_cast<const char *>(ptrlist_get(list, at)));
+    return texts;
+}
+
+// Copies the block's texts into a new record at the end of the list.
+void append_item(Ui &ui, const DataBlock &block, std::string title) {
+    ItemRecord record;
+    record.title = std::move(title);
+    record.pageAddress = item_record_cut_text(block.pageAddress, ITEM_ADDRESS_SIZE);
+    record.mainImages = texts_of(block.mainImages);
+    record.colourImages = texts_of(block.colourImages);
+    record.descImages = texts_of(block.descImages);
+    record.colourNames = texts_of(block.colourNames);
+    list_add_item(ui, std::move(record));
+}
+
+} // namespace
+
+void add_by_data_reset(Ui &ui) {
+    ui.text_set(ID_ADD_DATA_FIELD, "");
+    ui.text_set(ID_ADD_BUTTON, ADD_BUTTON_CAPTION);
+    ui.control_enable(ID_ADD_BUTTON, true);
+    int check = 1;
+    settings_read_dword(SETTING_CHECK_DESC_COUNT, &check);
+    ui.check_set(ID_ADD_CHECK_DESC_COUNT, check != 0 ? 1 : 0);
+    ui.control_focus(ID_ADD_DATA_FIELD);
+}
+
+std::string add_by_data_page_address() {
+    char query[64];
+    snprintf(query, sizeof query, "/getDuvariImagesURL.asp?v=%0.1f&", PROGRAM_VERSION);
+    return site_address(query);
+}
+
+void add_by_data_open_data_page(Ui &ui) {
+    ui.open_address(add_by_data_page_address().c_str());
+}
+
+bool add_by_data_add(Ui &ui) {
+    std::string text = read_trimmed(ui);
+    if (text.empty()) {
+        refuse(ui, MSG_EMPTY);
+        return false;
+    }
+
+    DataBlock block;
+    DataBlockResult result = data_block_parse(text.data(), text.size(), &block);
+    text = std::string();
+    if (result != DATA_BLOCK_READ || block.name[0] == '\0' || block.mainImages->count == 0) {
+        data_block_release(&block);
+        refuse(ui, MSG_FORMAT);
+        return false;
+    }
+    bool checkDescImages = ui.check_get(ID_ADD_CHECK_DESC_COUNT) != 0;
+    if (checkDescImages && block.descImages->count == 0) {
+        data_block_release(&block);
+        refuse(ui, MSG_NO_DESC_IMAGES);
+        return false;
+    }
+    // The duplicate test looks at the title the item would get, so a name longer than a title can
+    // hold does not slip past it and share a folder with its twin.
+    std::string title = item_record_cut_text(block.name, ITEM_TITLE_SIZE);
+    if (item_list_has_title(title)) {
+        data_block_release(&block);
+        refuse(ui, MSG_DUPLICATE);
+        return false;
+    }
+    append_item(ui, block, std::move(title));
+    data_block_release(&block);
+    settings_write_dword(SETTING_CHECK_DESC_COUNT, checkDescImages ? 1 : 0);
+    ui.dialog_close(UI_ADD_DIALOG);
+    return true;
+}

@@ -1,0 +1,10 @@
+// The main window's control states, free of any widget library: what the list commands, the
+// add-by-data action, the download worker and the task commands call after they changed something.
+#pragma once
+
+class Ui;
+
+// Enables and disables the main window's controls for the current task state, and writes status
+// bar part 1 ("选中 %d 个宝贝" while rows are selected, else empty). Rows are the item list's,
+// selections the view's.
+void refresh_controls(Ui &ui);

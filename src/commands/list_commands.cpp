@@ -1,0 +1,123 @@
+#include "commands/list_commands.h"
+
+#include "commands/control_states.h"
+#include "platform/fs.h"
+#include "ui/control_ids.h"
+#include "ui/log_pane.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+#include <string>
+
+ItemId list_add_item(Ui &ui, ItemRecord record) {
+    std::string title = record.title;
+    ItemId id = item_list_append(std::move(record));
+    int row = item_list_row_of(id);
+    ui.list_insert(row, title.c_str());
+    ui.list_status_text_set(row, "");
+    list_changed(ui);
+    return id;
+}
+
+int list_first_selected(Ui &ui) {
+    std::vector<int> rows = ui.list_selected_rows();
+    return rows.empty() ? -1 : rows.front();
+}
+
+int list_selected_count(Ui &ui) {
+    return ui.list_selected_count();
+}
+
+namespace {
+
+// The view loses the rows the list lost, highest first so that the lower numbers still hold.
+void drop_view_rows(Ui &ui, const std::vector<int> &deleted) {
+    for (int row : deleted)
+        ui.list_delete(row);
+}
+
+} // namespace
+
+void list_delete_by_status(Ui &ui, int status) {
+    drop_view_rows(ui, item_list_delete_by_status(status));
+    list_changed(ui);
+}
+
+void list_delete_selected(Ui &ui) {
+    int count = item_list_count();
+    if (count > 0 && ui.list_selected_count() == count) {
+        list_delete_by_status(ui, STATUS_ANY);
+        return;
+    }
+    drop_view_rows(ui, item_list_delete_rows(ui.list_selected_rows()));
+    list_update_count(ui);
+    list_update_cleanup_caption(ui);
+}
+
+void list_select_all(Ui &ui) {
+    int count = ui.list_count();
+    for (int row = 0; row < count; row++)
+        ui.list_selected_set(row, true);
+}
+
+void list_invert_selection(Ui &ui) {
+    int count = ui.list_count();
+    for (int row = 0; row < count; row++)
+        ui.list_selected_set(row, !ui.list_selected(row));
+}
+
+void list_reset_status(Ui &ui) {
+    item_list_reset_status();
+    int count = ui.list_count();
+    for (int row = 0; row < count; row++)
+        ui.list_status_text_set(row, "");
+    // One status throughout now: the clean-up button must not promise a menu its press no longer opens.
+    list_update_cleanup_caption(ui);
+}
+
+void list_export_addresses(Ui &ui, int status) {
+    std::string path;
+    if (!ui.save_file_dialog("宝贝地址保存到...", UiFileFilter{"文本文件 (*.txt)", "*.txt"}, "txt", path))
+        return;
+    FILE *file = platform_fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        ui.message_box(UI_MAIN_WINDOW, "fopen() error!", "错误", UI_ICON_ERROR, UI_BUTTONS_OK);
+        return;
+    }
+    bool first = true;
+    bool writeFailed = false;
+    for (const ItemRow &row : item_list_rows()) {
+        if (status != STATUS_ANY && row.status != status) continue;
+        if (!first && fwrite("\r\n", 1, 2, file) != 2) writeFailed = true;
+        const std::string &address = row.record->pageAddress;
+        if (!address.empty() && fwrite(address.data(), 1, address.size(), file) != address.size())
+            writeFailed = true;
+        first = false;
+    }
+    if (fclose(file) != 0) writeFailed = true;
+    if (writeFailed) {
+        // A full disk must not pass for a saved list.
+        ui.message_box(UI_MAIN_WINDOW, "宝贝地址保存失败：无法写入文件，请检查磁盘空间后重试。", "错误",
+                       UI_ICON_ERROR, UI_BUTTONS_OK);
+        return;
+    }
+    char line[512];
+    snprintf(line, sizeof line, "宝贝地址已保存到 %s", path.c_str());
+    log_append(ui, line);
+}
+
+void list_update_count(Ui &ui) {
+    char text[64];
+    snprintf(text, sizeof text, "%d 个宝贝", item_list_count());
+    ui.status_text_set(0, text);
+}
+
+void list_update_cleanup_caption(Ui &ui) {
+    ui.text_set(ID_CLEANUP, item_list_statuses_differ() ? CLEANUP_CAPTION_MENU : CLEANUP_CAPTION_CLEAR);
+}
+
+void list_changed(Ui &ui) {
+    list_update_count(ui);
+    refresh_controls(ui);
+    list_update_cleanup_caption(ui);
+}

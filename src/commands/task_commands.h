@@ -1,0 +1,42 @@
+// The download task's commands, run on the user-interface thread: 开始下载 (task_start), 暂停 / 继续
+// (task_pause_resume), 停止 (task_stop) and closing the main window while a task exists
+// (task_close_requested). They validate the choices, start the one download worker and steer it
+// through the task variables (download/task_state.h) and the pause gate. None of them ever waits for
+// the worker: the worker's events reach the window (commands/task_view.h) only through blocking Ui
+// calls, which the UI thread serves.
+//
+// The pause gate holds the worker before each picture request, each file it creates and each log line;
+// a picture whose transfer is under way when 暂停 is pressed may finish.
+#pragma once
+
+#include "download/download_options.h"
+#include "download/task_events.h"
+#include "download/task_runner.h"
+
+class Ui;
+
+// 开始下载: checks the chosen contents, the download folder and the size filter boxes (each refusal is
+// a "提示" message box with the focus moved to the control concerned), stores the check boxes, and
+// starts the worker thread. A thread that cannot be started is reported and ends the program (-1).
+// true when a worker was started.
+bool task_start(Ui &ui);
+
+// 暂停 / 继续: holds the worker at its gate, or lets it go on.
+void task_pause_resume(Ui &ui);
+
+// 停止: asks for confirmation, then has the worker finish the picture it is on and end the task.
+void task_stop(Ui &ui);
+
+// What closing the main window means now.
+enum TaskCloseAnswer {
+    TASK_CLOSE_NOW,    // no task holds the window (idle, or a stop already under way): close as when idle
+    TASK_CLOSE_LATER,  // the user confirmed: the worker ends the task and then the program
+    TASK_CLOSE_REFUSED // the user chose to keep the task: nothing happens
+};
+// The close command while a task may exist: asks for confirmation of a running or paused task.
+TaskCloseAnswer task_close_requested(Ui &ui);
+
+// A second observer of every task's events, told after the window's own (the terminal program counts
+// its outcomes with it); null for none. It must outlive the tasks it watches.
+void task_listener_set(TaskObserver *also);
+TaskObserver *task_listener();

@@ -1,0 +1,37 @@
+// What a person sees of a download task, made from the worker's events once for every front end: the
+// log lines, the rows' status cells, the progress bar, the task buttons and the questions at the end.
+// Each event is carried out through the Ui (blocking calls from the worker's thread) and then passed
+// on to a second observer, when there is one.
+#pragma once
+
+#include "download/download_options.h"
+#include "download/task_events.h"
+
+class Ui;
+
+class TaskView : public TaskObserver {
+  public:
+    // ui must outlive the task; also may be null.
+    TaskView(Ui &ui, const DownloadOptions &options, TaskObserver *also);
+
+    void task_started(int count) override;
+    void item_started(const ItemEvent &item) override;
+    void picture_started(const PictureEvent &picture) override;
+    void picture_saved(const PictureEvent &picture) override;
+    void picture_failed(const PictureEvent &picture) override;
+    void address_saving(const ItemEvent &item) override;
+    void item_finished(const ItemEvent &item) override;
+    void task_failed(TaskFailure failure, PictureKind kind) override;
+    void task_ended(const TaskEnd &end) override;
+
+  private:
+    void show_status(ItemId id);
+    void report_end(const TaskEnd &end);
+
+    Ui &ui_;
+    DownloadOptions options_;
+    TaskObserver *also_;
+};
+
+// The kind's name in log lines: "主图", "颜色分类图" or "宝贝描述图".
+const char *picture_kind_name(PictureKind kind);

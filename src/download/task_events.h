@@ -1,0 +1,77 @@
+// What the download worker reports while it runs a task: typed events to one observer, on the worker's
+// own thread, in the order things happen. The observer decides what a person sees (log lines, status
+// cells, progress, questions); the worker never words a message or touches a window. An observer may
+// block (a window carries the call out on its own thread); the worker waits for it.
+#pragma once
+
+#include "items/item_list.h"
+
+#include <string>
+
+enum PictureKind : int { PICTURE_MAIN = 0, PICTURE_COLOUR = 1, PICTURE_DESC = 2 };
+
+// Why a task ended before its end.
+enum TaskFailure : int {
+    TASK_FAILED_FOLDER,      // an item folder could not be made
+    TASK_FAILED_CREATE_FILE, // a picture's file could not be created (kind says which)
+    TASK_FAILED_DISK_FULL,   // a picture's bytes could not be written
+};
+
+// One item of the task: its place (0-based) among the task's items, and which item it is.
+struct ItemEvent {
+    int position;
+    int count;
+    ItemId id;
+};
+
+// One picture of an item: its list, its place in that list (0-based) and the list's length, its
+// address; once it ended, whether it was saved, its bytes, and otherwise the error (an HttpErrorType)
+// and the error's message.
+struct PictureEvent {
+    ItemEvent item;
+    PictureKind kind;
+    int index;
+    int count;
+    std::string address;
+    unsigned long long bytes = 0;
+    int errorType = 0;
+    std::string message;
+};
+
+// The task's figures when it ends.
+struct TaskEnd {
+    bool completed;       // every item was gone through; false when the task was stopped or failed
+    bool offerOpenFolder; // a stopped task asks whether to open the folder (a failure or 停止 did)
+    bool exitAfterwards;  // the window was closed during the task: the program ends with it
+    int items;            // the task's items
+    int itemsDone;        // items finished by this task
+    long long pictures;   // pictures saved
+    long long bytes;      // their bytes
+    int failedPictures;   // pictures the network or the server refused
+};
+
+class TaskObserver {
+  public:
+    virtual ~TaskObserver() = default;
+
+    // The task begins over count items; their statuses are as item_list_begin_task left them.
+    virtual void task_started(int count) = 0;
+    // The worker turns to an item (its status is ITEM_DOWNLOADING now).
+    virtual void item_started(const ItemEvent &item) = 0;
+    // A picture's request is about to begin; then it is saved or it failed.
+    virtual void picture_started(const PictureEvent &picture) = 0;
+    virtual void picture_saved(const PictureEvent &picture) = 0;
+    // The network or the server refused the picture; the task goes on. (A file that cannot be made or
+    // written is a task failure instead.)
+    virtual void picture_failed(const PictureEvent &picture) = 0;
+    // The page address is about to be written into 宝贝地址.txt.
+    virtual void address_saving(const ItemEvent &item) = 0;
+    // Every chosen picture of the item was gone through (its status is ITEM_DONE now).
+    virtual void item_finished(const ItemEvent &item) = 0;
+    // A failure that ends the task; kind is the picture's list for TASK_FAILED_CREATE_FILE.
+    virtual void task_failed(TaskFailure failure, PictureKind kind) = 0;
+    // The task is over. The observer reports it, puts the controls back and sets the task state to
+    // TASK_IDLE (task_state_set) at the moment the next task may start; the worker sets it afterwards
+    // if the observer did not.
+    virtual void task_ended(const TaskEnd &end) = 0;
+};

@@ -1,0 +1,69 @@
+#include "qt/desktop_program.h"
+
+#include "app/digest.h"
+#include "app/program_folder.h"
+#include "commands/desktop_shortcut.h"
+#include "commands/list_notifications.h"
+#include "commands/main_window_commands.h"
+#include "commands/main_window_setup.h"
+#include "commands/startup.h"
+#include "commands/window_close.h"
+#include "net/connection.h"
+#include "qt/add_dialog_qt.h"
+#include "qt/main_window_qt.h"
+#include "qt/window_metrics_qt.h"
+#include "ui/control_ids.h"
+
+#include <thread>
+
+namespace {
+
+void wire(MainWindowQt &window, AddDialogQt &dialog) {
+    QtUi &ui = window.ui();
+    window.onCommand = [&ui, &dialog](int id) {
+        if (id == ID_ADD_ITEM)
+            dialog.open_modal();
+        else if (id == ID_DOWNLOAD_FOLDER)
+            main_window_folder_text_changed(ui);
+        else
+            main_window_command(ui, id);
+    };
+    window.onListChanged = [&ui] { main_window_list_changed(ui); };
+    window.onListContextMenu = [&ui] { main_window_list_right_click(ui); };
+    window.onListDoubleClick = [&ui] { main_window_list_double_click(ui); };
+    window.onListDeleteKey = [&ui] { return main_window_list_delete_key(ui); };
+    // The close command decides; it ends the program itself (through quit) when the window may close.
+    window.onClose = [&ui] {
+        main_window_close(ui);
+        return false;
+    };
+}
+
+} // namespace
+
+void desktop_program_init() {
+    socket_pool_init();
+    ssl_socket_pool_init();
+    compute_executable_digest();
+}
+
+bool desktop_program_open(DesktopProgram &program) {
+    auto *window = new MainWindowQt;
+    if (!startup_check_unpacked(window->ui(), program_folder())) {
+        delete window;
+        return false;
+    }
+    auto *dialog = new AddDialogQt(window, window->ui());
+    wire(*window, *dialog);
+    main_window_setup(window->ui());
+    window->show();
+    centre_on_screen(window);
+    program = {window, dialog};
+    return true;
+}
+
+void desktop_program_start(DesktopProgram &program) {
+    std::thread(startup_thread_run, std::ref(program.window->ui())).detach();
+    ShortcutPlaces places;
+    if (shortcut_places_find(&places)) startup_offer_shortcut(program.window->ui(), places);
+}

@@ -1,0 +1,57 @@
+// The main window as Qt widgets: every control at its client position and size with its caption and
+// initial state, the menu bar whose four entries are commands, the two-part status bar. It knows no
+// command logic: what the user does reaches the program through the handlers it is given, and the
+// program reaches the controls through ui().
+#pragma once
+
+#include "qt/qt_ui.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QTreeWidget;
+
+class MainWindowQt : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    MainWindowQt();
+
+    QtUi &ui() { return ui_; }
+    // The control of an id (its ControlId), for the program's wiring and for tests; null when none.
+    QWidget *control(int id) const;
+
+    // A command (menu entry, button, check box, the folder box's change): its id.
+    std::function<void(int id)> onCommand;
+    // The item list: the selection changed, a right click, a double click.
+    std::function<void()> onListChanged;
+    std::function<void()> onListContextMenu;
+    std::function<void()> onListDoubleClick;
+    // The Delete key in the item list; true when the program took it (it then goes no further).
+    // Ctrl+A selects every row, and every line of the log pane, by the widgets' own keys.
+    std::function<bool()> onListDeleteKey;
+    // Closing the window; the window closes only when this returns true (none set: it closes).
+    std::function<bool()> onClose;
+
+    // Takes the item list's Delete key (see onListDeleteKey).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    QWidget *add(int id, QWidget *widget, QWidget *parent, int x, int y, int width, int height);
+    void build_menu();
+    void build_list(QWidget *client);
+    void build_choices(QWidget *client);
+    void build_task_controls(QWidget *client);
+
+    QtUi ui_;
+    std::map<int, QWidget *> controls_;
+};
+
+// Size of the main window's client area below the menu bar and above the status bar.
+inline constexpr int MAIN_CLIENT_WIDTH = 750;
+inline constexpr int MAIN_CLIENT_HEIGHT = 641;

@@ -1,0 +1,62 @@
+// The main window as native controls: every control at its client position and size with its id,
+// class, caption and style, the menu bar whose four entries are commands, the item list as a report
+// list view, the progress bar and the two-part status bar. It knows no command logic: what the user
+// does reaches the program through the handlers it is given, and the program reaches the controls
+// through ui().
+#pragma once
+
+#include "win32/win32_ui.h"
+
+#include <windows.h>
+
+#include <functional>
+
+class MainWindowWin32 {
+  public:
+    // Registers the window class (once) and creates the window with its menu bar and controls,
+    // hidden. false when the class or the window cannot be made.
+    bool create(HINSTANCE instance);
+    // Sizes the window for its client area, centres it and shows it.
+    void show(int showCommand);
+
+    HWND handle() const { return window_; }
+    Win32Ui &ui() { return ui_; }
+
+    // A command (menu entry, button, check box, the folder box's change): its id.
+    std::function<void(int id)> onCommand;
+    // The item list: a row changed, a right click, a double click, a click, Ctrl+A.
+    std::function<void()> onListChanged;
+    std::function<void()> onListContextMenu;
+    std::function<void()> onListDoubleClick;
+    std::function<void()> onListClick;
+    std::function<void()> onListSelectAll;
+    // The Delete key in the item list; true when the program took it (it then goes no further).
+    std::function<bool()> onListDeleteKey;
+    // The close command (the title bar's close button, Alt+F4); the program decides and ends itself.
+    std::function<void()> onClose;
+
+    // The message loop's look at a message before it is dispatched: Ctrl+A in the item list or the
+    // log pane selects everything, Delete in the item list goes to onListDeleteKey. true when the
+    // message must not be dispatched.
+    bool filter_message(const MSG &message);
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle_message(UINT message, WPARAM wParam, LPARAM lParam);
+    void command(WPARAM wParam);
+    void notify(const NMHDR &header);
+    void create_controls();
+    HWND add(int id, DWORD exStyle, const wchar_t *windowClass, const wchar_t *text, DWORD style, HWND parent,
+             int x, int y, int width, int height);
+    void build_list();
+    void build_choices();
+    void build_task_controls();
+
+    HINSTANCE instance_ = nullptr;
+    HWND window_ = nullptr;
+    HWND status_ = nullptr;
+    Win32Ui ui_;
+};
+
+// The window class, as the system knows the program's main window.
+inline constexpr const wchar_t *MAIN_WINDOW_CLASS = L"CodeBlocksWindowsApp";
