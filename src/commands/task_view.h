@@ -1,7 +1,10 @@
 // What a person sees of a download task, made from the worker's events once for every front end: the
 // log lines, the rows' status cells, the progress bar, the task buttons and the questions at the end.
 // Each event is carried out through the Ui (blocking calls from the worker's thread) and then passed
-// on to a second observer, when there is one.
+// on to a second observer, when there is one. A status cell is found by the item's place in the list
+// at the time of the event; the windows delete rows only while no task exists, so that place is the
+// row shown. (Should a row go during a task all the same, the list and the worker stay sound and a
+// cell may show its neighbour's status until the next change.)
 #pragma once
 
 #include "download/download_options.h"

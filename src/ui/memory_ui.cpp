@@ -70,25 +70,33 @@ void MemoryUi::list_insert(int row, const char *title) {
     std::lock_guard lock(mutex);
     rows.insert(rows.begin() + row, UiRow{title, "", false});
 }
+// A row number that names no row is ignored, as a list view ignores it.
+UiRow *MemoryUi::row_at(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= rows.size()) return nullptr;
+    return &rows[static_cast<size_t>(row)];
+}
 void MemoryUi::list_delete(int row) {
     std::lock_guard lock(mutex);
-    auto at = rows.begin() + row;
+    UiRow *at = row_at(row);
+    if (at == nullptr) return;
     if (at->selected) selectedCount_--;
-    rows.erase(at);
+    rows.erase(rows.begin() + row);
 }
 void MemoryUi::list_status_text_set(int row, const char *text) {
     std::lock_guard lock(mutex);
-    rows.at(static_cast<size_t>(row)).status = text;
+    if (UiRow *at = row_at(row)) at->status = text;
 }
 bool MemoryUi::list_selected(int row) {
     std::lock_guard lock(mutex);
-    return rows.at(static_cast<size_t>(row)).selected;
+    UiRow *at = row_at(row);
+    return at != nullptr && at->selected;
 }
 void MemoryUi::list_selected_set(int row, bool selected) {
     std::lock_guard lock(mutex);
-    bool &cell = rows.at(static_cast<size_t>(row)).selected;
-    selectedCount_ += (selected ? 1 : 0) - (cell ? 1 : 0);
-    cell = selected;
+    UiRow *at = row_at(row);
+    if (at == nullptr) return;
+    selectedCount_ += (selected ? 1 : 0) - (at->selected ? 1 : 0);
+    at->selected = selected;
 }
 int MemoryUi::list_selected_count() {
     std::lock_guard lock(mutex);

@@ -62,5 +62,6 @@ class MemoryUi : public Ui {
     std::vector<UiRow> rows; // change selections through list_selected_set, which keeps the count
 
   private:
+    UiRow *row_at(int row);
     int selectedCount_ = 0;
 };
