@@ -31,9 +31,7 @@ int main(int argc, char **argv) {
     desktop_program_init();
     DesktopProgram program{};
     if (!desktop_program_open(program)) std::quick_exit(-1);
-    desktop_program_start(program);
-
-    int code = app.exec();
+    int code = desktop_program_run(program);
     // Settings are written by the close command already; a worker that is still stopping is not
     // waited for, and nothing is torn down under it.
     fflush(stdout);

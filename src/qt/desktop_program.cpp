@@ -3,6 +3,7 @@
 #include "app/digest.h"
 #include "app/program_folder.h"
 #include "commands/desktop_shortcut.h"
+#include "commands/desktop_startup.h"
 #include "commands/list_notifications.h"
 #include "commands/main_window_commands.h"
 #include "commands/main_window_setup.h"
@@ -14,7 +15,7 @@
 #include "qt/window_metrics_qt.h"
 #include "ui/control_ids.h"
 
-#include <thread>
+#include <QApplication>
 
 namespace {
 
@@ -62,8 +63,12 @@ bool desktop_program_open(DesktopProgram &program) {
     return true;
 }
 
-void desktop_program_start(DesktopProgram &program) {
-    std::thread(startup_thread_run, std::ref(program.window->ui())).detach();
-    ShortcutPlaces places;
-    if (shortcut_places_find(&places)) startup_offer_shortcut(program.window->ui(), places);
+bool desktop_program_start(DesktopProgram &program, int *exitCode) {
+    return desktop_startup_run(program.window->ui(), exitCode);
+}
+
+int desktop_program_run(DesktopProgram &program) {
+    int code = 0;
+    if (!desktop_program_start(program, &code)) return code;
+    return QApplication::exec();
 }

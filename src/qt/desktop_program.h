@@ -19,5 +19,9 @@ void desktop_program_init();
 // shown but the message) when the program was started from inside an archive: it then ends with -1.
 bool desktop_program_open(DesktopProgram &program);
 
-// Starts the start-up thread (detached: it may end the program) and asks about the desktop shortcut.
-void desktop_program_start(DesktopProgram &program);
+// Starts the start-up thread (detached: it may end the program) and asks about the desktop shortcut
+// (desktop_startup_run). false, with the code in *exitCode, when the program was asked to end meanwhile.
+bool desktop_program_start(DesktopProgram &program, int *exitCode);
+
+// desktop_program_start, then the application's event loop; the code the program ends with.
+int desktop_program_run(DesktopProgram &program);

@@ -338,5 +338,6 @@ void QtUi::dialog_close(UiWindow window) {
 }
 
 void QtUi::quit(int exitCode) {
+    quit_noted(exitCode);
     on_gui([&] { quit_(exitCode); });
 }

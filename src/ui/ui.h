@@ -9,6 +9,7 @@
 // done (a blocking call), like a window message sent from a worker.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -100,5 +101,27 @@ class Ui {
 
     // Ends the program with the exit code, through the user-interface thread (never exit() from a
     // worker while other threads run). Returns; the program ends once the call has been carried out.
+    // An implementation that ends a real program calls quit_noted first.
     virtual void quit(int exitCode) = 0;
+
+    // true once quit was called (through quit_noted), with the code of the first call. A start-up
+    // that runs a dialog loop of its own before the main loop asks this when the dialog closes: an end
+    // asked for meanwhile ended only the dialog's loop, and must not be lost.
+    bool quit_requested(int *exitCode) const {
+        long long noted = quit_.load();
+        if (noted == 0) return false;
+        *exitCode = static_cast<int>(static_cast<unsigned>(noted & 0xFFFFFFFF));
+        return true;
+    }
+
+  protected:
+    void quit_noted(int exitCode) {
+        // The code and the mark in one word, so a reader never sees the mark without its code.
+        long long noted = (1LL << 32) | static_cast<long long>(static_cast<unsigned>(exitCode));
+        long long none = 0;
+        quit_.compare_exchange_strong(none, noted);
+    }
+
+  private:
+    std::atomic<long long> quit_{0};
 };

@@ -3,6 +3,7 @@
 #include "app/digest.h"
 #include "app/program_folder.h"
 #include "app/settings_store.h"
+#include "commands/desktop_startup.h"
 #include "commands/list_commands.h"
 #include "commands/list_notifications.h"
 #include "commands/main_window_commands.h"
@@ -83,9 +84,8 @@ bool win32_program_open(Win32Program &program, HINSTANCE instance, int showComma
 
 int win32_program_run(Win32Program &program) {
     Win32Ui &ui = program.window.ui();
-    std::thread(startup_thread_run, std::ref(static_cast<Ui &>(ui))).detach();
-    ShortcutPlaces places;
-    if (shortcut_places_find(&places)) startup_offer_shortcut(ui, places);
+    int code = 0;
+    if (!desktop_startup_run(ui, &code)) return code;
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {

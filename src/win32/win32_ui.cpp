@@ -304,5 +304,6 @@ void Win32Ui::dialog_close(UiWindow window) {
 }
 
 void Win32Ui::quit(int exitCode) {
+    quit_noted(exitCode);
     on_ui([&] { PostQuitMessage(exitCode); });
 }

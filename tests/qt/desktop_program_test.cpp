@@ -81,7 +81,8 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     MainWindowQt *window = program.window;
     int quitCode = -99;
     window->ui().set_quit_handler([&](int code) { quitCode = code; });
-    desktop_program_start(program);
+    int startCode = 0;
+    ASSERT_TRUE(desktop_program_start(program, &startCode));
     ASSERT_TRUE(wait_until([&] { return window->windowTitle() == "Tamberlow(V8.0)"; }, 10000));
     ASSERT_EQ(site.await_requests(1).size(), 1u) << "the settings list is read at start-up";
 

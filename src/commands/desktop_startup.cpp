@@ -1,0 +1,15 @@
+#include "commands/desktop_startup.h"
+
+#include "commands/desktop_shortcut.h"
+#include "commands/startup.h"
+#include "ui/ui.h"
+
+#include <functional>
+#include <thread>
+
+bool desktop_startup_run(Ui &ui, int *exitCode) {
+    std::thread(startup_thread_run, std::ref(ui)).detach();
+    ShortcutPlaces places;
+    if (shortcut_places_find(&places)) startup_offer_shortcut(ui, places);
+    return !ui.quit_requested(exitCode);
+}
