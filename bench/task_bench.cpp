@@ -16,8 +16,8 @@
 #include "bench_clock.h"
 
 #include "commands/task_commands.h"
+#include "download/task_events.h"
 #include "items/item_list.h"
-#include "items/item_record.h"
 #include "net/connection.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
@@ -44,19 +44,34 @@ std::string to_utf8(const std::string &gbk) {
     return gbk_to_utf8_string(gbk.data(), gbk.size(), utf8) ? utf8 : gbk;
 }
 
-// Nobody sits at this window: every question is answered No (so the end-of-task offer to open the
-// folder does nothing), and every message and failure line is kept for the report.
-class BenchUi : public MemoryUi {
+// What the task's events report: pictures saved and their bytes, and every refused picture.
+class Tally : public TaskObserver {
   public:
-    BenchUi() { recordRelease = item_record_free; }
-
+    long long pictures = 0, bytes = 0; // the worker's thread writes, main reads once the task is over
     std::vector<std::string> problems; // GBK
 
-    void text_append(int id, const char *text) override {
-        std::lock_guard lock(mutex);
-        MemoryUi::text_append(id, text);
-        if (id == ID_LOG && strstr(text, "下载失败") != nullptr) problems.emplace_back(text);
+    void task_started(int) override {}
+    void item_started(const ItemEvent &) override {}
+    void picture_started(const PictureEvent &) override {}
+    void picture_saved(const PictureEvent &picture) override {
+        pictures++;
+        bytes += static_cast<long long>(picture.bytes);
     }
+    void picture_failed(const PictureEvent &picture) override {
+        problems.push_back(picture.address + ": " + picture.message);
+    }
+    void address_saving(const ItemEvent &) override {}
+    void item_finished(const ItemEvent &) override {}
+    void task_failed(TaskFailure, PictureKind) override {}
+    void task_ended(const TaskEnd &) override {}
+};
+
+// Nobody sits at this window: every question is answered No (so the end-of-task offer to open the
+// folder does nothing), and every message is kept for the report.
+class BenchUi : public MemoryUi {
+  public:
+    std::vector<std::string> problems; // GBK
+
     int message_box(UiWindow, const char *text, const char *caption, UiIcon icon, UiButtons buttons,
                     bool) override {
         std::lock_guard lock(mutex);
@@ -84,21 +99,11 @@ std::vector<std::string> split_tabs(const std::string &line) {
     return fields;
 }
 
-void add_text(PtrList *list, const std::string &text) {
-    char *copy = strdup(to_gbk(text).c_str());
-    if (copy == nullptr) abort();
-    ptrlist_add(list, copy);
-}
-
-ItemRecord *new_item(const std::string &title, const std::string &page) {
-    ItemRecord *record = item_record_new();
-    item_record_copy_text(record->title, ITEM_TITLE_SIZE, to_gbk(title).c_str());
-    item_record_copy_text(record->pageAddress, ITEM_ADDRESS_SIZE, to_gbk(page).c_str());
-    record->mainImages = ptrlist_new(8, 8);
-    record->colourNames = ptrlist_new(8, 8);
-    record->colourImages = ptrlist_new(8, 8);
-    record->descImages = ptrlist_new(8, 8);
-    return record;
+// Puts the item into the list and its row into the window.
+void append(BenchUi &ui, ItemRecord &record) {
+    std::string title = record.title;
+    ItemId id = item_list_append(std::move(record));
+    ui.list_insert(item_list_row_of(id), title.c_str());
 }
 
 // Fills the list from the file; the number of pictures it names, or -1 (with a message) when a line
@@ -109,30 +114,35 @@ long load_items(const char *path, BenchUi &ui) {
         fprintf(stderr, "cannot read %s\n", path);
         return -1;
     }
-    ItemRecord *record = nullptr;
+    ItemRecord record;
+    bool any = false;
     long pictures = 0;
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         lineNumber++;
         std::vector<std::string> f = split_tabs(line);
         if (f[0] == "item" && f.size() == 3) {
-            record = new_item(f[1], f[2]);
-            item_list_append(ui, record);
+            if (any) append(ui, record);
+            record = ItemRecord{};
+            record.title = item_record_cut_text(to_gbk(f[1]).c_str(), ITEM_TITLE_SIZE);
+            record.pageAddress = item_record_cut_text(to_gbk(f[2]).c_str(), ITEM_ADDRESS_SIZE);
+            any = true;
             continue;
         }
         bool picture = (f[0] == "main" || f[0] == "desc") && f.size() == 2;
         bool colour = f[0] == "colour" && f.size() == 3;
-        if (record == nullptr || (!picture && !colour)) {
+        if (!any || (!picture && !colour)) {
             fprintf(stderr, "%s:%d: not an entry of an item: %s\n", path, lineNumber, line.c_str());
             return -1;
         }
-        if (colour) add_text(record->colourNames, f[1]);
-        add_text(f[0] == "main" ? record->mainImages
-                 : colour       ? record->colourImages
-                                : record->descImages,
-                 f.back());
+        if (colour) record.colourNames.push_back(to_gbk(f[1]));
+        (f[0] == "main" ? record.mainImages
+         : colour       ? record.colourImages
+                        : record.descImages)
+            .push_back(to_gbk(f.back()));
         pictures++;
     }
+    if (any) append(ui, record);
     return pictures;
 }
 
@@ -146,6 +156,8 @@ int main(int argc, char **argv) {
     socket_pool_init();
     ssl_socket_pool_init();
     BenchUi ui;
+    Tally tally;
+    task_listener_set(&tally);
     long expected = load_items(argv[1], ui);
     if (expected < 0) return 2;
 
@@ -161,17 +173,16 @@ int main(int argc, char **argv) {
     double wall = wall_seconds() - start;
 
     int items = item_list_count();
-    int done = 0;
-    for (int row = 0; row < items; row++)
-        done += item_list_record_at(row)->status == ITEM_DONE ? 1 : 0;
-    TaskProgress progress = task_progress();
+    int done = item_list_count_status(ITEM_DONE);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     printf(
         "items=%d done=%d pictures=%lld expected=%ld bytes=%lld wall=%.3f user=%.3f sys=%.3f maxrss_kb=%ld\n",
-        items, done, progress.pictures, expected, progress.bytes, wall, seconds(usage.ru_utime),
+        items, done, tally.pictures, expected, tally.bytes, wall, seconds(usage.ru_utime),
         seconds(usage.ru_stime), usage.ru_maxrss);
     for (const std::string &problem : ui.problems)
         fprintf(stderr, "%s\n", to_utf8(problem).c_str());
-    return done == items && progress.pictures == expected ? 0 : 1;
+    for (const std::string &problem : tally.problems)
+        fprintf(stderr, "%s\n", to_utf8(problem).c_str());
+    return done == items && tally.pictures == expected ? 0 : 1;
 }

@@ -43,17 +43,17 @@ int add_blocks(const CliOptions &options, BatchUi &ui) {
             ui.print_line(utf8_to_gbk_or_same(file) + "：无法读取文件");
             return -1;
         }
-        for (const TextBlock &block : block_file_split(file, bytes)) {
+        block_file_each(file, std::move(bytes), [&](const TextBlock &block) {
             ui.text_set(ID_ADD_DATA_FIELD, block.gbk.c_str());
             ui.check_set(ID_ADD_CHECK_DESC_COUNT, options.descCheck ? 1 : 0);
-            if (add_by_data_add(ui)) continue;
+            if (add_by_data_add(ui)) return;
             refused++;
             std::string refusal = ui.take_refusal();
             for (char &c : refusal)
                 if (c == '\n') c = ' ';
             ui.print_line(utf8_to_gbk_or_same(block.file) + "：第 " + std::to_string(block.line) +
                           " 行的数据被拒绝：" + refusal);
-        }
+        });
     }
     return refused;
 }

@@ -14,10 +14,13 @@ bool blank(const std::string &line) {
 
 } // namespace
 
-std::vector<TextBlock> block_file_split(const std::string &file, const std::string &bytes) {
+void block_file_each(const std::string &file, std::string bytes,
+                     const std::function<void(const TextBlock &)> &each) {
     // UTF-8 text becomes GBK; bytes that are not UTF-8 are taken for GBK as they are.
     std::string text = utf8_to_gbk_or_same(bytes);
-    std::vector<TextBlock> blocks;
+    // Both hold the whole file: the bytes go, and the text keeps no room it does not use.
+    std::string().swap(bytes);
+    text.shrink_to_fit();
     TextBlock current{file, 0, ""};
     int lineNumber = 0;
     size_t start = 0;
@@ -28,8 +31,9 @@ std::vector<TextBlock> block_file_split(const std::string &file, const std::stri
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lineNumber++;
         if (blank(line)) {
-            if (current.line != 0) blocks.push_back(current);
-            current = TextBlock{file, 0, ""};
+            if (current.line != 0) each(current);
+            current.line = 0;
+            current.gbk.clear();
         } else {
             if (current.line == 0)
                 current.line = lineNumber;
@@ -40,7 +44,12 @@ std::vector<TextBlock> block_file_split(const std::string &file, const std::stri
         if (end == text.size()) break;
         start = end + 1;
     }
-    if (current.line != 0) blocks.push_back(current);
+    if (current.line != 0) each(current);
+}
+
+std::vector<TextBlock> block_file_split(const std::string &file, const std::string &bytes) {
+    std::vector<TextBlock> blocks;
+    block_file_each(file, bytes, [&blocks](const TextBlock &block) { blocks.push_back(block); });
     return blocks;
 }
 

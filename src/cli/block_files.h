@@ -3,6 +3,7 @@
 // block comes out as GBK, the program's own text, as the add dialog's field would hold it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@ struct TextBlock {
     std::string gbk;  // the block's lines, joined by "\n"
 };
 
-// Splits the bytes of one file into its blocks. Lines end with LF or CR LF; a line of only spaces and
-// tabs counts as empty.
+// Hands the blocks of one file to each, in order, one at a time (a file of many thousand blocks is
+// never held twice over). Lines end with LF or CR LF; a line of only spaces and tabs counts as empty.
+// The bytes are released once they are converted.
+void block_file_each(const std::string &file, std::string bytes,
+                     const std::function<void(const TextBlock &)> &each);
+
+// block_file_each's blocks, all at once.
 std::vector<TextBlock> block_file_split(const std::string &file, const std::string &bytes);
 
 // Reads a whole file ("-": standard input) into bytes. false when it cannot be read.

@@ -87,7 +87,7 @@ bool add_by_data_add(Ui &ui) {
 
     DataBlock block;
     DataBlockResult result = data_block_parse(text.data(), text.size(), &block);
-    text = std::string();
+    std::string().swap(text);
     if (result != DATA_BLOCK_READ || block.name[0] == '\0' || block.mainImages->count == 0) {
         data_block_release(&block);
         refuse(ui, MSG_FORMAT);

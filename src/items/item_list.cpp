@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 
+struct TitleEntry {
+    int rows;
+    ItemShared keeper;
+};
+
 struct ItemList {
     std::mutex mutex;
-    std::vector<ItemRow> rows;                   // ids rise from first to last
-    std::unordered_map<std::string, int> titles; // title -> rows holding it
+    std::vector<ItemRow> rows; // ids rise from first to last
+    // title -> how many rows hold it. The key views the title inside a record that the entry keeps
+    // alive itself, so the title stays put however the rows holding it come and go (a record never
+    // changes once made), and no title is stored twice.
+    std::unordered_map<std::string_view, TitleEntry> titles;
     int statusCounts[ITEM_STATUS_COUNT] = {};
     ItemId lastId = 0;
 };
@@ -43,7 +52,7 @@ bool is_row(const ItemList &l, int row) {
 void forget_row(ItemList &l, const ItemRow &row) {
     count_status(l, row.status, -1);
     auto it = l.titles.find(row.record->title);
-    if (it != l.titles.end() && --it->second == 0) l.titles.erase(it);
+    if (it != l.titles.end() && --it->second.rows == 0) l.titles.erase(it);
 }
 
 // Deletes the rows for which doomed(row index) is true, keeping the order of the others. The lock is
@@ -72,7 +81,8 @@ ItemId item_list_append(ItemRecord record, int status) {
     ItemList &l = list();
     std::lock_guard lock(l.mutex);
     ItemId id = ++l.lastId;
-    l.titles[shared->title]++;
+    auto [entry, added] = l.titles.try_emplace(shared->title, TitleEntry{0, shared});
+    entry->second.rows++;
     count_status(l, status, 1);
     l.rows.push_back(ItemRow{id, std::move(shared), status});
     return id;

@@ -12,10 +12,10 @@ void item_record_copy_text(char *field, int capacity, const char *text) {
 
 std::string item_record_cut_text(const char *text, int capacity) {
     if (capacity <= 0) return std::string();
-    std::string field(static_cast<size_t>(capacity), '\0');
+    std::vector<char> field(static_cast<size_t>(capacity));
     item_record_copy_text(field.data(), capacity, text);
-    field.resize(strlen(field.c_str()));
-    return field;
+    // Only the text's own bytes are kept: a record lives as long as its row.
+    return std::string(field.data());
 }
 
 const char *item_status_text(int status) {
