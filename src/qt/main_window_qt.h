@@ -1,10 +1,11 @@
-// The main window as Qt widgets: every control at its client position and size with its caption and
-// initial state, the menu bar whose four entries are commands, the two-part status bar. It knows no
-// command logic: what the user does reaches the program through the handlers it is given, and the
-// program reaches the controls through ui().
+// The main window as Qt widgets: every control of the main window's table (ui/main_window_layout.h) at
+// its client position and size with its caption and initial state, the menu bar whose four entries are
+// commands, the two-part status bar. It knows no command logic: what the user does reaches the program
+// through the handlers it is given, and the program reaches the controls through ui().
 #pragma once
 
 #include "qt/qt_ui.h"
+#include "ui/main_window_layout.h"
 
 #include <QMainWindow>
 
@@ -42,16 +43,12 @@ class MainWindowQt : public QMainWindow {
     void closeEvent(QCloseEvent *event) override;
 
   private:
-    QWidget *add(int id, QWidget *widget, QWidget *parent, int x, int y, int width, int height);
+    QWidget *add(const MainControl &spec, QWidget *widget, QWidget *parent);
+    QWidget *make(const MainControl &spec);
     void build_menu();
-    void build_list(QWidget *client);
-    void build_choices(QWidget *client);
-    void build_task_controls(QWidget *client);
+    void build_controls(QWidget *client);
+    void wire_list(QTreeWidget *list);
 
     QtUi ui_;
     std::map<int, QWidget *> controls_;
 };
-
-// Size of the main window's client area below the menu bar and above the status bar.
-inline constexpr int MAIN_CLIENT_WIDTH = 750;
-inline constexpr int MAIN_CLIENT_HEIGHT = 641;

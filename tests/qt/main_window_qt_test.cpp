@@ -30,46 +30,43 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
     QWidget *client = window.centralWidget();
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->size(), QSize(MAIN_CLIENT_WIDTH, MAIN_CLIENT_HEIGHT));
+    // Every named control of the window's table sits where the table says, reading what it says.
+    int named = 0;
+    for (int at = 0; at < main_control_count(); at++) {
+        const MainControl &spec = main_controls()[at];
+        if (spec.id == 0) continue;
+        named++;
+        SCOPED_TRACE(spec.id);
+        QWidget *control = window.control(spec.id);
+        ASSERT_NE(control, nullptr);
+        ControlRect want = main_control_client_rect(at);
+        EXPECT_EQ(QRect(control->mapTo(client, QPoint(0, 0)), control->size()),
+                  QRect(want.x, want.y, want.width, want.height));
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            EXPECT_EQ(button->text(), qt_from_gbk(spec.caption));
+        }
+    }
+    EXPECT_EQ(named, 23) << "the controls the program names by id";
+    // A few places as the window has always had them, so a change to the table shows here too.
     struct Case {
         int id;
-        QRect at; // in the client area
+        QRect at;
         const char *caption;
     } cases[] = {
         {ID_ITEM_LIST, {6, 10, 598, 264}, nullptr},
-        {ID_ADD_ITEM, {610, 10, 130, 25}, u8"添加宝贝"},
-        {ID_SELECT_ALL, {610, 109, 130, 25}, u8"全选"},
-        {ID_INVERT_SELECTION, {610, 144, 130, 25}, u8"反选"},
-        {ID_DELETE_SELECTED, {610, 179, 130, 25}, u8"删除选中的宝贝"},
-        {ID_EXPORT_ADDRESSES, {610, 214, 130, 25}, u8"导出宝贝地址"},
         {ID_CLEANUP, {610, 249, 130, 25}, u8"清空宝贝"},
-        {ID_DOWNLOAD_GROUP, {6, 287, 598, 56}, nullptr},
-        // The check boxes sit in a panel at (10, 15) of their group box.
-        {ID_CHECK_MAIN, {6 + 10 + 30, 287 + 15 + 11, 73, 17}, u8"宝贝主图"},
-        {ID_CHECK_COLOUR, {6 + 10 + 168, 287 + 15 + 11, 85, 17}, u8"颜色分类图"},
-        {ID_CHECK_DESC, {6 + 10 + 315, 287 + 15 + 11, 85, 17}, u8"宝贝描述图"},
         {ID_CHECK_ADDRESS_FILE, {6 + 10 + 463, 287 + 15 + 11, 116, 17}, u8"保存宝贝地址"},
-        {ID_FILTER_GROUP, {6, 356, 734, 56}, nullptr},
-        {ID_CHECK_FILTER, {6 + 10 + 30, 356 + 15 + 7, 171, 17}, u8"过滤宝贝描述图片尺寸小于："},
-        {ID_MIN_WIDTH, {6 + 10 + 206, 356 + 15 + 7, 33, 20}, nullptr},
         {ID_MIN_HEIGHT, {6 + 10 + 256, 356 + 15 + 7, 33, 20}, nullptr},
-        {ID_DOWNLOAD_FOLDER, {82, 426, 522, 20}, nullptr},
-        {ID_CHOOSE_FOLDER, {610, 423, 62, 25}, u8"选择"},
-        {ID_OPEN_FOLDER, {678, 423, 62, 25}, u8"打开"},
-        {ID_START, {610, 292, 130, 51}, u8"开始下载"},
         {ID_PAUSE, {610, 292, 62, 51}, u8"暂停"},
-        {ID_STOP, {678, 292, 62, 51}, u8"停止"},
         {ID_LOG, {6, 492, 733, 140}, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         QWidget *control = window.control(c.id);
         ASSERT_NE(control, nullptr);
-        QRect at(control->mapTo(client, QPoint(0, 0)), control->size());
-        EXPECT_EQ(at, c.at);
+        EXPECT_EQ(QRect(control->mapTo(client, QPoint(0, 0)), control->size()), c.at);
         if (c.caption != nullptr) {
-            auto *button = qobject_cast<QAbstractButton *>(control);
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(qobject_cast<QAbstractButton *>(control)->text(), QString::fromUtf8(c.caption));
         }
     }
     EXPECT_EQ(qobject_cast<QLineEdit *>(window.control(ID_MIN_WIDTH))->text(), QString("200"));

@@ -1,0 +1,49 @@
+// The main window's controls as one table: what each is, where it sits and what it reads. Both windows
+// (Qt and Win32) build their controls from it in its order, and both window tests check the built
+// windows against it. Coordinates are pixels in the parent's client area: the main window's client
+// area, or the panel inside a group box that holds the group's controls.
+#pragma once
+
+enum ControlKind : int {
+    CONTROL_LIST,       // the item list: a report view with the columns 宝贝名称 and 状态
+    CONTROL_BUTTON,     // a push button; its press is the command of its id
+    CONTROL_GROUP,      // a group box with its caption
+    CONTROL_PANEL,      // a plain area inside a group box that holds the group's controls
+    CONTROL_CHECK_BOX,  // its click is the command of its id
+    CONTROL_LABEL,      // a text
+    CONTROL_NUMBER_BOX, // a one-line box for at most four digits, right-aligned
+    CONTROL_PATH_BOX,   // a one-line read-only box; a change of its text is the command of its id
+    CONTROL_PROGRESS,   // the task's progress bar
+    CONTROL_LOG,        // the log pane: multi-line, read-only, with a vertical scroll bar
+};
+
+enum ControlStyle : unsigned {
+    STYLE_NONE = 0,
+    STYLE_HIDDEN = 1, // hidden until a task shows it (暂停, 停止)
+};
+
+struct MainControl {
+    int id; // ControlId; 0 for a control that nothing names
+    ControlKind kind;
+    int parent; // index in the table of the panel it sits in; -1 for the client area
+    int x, y, width, height;
+    const char *caption; // GBK; "" for none (a number box's caption is its first text)
+    unsigned style;      // ControlStyle flags
+    const char *tip;     // GBK tooltip, or null
+};
+
+// The main window's client area.
+inline constexpr int MAIN_CLIENT_WIDTH = 750;
+inline constexpr int MAIN_CLIENT_HEIGHT = 641;
+
+// The table, in the order the controls are made (a parent always comes before its children).
+const MainControl *main_controls();
+int main_control_count();
+// The index of the control with this id, or -1.
+int main_control_index(int id);
+
+struct ControlRect {
+    int x, y, width, height;
+};
+// Where the control at index sits in the main window's client area (its panels' offsets added).
+ControlRect main_control_client_rect(int index);
