@@ -2,9 +2,13 @@
 
 #include "ui/control_ids.h"
 #include "win32/resource_ids.h"
+#include "win32/wide_text.h"
 #include "win32/window_helpers.h"
 
 #include <commctrl.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -154,24 +158,87 @@ bool MainWindowWin32::filter_message(const MSG &message) {
     return false;
 }
 
-HWND MainWindowWin32::add(int id, DWORD exStyle, const wchar_t *windowClass, const wchar_t *text, DWORD style,
-                          HWND parent, int x, int y, int width, int height) {
-    HWND control = CreateWindowExW(exStyle, windowClass, text, WS_CHILD | style, x, y, width, height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    if (id != 0) ui_.register_control(id, control);
+namespace {
+
+// The window class, extended style and style of a kind of control.
+struct NativeClass {
+    const wchar_t *name;
+    DWORD exStyle;
+    DWORD style;
+};
+
+NativeClass native_class(ControlKind kind) {
+    switch (kind) {
+    case CONTROL_LIST:
+        return {WC_LISTVIEWW, WS_EX_CLIENTEDGE, WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS};
+    case CONTROL_BUTTON:
+        return {L"BUTTON", 0, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON};
+    case CONTROL_GROUP:
+        return {L"BUTTON", 0, WS_VISIBLE | BS_GROUPBOX};
+    case CONTROL_PANEL:
+    case CONTROL_LABEL:
+        return {L"STATIC", 0, WS_VISIBLE};
+    case CONTROL_CHECK_BOX:
+        return {L"BUTTON", 0, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX};
+    case CONTROL_NUMBER_BOX:
+        return {L"EDIT", WS_EX_CLIENTEDGE, WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL};
+    case CONTROL_PATH_BOX:
+        return {L"EDIT", WS_EX_CLIENTEDGE, WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL};
+    case CONTROL_PROGRESS:
+        return {PROGRESS_CLASSW, 0, WS_VISIBLE};
+    case CONTROL_LOG:
+        break;
+    }
+    return {L"EDIT", WS_EX_CLIENTEDGE, WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL};
+}
+
+} // namespace
+
+HWND MainWindowWin32::add(const MainControl &spec, HWND parent) {
+    NativeClass native = native_class(spec.kind);
+    DWORD style = native.style;
+    if (spec.style & STYLE_HIDDEN) style &= ~static_cast<DWORD>(WS_VISIBLE); // shown during a task
+    std::wstring caption = wide_from_gbk(spec.caption);
+    HWND control = CreateWindowExW(
+        native.exStyle, native.name, caption.c_str(), WS_CHILD | style, spec.x, spec.y, spec.width,
+        spec.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+    if (spec.id != 0) ui_.register_control(spec.id, control);
+    if (spec.tip != nullptr) add_tooltip(control, spec.tip);
     return control;
 }
 
 void MainWindowWin32::create_controls() {
-    build_list();
-    build_choices();
-    build_task_controls();
+    std::vector<HWND> made;
+    for (int at = 0; at < main_control_count(); at++) {
+        const MainControl &spec = main_controls()[at];
+        HWND parent = spec.parent >= 0 ? made[static_cast<size_t>(spec.parent)] : window_;
+        HWND control = add(spec, parent);
+        made.push_back(control);
+        switch (spec.kind) {
+        case CONTROL_LIST:
+            set_up_list(control);
+            break;
+        case CONTROL_PANEL:
+            SetWindowSubclass(control, panel_procedure, 1, reinterpret_cast<DWORD_PTR>(window_));
+            break;
+        case CONTROL_NUMBER_BOX:
+            SendMessageW(control, EM_LIMITTEXT, 4, 0);
+            break;
+        case CONTROL_PROGRESS:
+            ui_.register_progress(control);
+            break;
+        case CONTROL_LOG:
+            SendMessageW(control, EM_LIMITTEXT, 131072, 0);
+            break;
+        default:
+            break;
+        }
+    }
+    build_status_bar();
     apply_ui_font(window_);
 }
 
-void MainWindowWin32::build_list() {
-    HWND list = add(ID_ITEM_LIST, WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                    WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, window_, 6, 10, 598, 264);
+void MainWindowWin32::set_up_list(HWND list) {
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_LABELTIP);
     // A one-pixel image list makes every row 19 pixels high.
@@ -191,69 +258,11 @@ void MainWindowWin32::build_list() {
         SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
     ui_.register_list(list);
-
-    const struct {
-        int id, y;
-        const wchar_t *caption;
-    } buttons[] = {{ID_ADD_ITEM, 10, L"添加宝贝"},
-                   {ID_SELECT_ALL, 109, L"全选"},
-                   {ID_INVERT_SELECTION, 144, L"反选"},
-                   {ID_DELETE_SELECTED, 179, L"删除选中的宝贝"},
-                   {ID_EXPORT_ADDRESSES, 214, L"导出宝贝地址"},
-                   {ID_CLEANUP, 249, L"清空宝贝"}};
-    for (const auto &b : buttons)
-        add(b.id, 0, L"BUTTON", b.caption, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_, 610, b.y, 130,
-            25);
 }
 
-void MainWindowWin32::build_choices() {
-    constexpr DWORD CHECK = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-    HWND download =
-        add(ID_DOWNLOAD_GROUP, 0, L"BUTTON", L"下载", WS_VISIBLE | BS_GROUPBOX, window_, 6, 287, 598, 56);
-    HWND downloadPanel = add(0, 0, L"STATIC", L"", WS_VISIBLE, download, 10, 15, 578, 28);
-    SetWindowSubclass(downloadPanel, panel_procedure, 1, reinterpret_cast<DWORD_PTR>(window_));
-    add(ID_CHECK_MAIN, 0, L"BUTTON", L"宝贝主图", CHECK, downloadPanel, 30, 11, 73, 17);
-    add(ID_CHECK_COLOUR, 0, L"BUTTON", L"颜色分类图", CHECK, downloadPanel, 168, 11, 85, 17);
-    add(ID_CHECK_DESC, 0, L"BUTTON", L"宝贝描述图", CHECK, downloadPanel, 315, 11, 85, 17);
-    HWND address =
-        add(ID_CHECK_ADDRESS_FILE, 0, L"BUTTON", L"保存宝贝地址", CHECK, downloadPanel, 463, 11, 116, 17);
-    add_tooltip(address, "每个宝贝网址保存到对应文件夹里的【宝贝地址.txt】文件");
-
-    HWND filter =
-        add(ID_FILTER_GROUP, 0, L"BUTTON", L"过滤", WS_VISIBLE | BS_GROUPBOX, window_, 6, 356, 734, 56);
-    HWND filterPanel = add(0, 0, L"STATIC", L"", WS_VISIBLE, filter, 10, 15, 714, 28);
-    SetWindowSubclass(filterPanel, panel_procedure, 1, reinterpret_cast<DWORD_PTR>(window_));
-    add(ID_CHECK_FILTER, 0, L"BUTTON", L"过滤宝贝描述图片尺寸小于：", CHECK, filterPanel, 30, 7, 171, 17);
-    constexpr DWORD SIZE_BOX = WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL;
-    for (int id : {ID_MIN_WIDTH, ID_MIN_HEIGHT}) {
-        HWND box = add(id, WS_EX_CLIENTEDGE, L"EDIT", L"200", SIZE_BOX, filterPanel,
-                       id == ID_MIN_WIDTH ? 206 : 256, 7, 33, 20);
-        SendMessageW(box, EM_LIMITTEXT, 4, 0);
-    }
-    add(0, 0, L"STATIC", L"x", WS_VISIBLE, filterPanel, 245, 9, 12, 17);
-    add(0, 0, L"STATIC", L"像素", WS_VISIBLE, filterPanel, 294, 11, 24, 17);
-
-    add(0, 0, L"STATIC", L"图片下载到：", WS_VISIBLE, window_, 7, 430, 75, 17);
-    add(ID_DOWNLOAD_FOLDER, WS_EX_CLIENTEDGE, L"EDIT", L"", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL,
-        window_, 82, 426, 522, 20);
-    add(ID_CHOOSE_FOLDER, 0, L"BUTTON", L"选择", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_, 610, 423,
-        62, 25);
-    add(ID_OPEN_FOLDER, 0, L"BUTTON", L"打开", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_, 678, 423, 62,
-        25);
-}
-
-void MainWindowWin32::build_task_controls() {
-    constexpr DWORD BUTTON = WS_TABSTOP | BS_PUSHBUTTON;
-    add(ID_START, 0, L"BUTTON", L"开始下载", WS_VISIBLE | BUTTON, window_, 610, 292, 130, 51);
-    add(ID_PAUSE, 0, L"BUTTON", L"暂停", BUTTON, window_, 610, 292, 62, 51); // shown during a task
-    add(ID_STOP, 0, L"BUTTON", L"停止", BUTTON, window_, 678, 292, 62, 51);
-    ui_.register_progress(add(0, 0, PROGRESS_CLASSW, L"", WS_VISIBLE, window_, 6, 460, 733, 21));
-    HWND log =
-        add(ID_LOG, WS_EX_CLIENTEDGE, L"EDIT", L"",
-            WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, window_, 6, 492, 733, 140);
-    SendMessageW(log, EM_LIMITTEXT, 131072, 0);
-
-    status_ = add(0, 0, STATUSCLASSNAMEW, L"", WS_VISIBLE, window_, 0, 0, 0, 0);
+void MainWindowWin32::build_status_bar() {
+    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr,
+                              instance_, nullptr);
     SendMessageW(status_, SB_SETMINHEIGHT, 19, 0);
     int parts[] = {160, -1};
     SendMessageW(status_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));

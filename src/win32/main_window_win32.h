@@ -1,10 +1,11 @@
-// The main window as native controls: every control at its client position and size with its id,
-// class, caption and style, the menu bar whose four entries are commands, the item list as a report
-// list view, the progress bar and the two-part status bar. It knows no command logic: what the user
-// does reaches the program through the handlers it is given, and the program reaches the controls
-// through ui().
+// The main window as native controls: every control of the main window's table
+// (ui/main_window_layout.h) at its client position and size with its id, class, caption and style, the menu
+// bar whose four entries are commands, the item list as a report list view, the progress bar and the two-part
+// status bar. It knows no command logic: what the user does reaches the program through the handlers it is
+// given, and the program reaches the controls through ui().
 #pragma once
 
+#include "ui/main_window_layout.h"
 #include "win32/win32_ui.h"
 
 #include <windows.h>
@@ -46,11 +47,9 @@ class MainWindowWin32 {
     void command(WPARAM wParam);
     void notify(const NMHDR &header);
     void create_controls();
-    HWND add(int id, DWORD exStyle, const wchar_t *windowClass, const wchar_t *text, DWORD style, HWND parent,
-             int x, int y, int width, int height);
-    void build_list();
-    void build_choices();
-    void build_task_controls();
+    HWND add(const MainControl &spec, HWND parent);
+    void set_up_list(HWND list);
+    void build_status_bar();
 
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;

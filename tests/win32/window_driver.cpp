@@ -23,6 +23,7 @@
 // message must come before any main window shows.
 //   window_driver.exe --archive
 #include "ui/control_ids.h"
+#include "ui/main_window_layout.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -160,36 +161,20 @@ void answer_shortcut_question() {
 }
 
 void check_main_window(HWND main) {
-    const struct {
-        int id, x, y, width, height;
-        const char *what;
-    } places[] = {
-        {ID_ITEM_LIST, 6, 10, 598, 264, "item list"},
-        {ID_ADD_ITEM, 610, 10, 130, 25, "添加宝贝"},
-        {ID_SELECT_ALL, 610, 109, 130, 25, "全选"},
-        {ID_INVERT_SELECTION, 610, 144, 130, 25, "反选"},
-        {ID_DELETE_SELECTED, 610, 179, 130, 25, "删除选中的宝贝"},
-        {ID_EXPORT_ADDRESSES, 610, 214, 130, 25, "导出宝贝地址"},
-        {ID_CLEANUP, 610, 249, 130, 25, "clean-up button"},
-        {ID_DOWNLOAD_GROUP, 6, 287, 598, 56, "下载 group"},
-        {ID_CHECK_MAIN, 30, 11, 73, 17, "宝贝主图 in its panel"},
-        {ID_CHECK_COLOUR, 168, 11, 85, 17, "颜色分类图 in its panel"},
-        {ID_CHECK_DESC, 315, 11, 85, 17, "宝贝描述图 in its panel"},
-        {ID_CHECK_ADDRESS_FILE, 463, 11, 116, 17, "保存宝贝地址 in its panel"},
-        {ID_FILTER_GROUP, 6, 356, 734, 56, "过滤 group"},
-        {ID_CHECK_FILTER, 30, 7, 171, 17, "filter check box in its panel"},
-        {ID_MIN_WIDTH, 206, 7, 33, 20, "minimum width box"},
-        {ID_MIN_HEIGHT, 256, 7, 33, 20, "minimum height box"},
-        {ID_DOWNLOAD_FOLDER, 82, 426, 522, 20, "download folder box"},
-        {ID_CHOOSE_FOLDER, 610, 423, 62, 25, "选择"},
-        {ID_OPEN_FOLDER, 678, 423, 62, 25, "打开"},
-        {ID_START, 610, 292, 130, 51, "开始下载"},
-        {ID_PAUSE, 610, 292, 62, 51, "暂停"},
-        {ID_STOP, 678, 292, 62, 51, "停止"},
-        {ID_LOG, 6, 492, 733, 140, "log pane"},
-    };
-    for (const auto &p : places)
-        check_place(descendant(main, p.id), p.x, p.y, p.width, p.height, p.what);
+    // Every named control of the window's table, in its parent (the client area or a group's panel).
+    for (int at = 0; at < main_control_count(); at++) {
+        const MainControl &spec = main_controls()[at];
+        if (spec.id == 0) continue;
+        char what[48];
+        snprintf(what, sizeof what, "control %d", spec.id);
+        HWND control = descendant(main, spec.id);
+        check_place(control, spec.x, spec.y, spec.width, spec.height, what);
+        if (spec.kind == CONTROL_BUTTON || spec.kind == CONTROL_CHECK_BOX) {
+            char reads[64];
+            snprintf(reads, sizeof reads, "control %d reads its caption", spec.id);
+            check(text_is(control, wide_from_gbk(spec.caption).c_str()), reads);
+        }
+    }
     check(!IsWindowVisible(descendant(main, ID_PAUSE)) && !IsWindowVisible(descendant(main, ID_STOP)),
           "暂停 and 停止 are hidden while no task runs");
     check(!IsWindowEnabled(descendant(main, ID_START)), "开始下载 is disabled while the list is empty");
