@@ -54,6 +54,15 @@ void main_window_folder_text_changed(Ui &ui) {
     ui.control_enable(ID_OPEN_FOLDER, true);
 }
 
+void main_window_control_used(Ui &ui, int id, const std::function<void()> &openAddDialog) {
+    if (id == ID_ADD_ITEM)
+        openAddDialog();
+    else if (id == ID_DOWNLOAD_FOLDER)
+        main_window_folder_text_changed(ui);
+    else
+        main_window_command(ui, id);
+}
+
 bool main_window_command(Ui &ui, int id) {
     switch (id) {
     case CMD_SHORTCUT:

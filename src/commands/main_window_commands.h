@@ -1,6 +1,7 @@
 // The main window's commands: its menu bar, buttons and popup menus, by ControlId.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class Ui;
@@ -13,6 +14,11 @@ bool main_window_command(Ui &ui, int id);
 
 // The download folder box reported a change of its text: 打开 becomes available.
 void main_window_folder_text_changed(Ui &ui);
+
+// What a window reports by id, as every window wires it: 添加宝贝 opens the window's own add dialog
+// (openAddDialog), the folder box's change is main_window_folder_text_changed, any other id is
+// main_window_command.
+void main_window_control_used(Ui &ui, int id, const std::function<void()> &openAddDialog);
 
 // The about box's text: "Tamberlow V8.0", the program's purpose and "官网：" with the site's address.
 std::string main_window_about_text();

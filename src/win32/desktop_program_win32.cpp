@@ -27,12 +27,7 @@ void wire(Win32Program &program) {
     Win32Ui &ui = window.ui();
     AddDialogWin32 &dialog = *program.dialog;
     window.onCommand = [&ui, &dialog](int id) {
-        if (id == ID_ADD_ITEM)
-            dialog.open_modal();
-        else if (id == ID_DOWNLOAD_FOLDER)
-            main_window_folder_text_changed(ui);
-        else
-            main_window_command(ui, id);
+        main_window_control_used(ui, id, [&dialog] { dialog.open_modal(); });
     };
     window.onListChanged = [&ui] { main_window_list_changed(ui); };
     window.onListContextMenu = [&ui] { main_window_list_right_click(ui); };
