@@ -1,5 +1,6 @@
 #include "qt/main_window_qt.h"
 
+#include "qt/item_list_model_qt.h"
 #include "qt/window_metrics_qt.h"
 #include "ui/control_ids.h"
 
@@ -18,7 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <vector>
 
@@ -103,11 +104,13 @@ QWidget *MainWindowQt::make(const MainControl &spec) {
     QString caption = qt_from_gbk(spec.caption);
     switch (spec.kind) {
     case CONTROL_LIST: {
-        auto *list = new QTreeWidget;
-        list->setColumnCount(2);
-        list->setHeaderLabels({text(u8"宝贝名称"), text(u8"状态")});
+        auto *list = new QTreeView;
+        list->setModel(new ItemListModelQt(list));
         list->setRootIsDecorated(false);
+        list->setItemsExpandable(false);
+        list->setUniformRowHeights(true);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         list->header()->resizeSection(0, 480);
         return list;
@@ -159,7 +162,7 @@ void MainWindowQt::build_controls(QWidget *client) {
         QWidget *parent = spec.parent >= 0 ? made[static_cast<size_t>(spec.parent)] : client;
         QWidget *widget = add(spec, make(spec), parent);
         made.push_back(widget);
-        if (auto *list = qobject_cast<QTreeWidget *>(widget)) wire_list(list);
+        if (auto *list = qobject_cast<QTreeView *>(widget)) wire_list(list);
         if (auto *progress = qobject_cast<QProgressBar *>(widget)) ui_.register_progress(progress);
         if (spec.kind == CONTROL_PATH_BOX) {
             int id = spec.id;
@@ -170,16 +173,16 @@ void MainWindowQt::build_controls(QWidget *client) {
     }
 }
 
-void MainWindowQt::wire_list(QTreeWidget *list) {
-    ui_.register_list(list);
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
+void MainWindowQt::wire_list(QTreeView *list) {
+    ui_.register_list(list, qobject_cast<ItemListModelQt *>(list->model()));
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (onListChanged) onListChanged();
     });
-    connect(list, &QTreeWidget::customContextMenuRequested, this, [this] {
+    connect(list, &QTreeView::customContextMenuRequested, this, [this] {
         if (onListContextMenu) onListContextMenu();
     });
     list->installEventFilter(this);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(list, &QTreeView::doubleClicked, this, [this] {
         if (onListDoubleClick) onListDoubleClick();
     });
 }

@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-class QTreeWidget;
+class QTreeView;
 
 class MainWindowQt : public QMainWindow {
     Q_OBJECT
@@ -47,7 +47,7 @@ class MainWindowQt : public QMainWindow {
     QWidget *make(const MainControl &spec);
     void build_menu();
     void build_controls(QWidget *client);
-    void wire_list(QTreeWidget *list);
+    void wire_list(QTreeView *list);
 
     QtUi ui_;
     std::map<int, QWidget *> controls_;

@@ -1,5 +1,6 @@
 #include "qt/qt_ui.h"
 
+#include "qt/item_list_model_qt.h"
 #include "qt/message_box_qt.h"
 #include "qt/path_dialog_qt.h"
 #include "text/charset.h"
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QThread>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <algorithm>
@@ -51,8 +52,9 @@ template <class F> auto QtUi::on_gui(F f) -> decltype(f()) {
 void QtUi::register_control(int id, QWidget *control) {
     controls_[id] = control;
 }
-void QtUi::register_list(QTreeWidget *list) {
+void QtUi::register_list(QTreeView *list, ItemListModelQt *model) {
     list_ = list;
+    model_ = model;
 }
 void QtUi::register_status(QLabel *part0, QLabel *part1) {
     status_[0] = part0;
@@ -229,55 +231,57 @@ int QtUi::popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) {
 }
 
 int QtUi::list_count() {
-    return on_gui([&] { return list_ != nullptr ? list_->topLevelItemCount() : 0; });
+    return on_gui([&] { return model_ != nullptr ? model_->rowCount() : 0; });
 }
 
-void QtUi::list_insert(int row, const char *title) {
-    std::string gbk = title != nullptr ? title : "";
+// The title comes from the item list itself; the view only learns that the row is there.
+void QtUi::list_insert(int row, const char *) {
     on_gui([&] {
-        if (list_ == nullptr) return;
-        list_->insertTopLevelItem(row, new QTreeWidgetItem(QStringList{qt_from_gbk(gbk.c_str()), QString()}));
+        if (model_ != nullptr) model_->row_inserted(row);
     });
 }
 
 void QtUi::list_delete(int row) {
     on_gui([&] {
-        if (list_ != nullptr) delete list_->takeTopLevelItem(row);
+        if (model_ != nullptr) model_->row_removed(row);
     });
 }
 
-void QtUi::list_status_text_set(int row, const char *text) {
-    std::string gbk = text != nullptr ? text : "";
+// The cell shows the item list's status: the view is told to read it again.
+void QtUi::list_status_text_set(int row, const char *) {
     on_gui([&] {
-        if (QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr)
-            item->setText(1, qt_from_gbk(gbk.c_str()));
+        if (model_ != nullptr) model_->row_changed(row);
     });
 }
 
 bool QtUi::list_selected(int row) {
     return on_gui([&] {
-        QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr;
-        return item != nullptr && item->isSelected();
+        return list_ != nullptr && model_ != nullptr && row >= 0 && row < model_->rowCount() &&
+               list_->selectionModel()->isRowSelected(row, QModelIndex());
     });
 }
 
 void QtUi::list_selected_set(int row, bool selected) {
     on_gui([&] {
-        if (QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr)
-            item->setSelected(selected);
+        if (list_ == nullptr || model_ == nullptr || row < 0 || row >= model_->rowCount()) return;
+        QItemSelectionModel::SelectionFlags how =
+            selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+        list_->selectionModel()->select(model_->index(row, 0), how | QItemSelectionModel::Rows);
     });
 }
 
 int QtUi::list_selected_count() {
-    return on_gui([&] { return list_ != nullptr ? static_cast<int>(list_->selectedItems().size()) : 0; });
+    return on_gui([&] {
+        return list_ != nullptr ? static_cast<int>(list_->selectionModel()->selectedRows().size()) : 0;
+    });
 }
 
 std::vector<int> QtUi::list_selected_rows() {
     return on_gui([&] {
         std::vector<int> rows;
         if (list_ == nullptr) return rows;
-        for (QTreeWidgetItem *item : list_->selectedItems())
-            rows.push_back(list_->indexOfTopLevelItem(item));
+        for (const QModelIndex &index : list_->selectionModel()->selectedRows())
+            rows.push_back(index.row());
         std::sort(rows.begin(), rows.end());
         return rows;
     });
@@ -285,8 +289,8 @@ std::vector<int> QtUi::list_selected_rows() {
 
 void QtUi::list_ensure_visible(int row) {
     on_gui([&] {
-        if (QTreeWidgetItem *item = list_ != nullptr ? list_->topLevelItem(row) : nullptr)
-            list_->scrollToItem(item);
+        if (list_ != nullptr && model_ != nullptr && row >= 0 && row < model_->rowCount())
+            list_->scrollTo(model_->index(row, 0));
     });
 }
 

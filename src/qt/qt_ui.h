@@ -15,7 +15,8 @@
 
 class QLabel;
 class QProgressBar;
-class QTreeWidget;
+class ItemListModelQt;
+class QTreeView;
 class QWidget;
 
 class QtUi : public QObject, public Ui {
@@ -26,7 +27,8 @@ class QtUi : public QObject, public Ui {
     explicit QtUi(QWidget *window);
 
     void register_control(int id, QWidget *control);
-    void register_list(QTreeWidget *list);
+    // The list view and the model it shows (the core's item list).
+    void register_list(QTreeView *list, ItemListModelQt *model);
     void register_status(QLabel *part0, QLabel *part1);
     void register_progress(QProgressBar *bar);
     // The add-by-data dialog, closed by dialog_close(UI_ADD_DIALOG) and owner of its message boxes.
@@ -80,7 +82,8 @@ class QtUi : public QObject, public Ui {
     QPointer<QWidget> window_;
     std::map<int, QPointer<QWidget>> controls_;
     std::map<int, int> textBytes_; // GBK length of multi-line boxes, kept as they grow
-    QPointer<QTreeWidget> list_;
+    QPointer<QTreeView> list_;
+    QPointer<ItemListModelQt> model_;
     QPointer<QLabel> status_[2];
     QPointer<QProgressBar> progress_;
     std::map<int, QPointer<QWidget>> dialogs_;

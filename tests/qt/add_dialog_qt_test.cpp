@@ -1,5 +1,7 @@
 // The add-by-data dialog: its controls where the client coordinates say, and a pasted block becoming a
 // row of the main window through its add button.
+#include "qt_test_support.h"
+
 #include "app/settings_store.h"
 #include "items/item_list.h"
 #include "qt/add_dialog_qt.h"
@@ -8,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,9 +36,9 @@ TEST(AddDialogQt, APastedBlockBecomesARow) {
         QString::fromUtf8(u8"春季连衣裙\nhttp://img.example/m1.jpg,,http://img.example/d1.jpg,,"
                           u8"https%3A%2F%2Fitem.example%2F1"));
     add->click();
-    auto *list = qobject_cast<QTreeWidget *>(window.control(ID_ITEM_LIST));
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromUtf8(u8"春季连衣裙"));
+    QWidget *list = window.control(ID_ITEM_LIST);
+    ASSERT_EQ(view_rows(list), 1);
+    EXPECT_EQ(view_cell(list, 0, 0), QString::fromUtf8(u8"春季连衣裙"));
     EXPECT_FALSE(dialog.isVisible()) << "the dialog closes once the item is in";
     ItemShared record = item_list_record_at(0);
     ASSERT_NE(record, nullptr);

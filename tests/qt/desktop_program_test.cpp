@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,9 +87,9 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
 
     auto click = [&](int id) { qobject_cast<QAbstractButton *>(window->control(id))->click(); };
     click(ID_ADD_ITEM);
-    auto *list = qobject_cast<QTreeWidget *>(window->control(ID_ITEM_LIST));
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), qs(u8"春季连衣裙"));
+    QWidget *list = window->control(ID_ITEM_LIST);
+    ASSERT_EQ(view_rows(list), 1);
+    EXPECT_EQ(view_cell(list, 0, 0), qs(u8"春季连衣裙"));
     click(ID_CHOOSE_FOLDER);
     EXPECT_EQ(qobject_cast<QLineEdit *>(window->control(ID_DOWNLOAD_FOLDER))->text(),
               QString::fromStdString(downloads.path()));
@@ -108,7 +107,7 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     // The worker still refreshes the window after the answer; it must be gone before the window is.
     ASSERT_TRUE(wait_until([] { return task_wait_idle(0); }, 10000));
     EXPECT_EQ(boxes.back(), qs(u8"完成: 宝贝图片已下载完成，是否要打开文件夹查看图片？"));
-    EXPECT_EQ(list->topLevelItem(0)->text(1), qs(u8"完成"));
+    EXPECT_EQ(view_cell(list, 0, 1), qs(u8"完成"));
     expect_tree(downloads.path(),
                 {
                     {u8"春季连衣裙/", ""},

@@ -10,11 +10,11 @@
 #include "ui/control_ids.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -77,9 +77,10 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
     EXPECT_TRUE(window.control(ID_STOP)->isHidden());
     EXPECT_EQ(window.control(ID_CHECK_ADDRESS_FILE)->toolTip(),
               QString::fromUtf8(u8"每个宝贝网址保存到对应文件夹里的【宝贝地址.txt】文件"));
-    auto *list = qobject_cast<QTreeWidget *>(window.control(ID_ITEM_LIST));
-    EXPECT_EQ(list->headerItem()->text(0), QString::fromUtf8(u8"宝贝名称"));
-    EXPECT_EQ(list->headerItem()->text(1), QString::fromUtf8(u8"状态"));
+    auto *list = qobject_cast<QAbstractItemView *>(window.control(ID_ITEM_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(u8"宝贝名称"));
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8(u8"状态"));
 
     // A picture of the window for people to look at, in the build folder.
     QDir().mkpath(TAMBERLOW_BINARY_DIR "/qt-screenshots");

@@ -3,10 +3,12 @@
 #include "qt/qt_ui.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,4 +87,24 @@ void menu_choose(QMenu *menu, const char *text) {
 void dialog_type(QFileDialog *dialog, const QString &path) {
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (field != nullptr) field->setText(path);
+}
+
+int view_rows(QWidget *view) {
+    return qobject_cast<QAbstractItemView *>(view)->model()->rowCount();
+}
+
+QString view_cell(QWidget *view, int row, int column) {
+    QAbstractItemModel *model = qobject_cast<QAbstractItemView *>(view)->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+void view_select(QWidget *view, int row, bool selected) {
+    auto *list = qobject_cast<QAbstractItemView *>(view);
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                       QItemSelectionModel::Rows);
+}
+
+int view_selected_count(QWidget *view) {
+    return static_cast<int>(qobject_cast<QAbstractItemView *>(view)->selectionModel()->selectedRows().size());
 }

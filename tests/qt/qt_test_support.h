@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QFileDialog;
 class QMenu;
 class QMessageBox;
@@ -46,6 +47,12 @@ QAbstractButton *box_button(QMessageBox *box, const char *label);
 std::vector<QString> menu_entries(QMenu *menu);
 // Triggers the entry with this text (UTF-8) as a click would, closing the menu.
 void menu_choose(QMenu *menu, const char *text);
+
+// The main window's list view: its rows, the text of a cell, a row (de)selected as a click would.
+int view_rows(QWidget *view);
+QString view_cell(QWidget *view, int row, int column);
+void view_select(QWidget *view, int row, bool selected);
+int view_selected_count(QWidget *view);
 
 // Types a path into a file dialog's name field, as the user would.
 void dialog_type(QFileDialog *dialog, const QString &path);

@@ -3,6 +3,8 @@
 // message box waits for its answer.
 #include "qt_test_support.h"
 
+#include "items/item_list.h"
+#include "qt/item_list_model_qt.h"
 #include "qt/qt_ui.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
@@ -17,7 +19,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -33,20 +35,21 @@ struct Window {
     QCheckBox *main = new QCheckBox(&window);
     QPlainTextEdit *log = new QPlainTextEdit(&window);
     QPushButton *pause = new QPushButton(&window);
-    QTreeWidget *list = new QTreeWidget(&window);
+    QTreeView *list = new QTreeView(&window);
+    ItemListModelQt *model = new ItemListModelQt(list);
     QLabel *part0 = new QLabel(&window);
     QLabel *part1 = new QLabel(&window);
     QProgressBar *progress = new QProgressBar(&window);
     QtUi ui{&window};
 
     Window() {
-        list->setColumnCount(2);
+        list->setModel(model);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         ui.register_control(ID_DOWNLOAD_FOLDER, folder);
         ui.register_control(ID_CHECK_MAIN, main);
         ui.register_control(ID_LOG, log);
         ui.register_control(ID_PAUSE, pause);
-        ui.register_list(list);
+        ui.register_list(list, model);
         ui.register_status(part0, part1);
         ui.register_progress(progress);
     }
@@ -75,8 +78,15 @@ TEST(QtUi, CallsFromAWorkerAreCarriedOutOnTheGuiThread) {
         w.ui.text_set(ID_PAUSE, gbk("继续").c_str());
         w.ui.text_append(ID_LOG, gbk("05:00:00 第 1/2 个宝贝 下载完成！\r\n").c_str());
         w.ui.text_append(ID_LOG, gbk("05:00:01 下一行\r\n").c_str());
+        // The rows' data is the core's item list; the view is told of each row and change.
+        ItemRecord first, second;
+        first.title = gbk("连衣裙");
+        second.title = gbk("帆布鞋");
+        item_list_append(std::move(first));
+        ItemId downloading = item_list_append(std::move(second));
         w.ui.list_insert(0, gbk("连衣裙").c_str());
         w.ui.list_insert(1, gbk("帆布鞋").c_str());
+        item_list_set_status(downloading, ITEM_DOWNLOADING);
         w.ui.list_status_text_set(1, gbk("下载中").c_str());
         w.ui.list_selected_set(1, true);
         w.ui.status_text_set(0, gbk("2 个宝贝").c_str());
@@ -96,9 +106,9 @@ TEST(QtUi, CallsFromAWorkerAreCarriedOutOnTheGuiThread) {
     EXPECT_FALSE(w.pause->isEnabled());
     EXPECT_EQ(w.log->toPlainText(),
               QString::fromUtf8(u8"05:00:00 第 1/2 个宝贝 下载完成！\n05:00:01 下一行\n"));
-    ASSERT_EQ(w.list->topLevelItemCount(), 2);
-    EXPECT_EQ(w.list->topLevelItem(0)->text(0), QString::fromUtf8(u8"连衣裙"));
-    EXPECT_EQ(w.list->topLevelItem(1)->text(1), QString::fromUtf8(u8"下载中"));
+    ASSERT_EQ(view_rows(w.list), 2);
+    EXPECT_EQ(view_cell(w.list, 0, 0), QString::fromUtf8(u8"连衣裙"));
+    EXPECT_EQ(view_cell(w.list, 1, 1), QString::fromUtf8(u8"下载中"));
     EXPECT_EQ(w.part0->text(), QString::fromUtf8(u8"2 个宝贝"));
     EXPECT_EQ(w.progress->maximum(), 2);
     EXPECT_EQ(w.progress->value(), 1);

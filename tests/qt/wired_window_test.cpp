@@ -15,6 +15,7 @@
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,7 +41,7 @@ class WiredWindow : public ::testing::Test {
         settings_install_store(&settings);
         ASSERT_TRUE(desktop_program_open(program));
         window = program.window;
-        list = qobject_cast<QTreeWidget *>(window->control(ID_ITEM_LIST));
+        list = window->control(ID_ITEM_LIST);
     }
     void TearDown() override {
         list_delete_by_status(window->ui(), STATUS_ANY);
@@ -65,7 +65,7 @@ class WiredWindow : public ::testing::Test {
     MemorySettingsStore settings;
     DesktopProgram program{};
     MainWindowQt *window = nullptr;
-    QTreeWidget *list = nullptr;
+    QWidget *list = nullptr; // the list view
 };
 
 TEST_F(WiredWindow, TheListMenuOffersWhatTheSelectionAllowsAndCarriesItOut) {
@@ -78,9 +78,9 @@ TEST_F(WiredWindow, TheListMenuOffersWhatTheSelectionAllowsAndCarriesItOut) {
         {{1}, {qs(u8"删除"), "-", qs(u8"所有宝贝状态重置为下载准备就绪")}},
     };
     for (const Case &c : cases) {
-        list->clearSelection();
+        qobject_cast<QAbstractItemView *>(list)->clearSelection();
         for (int row : c.selected)
-            list->topLevelItem(row)->setSelected(true);
+            view_select(list, row, true);
         std::vector<QString> shown;
         ModalAnswerer answer([&](QWidget *modal) {
             if (auto *menu = qobject_cast<QMenu *>(modal)) {
@@ -88,16 +88,16 @@ TEST_F(WiredWindow, TheListMenuOffersWhatTheSelectionAllowsAndCarriesItOut) {
                 menu->close();
             }
         });
-        emit list->customContextMenuRequested(QPoint(5, 5));
+        emit qobject_cast<QAbstractItemView *>(list)->customContextMenuRequested(QPoint(5, 5));
         EXPECT_EQ(shown, c.entries);
     }
     // Choosing an entry carries it out: every status back to ready.
     ModalAnswerer answer([&](QWidget *modal) {
         if (auto *menu = qobject_cast<QMenu *>(modal)) menu_choose(menu, u8"所有宝贝状态重置为下载准备就绪");
     });
-    emit list->customContextMenuRequested(QPoint(5, 5));
+    emit qobject_cast<QAbstractItemView *>(list)->customContextMenuRequested(QPoint(5, 5));
     for (int row = 0; row < 3; row++) {
-        EXPECT_EQ(list->topLevelItem(row)->text(1), QString()) << row;
+        EXPECT_EQ(view_cell(list, row, 1), QString()) << row;
         EXPECT_EQ(item_list_status_at(row), ITEM_READY) << row;
     }
     EXPECT_EQ(button(ID_CLEANUP)->text(), qs(u8"清空宝贝")) << "one status throughout again";
@@ -112,7 +112,7 @@ TEST_F(WiredWindow, TheListButtonsOfferAMenuOnlyWhenTheStatusesDiffer) {
         button(ID_CLEANUP)->click();
     }
     EXPECT_FALSE(menuShown);
-    EXPECT_EQ(list->topLevelItemCount(), 0) << "one status throughout: the list is cleared at once";
+    EXPECT_EQ(view_rows(list), 0) << "one status throughout: the list is cleared at once";
 
     add_rows({ITEM_DONE, ITEM_SKIPPED, ITEM_READY});
     EXPECT_EQ(button(ID_CLEANUP)->text(), qs(u8"清理宝贝 ▼"));
@@ -126,8 +126,8 @@ TEST_F(WiredWindow, TheListButtonsOfferAMenuOnlyWhenTheStatusesDiffer) {
     button(ID_CLEANUP)->click();
     EXPECT_EQ(shown, (std::vector<QString>{qs(u8"删除【完成】的宝贝"), qs(u8"删除【跳过】的宝贝"), "-",
                                            qs(u8"清空所有宝贝")}));
-    ASSERT_EQ(list->topLevelItemCount(), 2);
-    EXPECT_EQ(list->topLevelItem(0)->text(1), qs(u8"跳过"));
+    ASSERT_EQ(view_rows(list), 2);
+    EXPECT_EQ(view_cell(list, 0, 1), qs(u8"跳过"));
     EXPECT_EQ(status_part(0), qs(u8"2 个宝贝"));
 }
 
@@ -156,12 +156,12 @@ TEST_F(WiredWindow, CtrlASelectsEveryRowAndDeleteRemovesTheSelection) {
     list->setFocus();
     QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(list, &ctrlA);
-    EXPECT_EQ(list->selectedItems().size(), 3);
-    list->topLevelItem(0)->setSelected(false);
+    EXPECT_EQ(view_selected_count(list), 3);
+    view_select(list, 0, false);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(list, &del);
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("item0"));
+    ASSERT_EQ(view_rows(list), 1);
+    EXPECT_EQ(view_cell(list, 0, 0), QStringLiteral("item0"));
     EXPECT_EQ(status_part(0), qs(u8"1 个宝贝"));
 }
 
