@@ -9,9 +9,8 @@
 // from that thread and from the worker alike. An ItemId names one item for good: it is never given to
 // another item, and a function asked about a deleted item answers "no such item".
 //
-// Cost: adding, the title test, a status change by id and the status counts take constant time
-// (a row's place is found by binary search over the ids, which rise with the rows); deleting is
-// linear in the rows kept.
+// Cost: adding, the title test and the status counts take constant time; an item is found by its id
+// with a binary search (ids rise with the rows); deleting is linear in the rows.
 #pragma once
 
 #include "items/item_record.h"
