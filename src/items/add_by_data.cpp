@@ -5,6 +5,9 @@
 #include "app/version.h"
 #include "items/data_block.h"
 #include "items/item_list.h"
+#include "net/web_address.h"
+#include "platform/fs.h"
+#include "text/file_name.h"
 #include "text/text.h"
 #include "ui/control_ids.h"
 #include "ui/ui.h"
@@ -21,6 +24,9 @@ const char MSG_NO_DESC_IMAGES[] =
     "宝贝描述细节图数量为 0\n\n原因分析：\n可能在获取宝贝图片相关数据时，网页中宝贝详情的细节图没有显示出来。"
     "\n\n解决方案：\n回到浏览器页面，检查宝贝详情中的细节图是否显示，然后重新获取数据。";
 const char MSG_DUPLICATE[] = "宝贝名称已存在";
+const char MSG_PAGE_ADDRESS[] =
+    "宝贝地址不是有效的网址：只接受以 http:// 或 https:// 开头、带有域名的网址。\n\n"
+    "请回到浏览器页面，重新获取数据。";
 
 void refuse(Ui &ui, const char *message) {
     ui.message_box(UI_ADD_DIALOG, message, "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
@@ -51,6 +57,17 @@ void append_item(Ui &ui, DataBlock *block, const char *title) {
     block->mainImages = block->colourImages = block->descImages = block->colourNames = nullptr;
     item_list_append(ui, record);
     item_list_changed(ui);
+}
+
+// An item whose title cleans to an earlier item's folder name ("a/b" and "a:b", or on Windows "AB" and
+// "ab") would write into that item's folder and replace its pictures.
+bool folder_taken(Ui &ui, const char *title) {
+    for (int row = item_list_count(ui) - 1; row >= 0; row--) {
+        const ItemRecord *record = item_list_record_at(ui, row);
+        if (record != nullptr && item_folder_names_clash(record->title, title, PLATFORM_WINDOWS_NAMES))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -91,6 +108,15 @@ bool add_by_data_add(Ui &ui) {
         refuse(ui, MSG_FORMAT);
         return false;
     }
+    // The page address is opened in the browser and written to files: only a plain http(s) address
+    // in its normal form is kept, and a block with any other one is refused whole.
+    std::string pageAddress;
+    if (block.pageAddress[0] != '\0' && !web_address_normalise(block.pageAddress, pageAddress)) {
+        data_block_release(&block);
+        refuse(ui, MSG_PAGE_ADDRESS);
+        return false;
+    }
+    text_copy_cut(block.pageAddress, DATA_BLOCK_TEXT_SIZE, pageAddress.c_str(), pageAddress.size());
     bool checkDescImages = ui.check_get(ID_ADD_CHECK_DESC_COUNT) != 0;
     if (checkDescImages && block.descImages->count == 0) {
         data_block_release(&block);
@@ -101,7 +127,7 @@ bool add_by_data_add(Ui &ui) {
     // hold does not slip past it and share a folder with its twin.
     char title[ITEM_TITLE_SIZE];
     item_record_copy_text(title, ITEM_TITLE_SIZE, block.name);
-    if (item_list_has_title(ui, title)) {
+    if (item_list_has_title(ui, title) || folder_taken(ui, title)) {
         data_block_release(&block);
         refuse(ui, MSG_DUPLICATE);
         return false;

@@ -28,10 +28,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -154,6 +156,30 @@ TEST_F(WiredWindow, ExportingGoesThroughTheSaveDialogAndWritesTheChosenRowsAddre
     std::stringstream bytes;
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str(), "https://item.example/0\r\nhttps://item.example/2");
+}
+
+// A double click opens the row's page address in the browser: the launcher gets exactly that checked
+// http(s) address. A row whose stored address is anything else (a file, another scheme, a switch for
+// the browser) opens nothing.
+TEST_F(WiredWindow, DoubleClickOpensOnlyACheckedHttpAddress) {
+    std::vector<QUrl> launched;
+    window->ui().set_browser_launcher([&launched](const QUrl &url) { launched.push_back(url); });
+    add_rows({ITEM_READY, ITEM_READY, ITEM_READY, ITEM_READY});
+    const char *const stored[] = {"https://item.example/0", "file:///etc/passwd",
+                                  "https://h/x\" --gpu-launcher=\"calc\"", "javascript:alert(1)"};
+    for (int row = 0; row < 4; row++)
+        item_record_copy_text(item_list_record_at(window->ui(), row)->pageAddress, ITEM_ADDRESS_SIZE,
+                              stored[row]);
+    for (int row = 0; row < 4; row++) {
+        list->clearSelection();
+        list->topLevelItem(row)->setSelected(true);
+        emit list->itemDoubleClicked(list->topLevelItem(row), 0);
+    }
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0].toString(QUrl::FullyEncoded), QString("https://item.example/0"));
+    EXPECT_EQ(launched[1].toString(QUrl::FullyEncoded),
+              QString("https://h/x%22%20--gpu-launcher=%22calc%22"));
+    EXPECT_EQ(launched[1].scheme(), QString("https"));
 }
 
 TEST_F(WiredWindow, CtrlASelectsEveryRowAndDeleteRemovesTheSelection) {

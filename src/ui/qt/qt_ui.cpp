@@ -1,5 +1,7 @@
 #include "ui/qt/qt_ui.h"
 
+#include "net/web_address.h"
+
 #include "text/charset.h"
 #include "ui/control_ids.h"
 #include "ui/qt/message_box_qt.h"
@@ -319,9 +321,24 @@ void QtUi::open_folder(const char *path) {
     on_gui([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(qt_from_gbk(gbk.c_str()))); });
 }
 
+void QtUi::set_browser_launcher(std::function<void(const QUrl &)> launcher) {
+    browserLauncher_ = std::move(launcher);
+}
+
 void QtUi::open_address(const char *address) {
-    std::string gbk = address != nullptr ? address : "";
-    on_gui([&] { QDesktopServices::openUrl(QUrl(qt_from_gbk(gbk.c_str()))); });
+    std::string normal;
+    if (!web_address_normalise(address, normal)) return;
+    on_gui([&] {
+        QUrl url(QString::fromLatin1(normal.c_str()), QUrl::StrictMode);
+        if (!url.isValid() ||
+            (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            return;
+        if (browserLauncher_) {
+            browserLauncher_(url);
+        } else {
+            QDesktopServices::openUrl(url);
+        }
+    });
 }
 
 void QtUi::dialog_close(UiWindow window) {
