@@ -1,8 +1,8 @@
 #include "net/http_connection.h"
 
-int http_connection_open(HttpConnection *c, const char *host, unsigned short port, int keepAlive,
+int http_connection_open(HttpConnection *c, const char *host, unsigned short port, int tls, int keepAlive,
                          char *errorText) {
-    c->tls = port == 443 ? 1 : 0;
+    c->tls = tls ? 1 : 0;
     c->pooled = keepAlive ? 1 : 0;
     c->socket = TCP_SOCKET_NONE;
     c->ssl = nullptr;

@@ -80,7 +80,8 @@ int prepare(Attempt *a, int *headLength) {
 
 int connect_and_send(Attempt *a, int headLength) {
     char errorText[CONNECT_ERROR_SIZE] = {};
-    if (!http_connection_open(&a->connection, a->parts.host, a->port, a->request->keepAlive, errorText)) {
+    if (!http_connection_open(&a->connection, a->parts.host, a->port, a->parts.tls, a->request->keepAlive,
+                              errorText)) {
         http_exchange_fail(a->out, HTTP_ERR_CONNECT, "%s", errorText);
         return 0;
     }
