@@ -244,22 +244,40 @@ TEST_F(HttpDownload, NameThatCannotTakeAFileFailsBeforeAnyRequest) {
     }
 }
 
-TEST_F(HttpDownload, ChunkedBodyHasNoSizeLimit) {
-    std::string body = pattern(20 * 1024 * 1024);
-    std::string chunks;
-    for (size_t at = 0; at < body.size(); at += 1000000) {
-        std::string piece = body.substr(at, 1000000);
-        char size[16];
-        snprintf(size, sizeof size, "%zx", piece.size());
-        chunks += std::string(size) + "\r\n" + piece + "\r\n";
+// Chunks bring no more than any other framing: 10 MB are taken, one byte more fails the picture (and
+// its close-mode retry) with nothing left on disk, in memory alike.
+TEST_F(HttpDownload, ChunkedBodyStopsAtTheBodyLimit) {
+    for (size_t size : {static_cast<size_t>(HTTP_MAX_BODY), static_cast<size_t>(HTTP_MAX_BODY) + 1}) {
+        std::string body = pattern(size);
+        std::string chunks;
+        for (size_t at = 0; at < body.size(); at += 1000000) {
+            std::string piece = body.substr(at, 1000000);
+            char line[16];
+            snprintf(line, sizeof line, "%zx", piece.size());
+            chunks += std::string(line) + "\r\n" + piece + "\r\n";
+        }
+        ScriptedServer server(
+            {ConnectionScript().read_request().send(chunked(chunks + "0\r\n\r\n")).await_close()});
+        ScratchDir dir;
+        Result r = download(server.url("/big.jpg"), dir.file("big.jpg"));
+        std::unique_ptr<HttpResult, decltype(&http_result_free)> inMemory(
+            http_request(server.url("/big").c_str(), nullptr, nullptr, 0, 0, nullptr), http_result_free);
+        if (size == static_cast<size_t>(HTTP_MAX_BODY)) {
+            ASSERT_TRUE(r->success) << message(r);
+            EXPECT_EQ(r->fileSize, body.size());
+            EXPECT_TRUE(read_file(dir.file("big.jpg")) == body);
+            ASSERT_TRUE(inMemory->success) << inMemory->errorMessage;
+            EXPECT_EQ(inMemory->bodyLength, HTTP_MAX_BODY);
+            continue;
+        }
+        EXPECT_FALSE(r->success);
+        EXPECT_EQ(r->errorType, HTTP_ERR_RESPONSE);
+        EXPECT_EQ(message(r).rfind("header.isChunked: 1, readTotal:", 0), 0u) << message(r);
+        EXPECT_EQ(names_in(dir.path()), Names{});
+        EXPECT_EQ(server.connections(), 3); // the download, its retry, the request in memory
+        EXPECT_FALSE(inMemory->success);
+        EXPECT_EQ(std::string(inMemory->errorMessage).rfind("header.isChunked: 1, readTotal:", 0), 0u);
     }
-    ScriptedServer server(
-        {ConnectionScript().read_request().send(chunked(chunks + "0\r\n\r\n")).await_close()});
-    ScratchDir dir;
-    Result r = download(server.url("/big.jpg"), dir.file("big.jpg"));
-    ASSERT_TRUE(r->success) << message(r);
-    EXPECT_EQ(r->fileSize, body.size());
-    EXPECT_TRUE(read_file(dir.file("big.jpg")) == body);
 }
 
 TEST_F(HttpDownload, AddressTooLongForTheHeadIsRefused) {
