@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "text/charset.h"
+#include "text/text.h"
 #include "ui/control_ids.h"
 
 #include <cstdio>
@@ -39,7 +40,8 @@ void BatchUi::set_picture_total(long long total) {
 
 // Writes GBK text out as UTF-8, keeping the progress line below it.
 void BatchUi::write(const std::string &gbk) {
-    std::string out = gbk_to_utf8_or_same(gbk);
+    // Titles, addresses and a server's words reach this terminal: none of their bytes may steer it.
+    std::string out = gbk_to_utf8_or_same(text_escape_controls_keep_lines(gbk));
     if (terminal_ && progressShown_) out = CLEAR_LINE + out;
     platform_write_stdout(out);
     progressShown_ = false;

@@ -5,6 +5,7 @@
 #include "items/item_record.h"
 #include "net/http_download.h"
 #include "platform/fs.h"
+#include "text/text.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -154,7 +155,7 @@ void record_outcome(WorkerTask &task, PictureCursor &cursor, const Picture &pict
     } else {
         char line[4096];
         snprintf(line, sizeof line, "下载失败@%s：%s，返回的错误信息：\r\n%s", KIND_NAMES[picture.kind],
-                 picture.address, result.message.c_str());
+                 text_escape_controls(picture.address).c_str(), result.message.c_str());
         worker_log(task, line);
     }
 }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -189,6 +191,13 @@ int reusable(const Attempt *a) {
     return !h.isChunked || a->reader.decoder.endedAtBlankLine;
 }
 
+// The status line of a head, for messages: the server's other lines are not shown, and its bytes
+// cannot steer a terminal.
+std::string status_line(const char *head) {
+    std::string_view text(head != nullptr ? head : "");
+    return text_escape_controls(text.substr(0, text.find_first_of("\r\n")));
+}
+
 void respond(Attempt *a) {
     switch (http_status_kind(a->out->head, &a->out->header)) {
     case HTTP_STATUS_REDIRECT:
@@ -198,7 +207,8 @@ void respond(Attempt *a) {
         http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "404 Not Found - 文件不存在");
         return;
     case HTTP_STATUS_OTHER:
-        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "返回错误的http状态码:\n%.512s", a->out->head);
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "返回错误的http状态码:\n%.512s",
+                           status_line(a->out->head).c_str());
         return;
     case HTTP_STATUS_OK:
         break;
