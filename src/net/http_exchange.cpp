@@ -201,6 +201,15 @@ std::string status_line(const char *head) {
 void respond(Attempt *a) {
     switch (http_status_kind(a->out->head, &a->out->header)) {
     case HTTP_STATUS_REDIRECT:
+        // A redirect must not take an https address out of TLS: the picture would come unencrypted and
+        // unchecked from whoever sits on the way. Asking again would get the same answer.
+        if (text_starts_with_nocase(a->request->url, "https:") &&
+            !text_starts_with_nocase(a->out->header.location, "https:")) {
+            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "拒绝从 https 网址跳转到非 https 网址:\n%.512s",
+                               text_escape_controls(a->out->header.location).c_str());
+            a->out->status = HTTP_EXCHANGE_REFUSED;
+            return;
+        }
         a->out->status = HTTP_EXCHANGE_REDIRECT;
         return;
     case HTTP_STATUS_NOT_FOUND:

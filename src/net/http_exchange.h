@@ -15,7 +15,7 @@ enum HttpExchangeStatus {
     HTTP_EXCHANGE_DONE,     // a complete status-200 body went into the sink
     HTTP_EXCHANGE_REDIRECT, // 301/302 with a location: header.location holds the target
     HTTP_EXCHANGE_FAILED,   // errorType / errorMessage say why; the retry rule applies
-    HTTP_EXCHANGE_REFUSED   // the address or the head was refused before any connect: no retry
+    HTTP_EXCHANGE_REFUSED   // refused for good (the address, the head, a redirect out of https): no retry
 };
 
 struct HttpExchangeOutcome {

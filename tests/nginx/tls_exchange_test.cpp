@@ -136,6 +136,42 @@ TEST_F(TlsExchange, PlainAndTlsConnectionsToOneHostAndPortArePooledApart) {
     EXPECT_EQ(tlsPeer.connections(), 2);
 }
 
+// A redirect never takes an https address to plain http: the plain target is never contacted, and the
+// refusal is not retried. A redirect to another https address is still followed.
+TEST_F(TlsExchange, RedirectFromHttpsToHttpIsRefused) {
+    ScriptedServer plainPeer({ConnectionScript().read_request().send(with_length("clear text")).close()});
+    ScriptedServer tlsPeer({ConnectionScript()
+                                .read_request()
+                                .send("HTTP/1.1 302 Found\r\nLocation: " + plainPeer.url("/p.jpg") +
+                                      "\r\nContent-Length: 0\r\n\r\n")
+                                .close()},
+                           &identities().trusted, 0, PEER_ADDRESS);
+    std::string url = "https://" + std::string(HOST) + ":" + std::to_string(tlsPeer.port()) + "/x";
+    Result r = get(url);
+    EXPECT_FALSE(r->success);
+    EXPECT_EQ(r->errorType, HTTP_ERR_RESPONSE);
+    EXPECT_EQ(message(r), "拒绝从 https 网址跳转到非 https 网址:\n" + plainPeer.url("/p.jpg"));
+    ScratchDir dir;
+    std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> file(
+        http_download(url.c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str()), http_file_result_free);
+    EXPECT_FALSE(file->success);
+    EXPECT_EQ(std::string(file->errorMessage), message(r));
+    EXPECT_EQ(plainPeer.connections(), 0);
+    EXPECT_EQ(tlsPeer.connections(), 2); // one each, no retry
+}
+
+TEST_F(TlsExchange, RedirectBetweenHttpsAddressesIsFollowed) {
+    ScriptedServer tlsPeer({ConnectionScript()
+                                .read_request()
+                                .send("HTTP/1.1 301 Moved\r\nLocation: /next\r\nContent-Length: 0\r\n\r\n")
+                                .close(),
+                            ConnectionScript().read_request().send(with_length("moved")).close()},
+                           &identities().trusted, 0, PEER_ADDRESS);
+    Result r = get("https://" + std::string(HOST) + ":" + std::to_string(tlsPeer.port()) + "/first");
+    ASSERT_TRUE(r->success) << message(r);
+    EXPECT_STREQ(r->body, "moved");
+}
+
 TEST_F(TlsExchange, AddressLiteralIsCheckedAgainstTheCertificateAddresses) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("by address")).close()},
                           &identities().trusted, 443, PEER_ADDRESS);
