@@ -13,11 +13,15 @@ struct HttpConnection {
     TcpSocket socket;
     SslSocket *ssl;
     int pooled; // 1: taken from (and may go back to) a keep-alive pool
+    // Null, or the watch that may end the transfer: consulted around every receive, whose wait it
+    // may shorten below SOCKET_IO_TIMEOUT_MS (shortened: the connection's time-outs were changed).
+    TransferWatch *watch;
+    int shortened;
 };
 
-// Opens the connection to host:port, over TLS when tls is 1: from the pool when keepAlive is 1, fresh
-// otherwise. 1 on
-// success; 0 with the connect operation's message in errorText (CONNECT_ERROR_SIZE bytes).
+// Opens the connection to host:port, over TLS when tls is 1: from the pool when keepAlive is 1,
+// fresh otherwise. 1 on success; 0 with the connect operation's message in errorText
+// (CONNECT_ERROR_SIZE bytes).
 [[nodiscard]] int http_connection_open(HttpConnection *connection, const char *host, unsigned short port,
                                        int tls, int keepAlive, char *errorText);
 
@@ -25,6 +29,7 @@ struct HttpConnection {
 [[nodiscard]] int http_connection_send(HttpConnection *connection, const char *data, size_t length);
 
 // Receives up to capacity bytes: > 0 received, 0 closed, < 0 error or time-out (*error: its code).
+// With a watch whose verdict is no longer TRANSFER_GOING, nothing is received and -1 returned.
 [[nodiscard]] long http_connection_recv(HttpConnection *connection, char *into, size_t capacity, int *error);
 
 // Ends the exchange's use of the connection: back into its pool when reuse is 1 and it came from

@@ -6,6 +6,7 @@
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "net/url.h"
+#include "platform/clock.h"
 #include "text/text.h"
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ struct Attempt {
     HttpExchangeOutcome *out;
     UrlParts parts{};
     unsigned short port = 0;
-    HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, 0};
+    HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, 0, nullptr, 0};
     HttpBodyReader reader{};
     HttpHeadParser parser;
     BaseHeapPtr<char> head; // the request head
@@ -227,6 +228,19 @@ void respond(Attempt *a) {
     http_connection_finish(&a->connection, a->parts.host, a->port, reusable(a));
 }
 
+// false once the watch has ended the transfer: whatever the attempt reached, it ends with the watch's
+// message and is neither retried nor redirected.
+bool watch_allows(TransferWatch *watch, HttpExchangeOutcome *out) {
+    if (watch == nullptr) return true;
+    if (watch->verdict == TRANSFER_GOING && transfer_watch_before_receive(watch, platform_monotonic_ms()) > 0)
+        return true;
+    char message[HTTP_MESSAGE_SIZE];
+    transfer_watch_message(watch, message, sizeof message);
+    http_exchange_fail(out, HTTP_ERR_RESPONSE, "%s", message);
+    out->status = HTTP_EXCHANGE_REFUSED;
+    return false;
+}
+
 } // namespace
 
 void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out) {
@@ -238,11 +252,15 @@ void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, H
     a->request = request;
     a->sink = sink;
     a->out = out;
+    a->connection.watch = request->watch;
     int headLength = 0;
-    if (!prepare(a.get(), &headLength) || !connect_and_send(a.get(), headLength)) return;
+    if (!watch_allows(request->watch, out) || !prepare(a.get(), &headLength) ||
+        !connect_and_send(a.get(), headLength))
+        return;
     a->bufferSize = request->receiveSize > HTTP_BUFFER_SIZE ? request->receiveSize : HTTP_BUFFER_SIZE;
     a->buffer.reset(static_cast<char *>(base_malloc(a->bufferSize + 1)));
     if (read_head(a.get())) respond(a.get());
+    if (out->status != HTTP_EXCHANGE_DONE) watch_allows(request->watch, out);
 }
 
 HttpNextStep http_exchange_next_step(HttpExchangeOutcome *out, int keepAlive, int redirectDepth) {

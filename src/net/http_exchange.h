@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/http_header.h"
+#include "net/transfer_watch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,8 @@ struct HttpExchangeRequest {
     int skipContinue;     // 1: an "HTTP/1.1 100 Continue" head is passed over
     int downloadMessages; // 1: the download's wording of the Content-Length limit
     size_t receiveSize;   // size of the receive buffer for body bytes (at least HTTP_BUFFER_SIZE)
+    TransferWatch *watch; // null, or what may end the attempt (a stop, no progress): it then ends
+                          // REFUSED with the watch's message
 };
 
 // Runs one attempt. *out is filled in completely; on any status other than DONE the sink has been

@@ -88,7 +88,8 @@ HttpResult *http_request(const char *url, const char *cookie, const char *refere
                                 HTTP_BUFFER_SIZE,
                                 /*skipContinue*/ 1,
                                 /*downloadMessages*/ 0,
-                                HTTP_BUFFER_SIZE};
+                                HTTP_BUFFER_SIZE,
+                                /*watch*/ nullptr};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
 
