@@ -95,8 +95,13 @@ TEST_P(NginxBodies, ChunkedBodiesStopAtTenMebibytes) {
     EXPECT_TRUE(folder_is_empty(refused.path()));
     RequestResult tooLongInMemory = get(url("/chunked/chunked-large.bin"));
     EXPECT_EQ(tooLongInMemory->success, 0);
-    for (const char *message : {tooLong->errorMessage, tooLongInMemory->errorMessage})
-        EXPECT_EQ(message_of(message).rfind("header.isChunked: 1, readTotal:", 0), 0u) << message_of(message);
+    // The chunked keep-alive attempt stops at the limit; its close-mode retry gets the body without
+    // framing from nginx and stops there as well.
+    for (const char *message : {tooLong->errorMessage, tooLongInMemory->errorMessage}) {
+        std::string text = message_of(message);
+        ASSERT_GE(text.size(), 6u) << text;
+        EXPECT_EQ(text.substr(text.size() - 6), " > 10M") << text;
+    }
 }
 
 TEST_P(NginxBodies, ABodyThatEndsWithTheConnectionIsCutAtTenMebibytes) {
