@@ -4,7 +4,6 @@
 #include "ui/task_state.h"
 
 #include <atomic>
-
 #include <condition_variable>
 #include <mutex>
 
