@@ -7,6 +7,7 @@ const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
+const { pathToFileURL } = require("node:url");
 const { chromium } = require("playwright-core");
 const { startServer, STRICT_POLICY } = require("./server.js");
 const block = require("../../site/getDuvariImagesURL.asp/block.js");
@@ -101,6 +102,34 @@ after(async () => {
   assert.deepEqual(offMachine, [], "requests that would have left the machine");
   if (browser) await browser.close();
   if (server) await server.close();
+});
+
+test("opened from the shipped folder, as the program opens it, the page offers the same bookmarklet to drag", async () => {
+  const page = await context.newPage();
+  const pageFile = path.join(ROOT, "site/getDuvariImagesURL.asp/index.html");
+  await page.goto(pathToFileURL(pageFile).href + "?v=8.0&");
+  await page.waitForFunction(() => document.getElementById("bookmarklet").href.startsWith("javascript:"));
+  const link = page.locator("#bookmarklet");
+  assert.equal(await link.getAttribute("href"), bookmarkletAddress);
+  assert.equal(await link.getAttribute("aria-disabled"), null);
+  // Dragged as a browser drags a link to its bookmarks bar: the drop receives the javascript: address.
+  await page.evaluate(() => {
+    const zone = document.body.appendChild(document.createElement("div"));
+    zone.id = "drop-zone";
+    zone.style.cssText = "position:fixed;right:0;bottom:0;width:240px;height:120px;background:#eee";
+    zone.addEventListener("dragover", (event) => event.preventDefault());
+    zone.addEventListener("drop", (event) => {
+      event.preventDefault();
+      window.dropped = event.dataTransfer.getData("text/uri-list");
+    });
+  });
+  await link.dragTo(page.locator("#drop-zone"));
+  assert.equal(await page.evaluate(() => window.dropped), bookmarkletAddress);
+  // The home page's link leads to the same page in the folder.
+  await page.goto(pathToFileURL(path.join(ROOT, "site/index.html")).href);
+  await page.locator("a", { hasText: "获取宝贝图片相关数据" }).click();
+  assert.equal(page.url(), pathToFileURL(pageFile).href);
+  await page.close();
 });
 
 test("addresses are normalised the same way for the panel and the hand form", () => {
