@@ -112,19 +112,29 @@ test("opened from the shipped folder, as the program opens it, the page offers t
   const link = page.locator("#bookmarklet");
   assert.equal(await link.getAttribute("href"), bookmarkletAddress);
   assert.equal(await link.getAttribute("aria-disabled"), null);
-  // Dragged as a browser drags a link to its bookmarks bar: the drop receives the javascript: address.
+  // Dragged as the user drags it to the bookmarks bar: the drag starts on the link itself (nothing
+  // on the page stops it) and carries a link. A drop inside a page never sees a javascript: address
+  // (Chromium blanks it there); the bookmarks bar, outside the page, gets the link's address.
   await page.evaluate(() => {
     const zone = document.body.appendChild(document.createElement("div"));
     zone.id = "drop-zone";
     zone.style.cssText = "position:fixed;right:0;bottom:0;width:240px;height:120px;background:#eee";
+    window.drag = {};
+    window.addEventListener("dragstart", (event) => {
+      window.drag.from = event.target.closest && event.target.closest("a") ? event.target.closest("a").id : "";
+      setTimeout(() => { window.drag.stopped = event.defaultPrevented; });
+    });
     zone.addEventListener("dragover", (event) => event.preventDefault());
     zone.addEventListener("drop", (event) => {
       event.preventDefault();
-      window.dropped = event.dataTransfer.getData("text/uri-list");
+      window.drag.link = event.dataTransfer.getData("text/uri-list");
     });
   });
   await link.dragTo(page.locator("#drop-zone"));
-  assert.equal(await page.evaluate(() => window.dropped), bookmarkletAddress);
+  const drag = await page.evaluate(() => window.drag);
+  assert.equal(drag.from, "bookmarklet");
+  assert.equal(drag.stopped, false);
+  assert.ok(drag.link, "the drop carried no link");
   // The home page's link leads to the same page in the folder.
   await page.goto(pathToFileURL(path.join(ROOT, "site/index.html")).href);
   await page.locator("a", { hasText: "获取宝贝图片相关数据" }).click();
