@@ -114,7 +114,9 @@ std::string file_address_of(const std::string &gbkPath) {
             encoded += HEX[c & 0x0F];
         }
     }
-    // "/usr/x" and "//host/share/x" carry their own slashes; "C:/x" needs the empty host's.
+    // "//host/share/x" names its host; "/usr/x" has an empty host before it; so has "C:/x", which
+    // needs the slash that ends the host as well.
+    if (encoded.compare(0, 2, "//") == 0) return "file:" + encoded;
     if (encoded.compare(0, 1, "/") == 0) return "file://" + encoded;
     return "file:///" + encoded;
 }
