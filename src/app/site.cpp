@@ -33,11 +33,12 @@ std::string joined(const std::string &dir, const char *name) {
 }
 
 bool is_file_address(const std::string &address) {
-    return address.size() >= strlen(FILE_SCHEME) && text_starts_with_nocase(address.c_str(), FILE_SCHEME);
+    return text_starts_with_nocase(address.c_str(), FILE_SCHEME) == 1;
 }
 
 bool kept_in_file_address(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || strchr("-._~/:", c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           (c != '\0' && strchr("-._~/:", c) != nullptr);
 }
 
 // Percent-decoding of an address's path ("+" stays itself, unlike form text). False on a "%" that

@@ -22,6 +22,10 @@ namespace {
 constexpr Scrambled SETTINGS_PATH("/zodirore/settings.txt");
 constexpr Scrambled SETTINGS_QUERY("?v=%0.1f&id=%s");
 constexpr Scrambled FAILURE_MESSAGE("无法获取程序设置，请检查网络连接后重新运行本程序。");
+// Said around the path of a settings file that cannot be read.
+constexpr Scrambled FILE_FAILURE_HEAD("无法读取程序设置文件：\n");
+constexpr Scrambled
+    FILE_FAILURE_TAIL("\n\n请把下载的软件完整解压（程序旁边要有 site 文件夹）后重新运行本程序。");
 constexpr Scrambled UPDATE_QUESTION("宝贝图片下载助手有新版本了，是否现在打开官网查看？");
 constexpr Scrambled UPDATE_PAGE("/index.html#download");
 constexpr Scrambled RETIRED_MESSAGE("本版本已停止使用，请到官网下载最新版本。");
@@ -29,10 +33,9 @@ constexpr Scrambled RETIRED_PAGE("/index.html");
 
 using ResultOwner = std::unique_ptr<HttpResult, decltype(&http_result_free)>;
 
-// The list from the site's folder: the whole file, as the service would answer it. False when the
+// The list from the file at path: the whole file, as the service would answer it. False when the
 // file is missing or cannot be read to its end.
-bool read_list_file(const std::string &folder, std::string &body) {
-    std::string path = folder + SETTINGS_PATH.text();
+bool read_list_file(const std::string &path, std::string &body) {
     PlatformFile file(platform_fopen(path.c_str(), "rb"));
     if (!file) return false;
     char chunk[4096];
@@ -43,10 +46,16 @@ bool read_list_file(const std::string &folder, std::string &body) {
 }
 
 // The list's body from the site: its file when the site is a folder, the service's answer otherwise.
-// False when there is no answer.
-bool fetch_list(std::string &body) {
+// False when there is no answer; failure then holds what to tell the user.
+bool fetch_list(std::string &body, std::string &failure) {
     std::string folder;
-    if (site_local_folder(folder)) return read_list_file(folder, body);
+    if (site_local_folder(folder)) {
+        std::string path = folder + SETTINGS_PATH.text();
+        if (read_list_file(path, body)) return true;
+        failure = FILE_FAILURE_HEAD.text() + path + FILE_FAILURE_TAIL.text();
+        return false;
+    }
+    failure = FAILURE_MESSAGE.text();
     std::string address = remote_settings_address();
     ResultOwner result(http_request(address.c_str(), nullptr, nullptr, 1, 0, nullptr), http_result_free);
     if (!result->success) return false;
@@ -101,8 +110,9 @@ std::string remote_settings_address() {
 
 int remote_settings_fetch(Ui &ui) {
     std::string body;
-    if (!fetch_list(body)) {
-        ui.message_box(UI_MAIN_WINDOW, FAILURE_MESSAGE.text().c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+    std::string failure;
+    if (!fetch_list(body, failure)) {
+        ui.message_box(UI_MAIN_WINDOW, failure.c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         ui.quit(-1);
         return 0;
     }

@@ -282,14 +282,20 @@ TEST_F(RemoteSettingsFromFolder, StatusAndUserAgentActAsTheServicesAnswer) {
     }
 }
 
+// The message names the file, so the user knows what is missing.
 TEST_F(RemoteSettingsFromFolder, AMissingOrUnreadableListIsNoAnswer) {
+    auto names_file = [](const FakeUi &fakeUi, const std::string &file) {
+        return !fakeUi.messages.empty() && fakeUi.messages[0].text.find(file) != std::string::npos;
+    };
     expect_failure_path(ui, remote_settings_fetch(ui)); // no file at all
+    EXPECT_TRUE(names_file(ui, copy.file("zodirore/settings.txt")));
     FakeUi unreadable;
     platform_mkdir(copy.file("zodirore/settings.txt").c_str()); // a folder where the file should be
     expect_failure_path(unreadable, remote_settings_fetch(unreadable));
     FakeUi noSite;
     platform_setenv("TAMBERLOW_SITE", file_address_of(copy.file("nothing-here")).c_str());
     expect_failure_path(noSite, remote_settings_fetch(noSite));
+    EXPECT_TRUE(names_file(noSite, copy.file("nothing-here/zodirore/settings.txt")));
 }
 
 // The list the programs ship with lets start-up go on quietly with the built-in User-Agent.
