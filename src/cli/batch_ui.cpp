@@ -144,6 +144,10 @@ void BatchUi::open_address(const char *address) {
     write(std::string("请在浏览器中打开：") + address + "\n");
 }
 
+void BatchUi::open_program_page(const char *address) {
+    open_address(address);
+}
+
 void BatchUi::dialog_close(UiWindow) {}
 
 void BatchUi::quit(int exitCode) {

@@ -89,7 +89,7 @@ std::string add_by_data_page_address() {
 }
 
 void add_by_data_open_data_page(Ui &ui) {
-    ui.open_address(add_by_data_page_address().c_str());
+    ui.open_program_page(add_by_data_page_address().c_str());
 }
 
 bool add_by_data_add(Ui &ui) {

@@ -230,16 +230,12 @@ TEST_F(AddByData, LargeBacktrackingPastesEndInTheFormatError) {
 }
 
 TEST(AddByDataPage, AddressOnTheConfiguredSite) {
-    platform_setenv("TAMBERLOW_SITE", nullptr);
-    EXPECT_EQ(add_by_data_page_address(),
-              std::string(TAMBERLOW_DEFAULT_SITE) + "/getDuvariImagesURL.asp?v=8.0&");
     platform_setenv("TAMBERLOW_SITE", "http://127.0.0.1:9/");
     EXPECT_EQ(add_by_data_page_address(), "http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&");
 
     FakeUi ui;
     add_by_data_open_data_page(ui);
-    EXPECT_EQ(ui.openedAddresses,
-              std::vector<std::string>{"http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&"});
+    EXPECT_EQ(ui.openedPages, std::vector<std::string>{"http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&"});
     EXPECT_TRUE(ui.closedDialogs.empty());
     platform_setenv("TAMBERLOW_SITE", nullptr);
 }

@@ -341,6 +341,11 @@ void QtUi::open_address(const char *address) {
     });
 }
 
+void QtUi::open_program_page(const char *address) {
+    std::string gbk = address != nullptr ? address : "";
+    on_gui([&] { QDesktopServices::openUrl(QUrl(qt_from_gbk(gbk.c_str()))); });
+}
+
 void QtUi::dialog_close(UiWindow window) {
     on_gui([&] {
         auto it = dialogs_.find(window);

@@ -73,6 +73,7 @@ class QtUi : public QObject, public Ui {
     // Opens only the normal form of a plain http(s) address (net/web_address.h); anything else,
     // a file or another scheme, is not opened.
     void open_address(const char *address) override;
+    void open_program_page(const char *address) override;
     void dialog_close(UiWindow window) override;
     void quit(int exitCode) override;
 
