@@ -6,7 +6,9 @@
 //
 // The three address lists are joined by ";". A comma or semicolon inside an address would split a
 // field, so those two are percent-encoded. Colour names and the page address are form-encoded UTF-8.
-var tamberlowBlock = (function () {
+// The data page reads this function's source back (toString) to put it into the bookmarklet, so the
+// page needs no fetch and works opened from a folder (a file: address) as well as from a server.
+function tamberlowBlockCode() {
   "use strict";
 
   // The dialog takes at most this many bytes (its field's capacity, less the terminating zero).
@@ -106,6 +108,8 @@ var tamberlowBlock = (function () {
     buildBlock: buildBlock,
     blockProblems: blockProblems
   };
-})();
+}
+
+var tamberlowBlock = tamberlowBlockCode();
 
 if (typeof module === "object" && module && module.exports) module.exports = tamberlowBlock;

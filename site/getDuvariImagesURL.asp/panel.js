@@ -1,9 +1,9 @@
 // The bookmarklet's own code: on a shop item page it gathers every picture the page shows or
 // references, guesses what each one is, and opens a panel where the user corrects the guess and
 // copies the data block. It loads nothing and sends nothing: it reads the page and writes the
-// clipboard. The data page puts block.js and this file into one javascript: address, so
-// tamberlowBlock is in scope here.
-(function (block) {
+// clipboard. The data page puts the source of this function and of block.js's into one javascript:
+// address, which calls it with the block builder.
+function tamberlowPanel(block) {
   "use strict";
 
   var HOST_ID = "tamberlow-data-panel";
@@ -353,4 +353,4 @@
 
   gather();
   openPanel();
-})(tamberlowBlock);
+}

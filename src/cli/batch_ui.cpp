@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "text/charset.h"
+#include "text/text.h"
 #include "ui/control_ids.h"
 
 #include <cstdio>
@@ -34,7 +35,8 @@ void BatchUi::set_picture_total(long long total) {
 
 // Writes GBK text out as UTF-8, keeping the progress line below it.
 void BatchUi::write(const std::string &gbk) {
-    std::string out = gbk_to_utf8_or_same(gbk);
+    // Titles, addresses and a server's words reach this terminal: none of their bytes may steer it.
+    std::string out = gbk_to_utf8_or_same(text_escape_controls_keep_lines(gbk));
     if (terminal_ && progressShown_) out = CLEAR_LINE + out;
     platform_write_stdout(out);
     progressShown_ = false;
@@ -125,6 +127,10 @@ void BatchUi::open_folder(const char *) {}
 void BatchUi::open_address(const char *address) {
     std::lock_guard lock(mutex);
     write(std::string("请在浏览器中打开：") + address + "\n");
+}
+
+void BatchUi::open_program_page(const char *address) {
+    open_address(address);
 }
 
 void BatchUi::dialog_close(UiWindow) {}

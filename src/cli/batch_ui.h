@@ -45,6 +45,7 @@ class BatchUi : public MemoryUi {
                           std::string &path) override;
     void open_folder(const char *path) override;
     void open_address(const char *address) override;
+    void open_program_page(const char *address) override;
     void dialog_close(UiWindow window) override;
     void quit(int exitCode) override;
 

@@ -5,6 +5,7 @@
 #include "app/version.h"
 #include "commands/list_commands.h"
 #include "items/data_block.h"
+#include "net/web_address.h"
 #include "text/text.h"
 #include "ui/control_ids.h"
 #include "ui/ui.h"
@@ -21,6 +22,9 @@ const char MSG_NO_DESC_IMAGES[] =
     "宝贝描述细节图数量为 0\n\n原因分析：\n可能在获取宝贝图片相关数据时，网页中宝贝详情的细节图没有显示出来。"
     "\n\n解决方案：\n回到浏览器页面，检查宝贝详情中的细节图是否显示，然后重新获取数据。";
 const char MSG_DUPLICATE[] = "宝贝名称已存在";
+const char MSG_PAGE_ADDRESS[] =
+    "宝贝地址不是有效的网址：只接受以 http:// 或 https:// 开头、带有域名的网址。\n\n"
+    "请回到浏览器页面，重新获取数据。";
 
 void refuse(Ui &ui, const char *message) {
     ui.message_box(UI_ADD_DIALOG, message, "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
@@ -75,7 +79,7 @@ std::string add_by_data_page_address() {
 }
 
 void add_by_data_open_data_page(Ui &ui) {
-    ui.open_address(add_by_data_page_address().c_str());
+    ui.open_program_page(add_by_data_page_address().c_str());
 }
 
 bool add_by_data_add(Ui &ui) {
@@ -93,6 +97,15 @@ bool add_by_data_add(Ui &ui) {
         refuse(ui, MSG_FORMAT);
         return false;
     }
+    // The page address is opened in the browser and written to files: only a plain http(s) address
+    // in its normal form is kept, and a block with any other one is refused whole.
+    std::string pageAddress;
+    if (block.pageAddress[0] != '\0' && !web_address_normalise(block.pageAddress, pageAddress)) {
+        data_block_release(&block);
+        refuse(ui, MSG_PAGE_ADDRESS);
+        return false;
+    }
+    text_copy_cut(block.pageAddress, DATA_BLOCK_TEXT_SIZE, pageAddress.c_str(), pageAddress.size());
     bool checkDescImages = ui.check_get(ID_ADD_CHECK_DESC_COUNT) != 0;
     if (checkDescImages && block.descImages->count == 0) {
         data_block_release(&block);
@@ -102,7 +115,7 @@ bool add_by_data_add(Ui &ui) {
     // The duplicate test looks at the title the item would get, so a name longer than a title can
     // hold does not slip past it and share a folder with its twin.
     std::string title = item_record_cut_text(block.name, ITEM_TITLE_SIZE);
-    if (item_list_has_title(title)) {
+    if (item_list_has_title(title) || item_list_has_folder_of(title)) {
         data_block_release(&block);
         refuse(ui, MSG_DUPLICATE);
         return false;

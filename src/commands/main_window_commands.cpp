@@ -73,10 +73,10 @@ bool main_window_command(Ui &ui, int id) {
                        UI_BUTTONS_OK);
         return true;
     case CMD_HOME_PAGE:
-        ui.open_address(site_address("/index.html").c_str());
+        ui.open_program_page(site_address("/index.html").c_str());
         return true;
     case CMD_HELP_PAGE:
-        ui.open_address(site_address("/help.html").c_str());
+        ui.open_program_page(site_address("/help.html").c_str());
         return true;
     case CMD_LIST_DELETE:
     case ID_DELETE_SELECTED:

@@ -15,7 +15,7 @@ bool startup_check_unpacked(Ui &ui, const std::string &programFolder) {
         UI_MAIN_WINDOW,
         "请不要直接从压缩包中启动软件，请先解压缩后再启动软件。\n\n点击[确定]按钮，查看正确的解压缩方式。",
         "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
-    ui.open_address(site_address("/unzip.html").c_str());
+    ui.open_program_page(site_address("/unzip.html").c_str());
     return false;
 }
 

@@ -24,7 +24,8 @@ bool task_start(Ui &ui);
 // 暂停 / 继续: holds the worker at its gate, or lets it go on.
 void task_pause_resume(Ui &ui);
 
-// 停止: asks for confirmation, then has the worker finish the picture it is on and end the task.
+// 停止: asks for confirmation, then has the worker end the task. The picture under way may finish within
+// TRANSFER_STOP_GRACE_MS (net/transfer_watch.h); after that it is abandoned and its file removed.
 void task_stop(Ui &ui);
 
 // What closing the main window means now.

@@ -4,6 +4,7 @@
 #include "commands/list_commands.h"
 #include "download/task_gate.h"
 #include "download/task_state.h"
+#include "text/text.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
 #include "ui/ui.h"
@@ -78,7 +79,7 @@ void TaskView::picture_saved(const PictureEvent &picture) {
 void TaskView::picture_failed(const PictureEvent &picture) {
     char line[4096];
     snprintf(line, sizeof line, "下载失败@%s：%s，返回的错误信息：\r\n%s", picture_kind_name(picture.kind),
-             picture.address.c_str(), picture.message.c_str());
+             text_escape_controls(picture.address).c_str(), picture.message.c_str());
     log_append(ui_, line);
     if (also_ != nullptr) also_->picture_failed(picture);
 }

@@ -14,31 +14,6 @@ namespace {
 // Longest extension looked at; "png", "gif" and "bmp" are all that matter.
 constexpr int EXTENSION_MAX = 8;
 
-bool is_forbidden(unsigned char c) {
-    return c != '\0' && strchr("\\/:*?\"<>|\t\n\r ", c) != nullptr;
-}
-
-// Bytes of the UTF-8 character that begins with lead, or 0 when lead begins none.
-size_t utf8_sequence_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// 1 when the two bytes at text are one GBK character that converts to one character of the system's
-// file names. A broken pair loses its first byte in the conversion and keeps the second, which may be
-// "/" or "."; a pair without a mapping disappears altogether; and the converter takes a lone 0x80 for a
-// character of its own, so "80 80" is two characters, not one.
-bool is_whole_gbk_character(const unsigned char *text) {
-    char converted[8];
-    size_t written = 0;
-    if (charset_convert("GBK", "UTF-8", reinterpret_cast<const char *>(text), 2, converted, sizeof converted,
-                        &written) < 0)
-        return false;
-    return written > 0 && written == utf8_sequence_length(static_cast<unsigned char>(converted[0]));
-}
-
 // 1 when the file system can take gbkPath once it is converted.
 bool has_system_form(const char *gbkPath) {
     char native[OUTPUT_PATH_SIZE * 2]; // a two-byte GBK character takes at most three UTF-8 bytes
@@ -65,88 +40,13 @@ void clean_copy(const char *text, OutputPath &out) {
     file_name_clean(out);
 }
 
-// Bytes of the system form of one character whose form begins with lead (an ASCII byte is one).
-size_t system_character_length(unsigned char lead) {
-    size_t length = utf8_sequence_length(lead);
-    return length > 0 ? length : 1;
-}
-
 // Bytes of a cleaned GBK text once converted to the system's file names.
 size_t system_length(const char *text) {
     std::string converted;
     return gbk_to_utf8_string(text, strlen(text), converted) ? converted.size() : strlen(text);
 }
 
-// Cuts a cleaned name, on a character boundary, so that its system form takes at most room bytes: a
-// GBK name of 255 bytes grows by half once converted and would not fit a Linux name otherwise. Every
-// character of a cleaned name converts to exactly one character, so the two forms are walked side by
-// side.
-void fit_name(char *name, size_t room) {
-    std::string converted;
-    if (!gbk_to_utf8_string(name, strlen(name), converted) || converted.size() <= room) return;
-    size_t gbk = 0;
-    size_t used = 0;
-    while (name[gbk] != '\0') {
-        size_t width = static_cast<unsigned char>(name[gbk]) >= 0x80 ? 2 : 1;
-        size_t grown = system_character_length(static_cast<unsigned char>(converted[used]));
-        if (used + grown > room) break;
-        gbk += width;
-        used += grown;
-    }
-    name[gbk] = '\0';
-}
-
 } // namespace
-
-char *file_name_sanitize(char *text) {
-    if (text == nullptr) return nullptr;
-    unsigned char *p = reinterpret_cast<unsigned char *>(text);
-    while (*p != '\0') {
-        if (*p >= 0xA1 && *p <= 0xFE) {
-            if (p[1] == '\0') break;
-            p += 2;
-            continue;
-        }
-        if (is_forbidden(*p)) *p = '-';
-        p++;
-    }
-    return text;
-}
-
-char *file_name_clean(char *text) {
-    if (file_name_sanitize(text) == nullptr) return nullptr;
-    unsigned char *p = reinterpret_cast<unsigned char *>(text);
-    while (*p != '\0') {
-        if (*p >= 0x80 && p[1] != '\0' && is_whole_gbk_character(p)) {
-            p += 2;
-            continue;
-        }
-        if (*p >= 0x80 || is_forbidden(*p)) *p = '-';
-        p++;
-    }
-    return text;
-}
-
-char *file_name_avoid_reserved(char *name, bool windowsRules) {
-    if (name == nullptr || !windowsRules) return name;
-    // The devices, and whether a digit 1-9 follows their letters.
-    static const struct {
-        const char *letters;
-        bool numbered;
-    } devices[] = {{"CON", false}, {"PRN", false}, {"AUX", false},
-                   {"NUL", false}, {"COM", true},  {"LPT", true}};
-    size_t stem = strcspn(name, ".");
-    for (const auto &device : devices) {
-        if (stem != (device.numbered ? 4u : 3u) || !text_starts_with_nocase(name, device.letters)) continue;
-        if (device.numbered && (name[3] < '1' || name[3] > '9')) continue;
-        memset(name, '-', stem);
-        break;
-    }
-    // A dot or a space is never the second byte of a GBK character.
-    for (size_t end = strlen(name); end > 0 && (name[end - 1] == '.' || name[end - 1] == ' '); end--)
-        name[end - 1] = '-';
-    return name;
-}
 
 const char *image_extension_for(const char *address) {
     char extension[EXTENSION_MAX + 1];
@@ -161,11 +61,7 @@ int item_folder_path(const char *downloadFolder, const char *title, OutputPath &
     out[0] = '\0';
     if (downloadFolder == nullptr || downloadFolder[0] == '\0' || title == nullptr) return 0;
     OutputPath name;
-    clean_copy(title, name);
-    // ".", ".." and "..." would name the download folder, its parent, or a name some systems refuse.
-    if (name[0] != '\0' && strspn(name, ".") == strlen(name)) memset(name, '-', strlen(name));
-    fit_name(name, PLATFORM_NAME_MAX);
-    file_name_avoid_reserved(name, PLATFORM_WINDOWS_NAMES);
+    item_folder_name(title, name, sizeof name);
     return format_path(out, "%s%s%s", downloadFolder, PATH_SEPARATOR_TEXT, name);
 }
 
@@ -195,7 +91,7 @@ int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kin
         OutputPath name;
         clean_copy(colourName, name);
         size_t fixed = system_length(prefix) + system_length(ext);
-        fit_name(name, fixed < PLATFORM_NAME_MAX ? PLATFORM_NAME_MAX - fixed : 0);
+        file_name_fit(name, fixed < PLATFORM_NAME_MAX ? PLATFORM_NAME_MAX - fixed : 0);
         return format_path(out, "%s%s%s%s%s", itemFolder, sep, prefix, name, ext);
     }
     case OUTPUT_DESC_IMAGE:

@@ -8,29 +8,10 @@
 #pragma once
 
 #include "platform/fs.h"
+#include "text/file_name.h"
 
 inline constexpr int OUTPUT_PATH_SIZE = PATH_MAX_GBK + 1;
 using OutputPath = char[OUTPUT_PATH_SIZE];
-
-// Replaces, in place, every byte that a file name must not hold by "-": backslash, "/", ":", "*", "?",
-// the double quote, "<", ">", "|", tab, line feed, carriage return and space. A byte 0xA1-0xFE starts a
-// GBK double-byte character and is passed over together with the byte after it. The length stays the
-// same. Returns text.
-char *file_name_sanitize(char *text);
-
-// file_name_sanitize, then also "-" for every byte of 0x80 or above that does not begin a GBK character
-// the system's file names can hold (a broken or cut double-byte character, or one without a mapping),
-// and for a forbidden byte that such a broken character hid. Afterwards no byte of the text can become
-// a separator or vanish when the name is converted. The length stays the same. Returns text.
-char *file_name_clean(char *text);
-
-// With windowsRules, changes a cleaned name that Windows would not take as it stands, keeping its
-// length: a device name it reserves (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 in any case, alone or
-// before an extension) has those letters replaced by "-", and dots or spaces at the end of the name
-// become "-" (Windows would strip them and so mix the name up with another). Writing a picture to
-// "NUL.jpg" would report it saved while it went nowhere. Without windowsRules the name is unchanged.
-// Returns name.
-char *file_name_avoid_reserved(char *name, bool windowsRules);
 
 // The extension for a picture saved from address: ".png", ".gif" or ".bmp" when the address's
 // extension is that (ignoring ASCII case), otherwise ".jpg". Returns a constant text.

@@ -1,7 +1,9 @@
 #include "download/task_gate.h"
 
 #include "download/task_state.h"
+#include "platform/clock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -11,7 +13,17 @@ struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
     bool holding = false;
+    std::atomic<long long> stoppingSince{-1};
 };
+
+// Called with the gate's lock held, on every change of the state.
+void note_state(Gate &g, int state) {
+    if (state != TASK_STOPPING) {
+        g.stoppingSince.store(-1);
+    } else if (g.stoppingSince.load() < 0) {
+        g.stoppingSince.store(platform_monotonic_ms());
+    }
+}
 
 // Made once and never destroyed: a worker may still be at the gate while the program ends.
 Gate &gate() {
@@ -26,6 +38,7 @@ void task_state_set(int state) {
     {
         std::lock_guard lock(g.mutex);
         taskState.store(state);
+        note_state(g, state);
     }
     g.changed.notify_all();
 }
@@ -37,9 +50,14 @@ bool task_state_change(int from, int to) {
         std::lock_guard lock(g.mutex);
         int expected = from;
         changed = taskState.compare_exchange_strong(expected, to);
+        if (changed) note_state(g, to);
     }
     if (changed) g.changed.notify_all();
     return changed;
+}
+
+long long task_stop_requested_at() {
+    return taskState.load() == TASK_STOPPING ? gate().stoppingSince.load() : -1;
 }
 
 void task_gate_pass() {

@@ -10,6 +10,9 @@ void task_state_set(int state);
 // Moves taskState from `from` to `to` when it is `from`; true when it did.
 bool task_state_change(int from, int to);
 
+// When the task was last set to TASK_STOPPING (platform_monotonic_ms), or -1 while it is not stopping.
+long long task_stop_requested_at();
+
 // Worker: returns at once unless the task is paused; otherwise waits until it no longer is.
 void task_gate_pass();
 

@@ -3,6 +3,7 @@
 #include "download/task_gate.h"
 #include "download/worker_steps.h"
 #include "net/http_download.h"
+#include "platform/clock.h"
 #include "platform/fs.h"
 
 #include <memory>
@@ -104,8 +105,13 @@ Outcome fetch(const Picture &picture, const OutputPath &path, bool formed) {
         outcome.begun = false;
         return outcome;
     }
+    // A stop gives the picture under way a short grace, and a server that hardly sends anything cannot
+    // hold the task: the watch ends either, and the picture's file with it.
+    TransferWatch watch{};
+    watch.stopRequestedAt = [](void *) { return task_stop_requested_at(); };
+    transfer_watch_start(&watch, platform_monotonic_ms());
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
-        http_download(picture.address, nullptr, nullptr, 1, 0, path), http_file_result_free);
+        http_download_watched(picture.address, nullptr, nullptr, 1, 0, path, &watch), http_file_result_free);
     outcome.success = result->success != 0;
     outcome.errorType = result->errorType;
     if (result->errorMessage != nullptr) outcome.message = result->errorMessage;

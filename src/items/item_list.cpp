@@ -1,5 +1,8 @@
 #include "items/item_list.h"
 
+#include "platform/fs.h"
+#include "text/file_name.h"
+
 #include <algorithm>
 #include <mutex>
 #include <string_view>
@@ -19,6 +22,8 @@ struct ItemList {
     // alive itself, so the title stays put however the rows holding it come and go (a record never
     // changes once made), and no title is stored twice.
     std::unordered_map<std::string_view, TitleEntry> titles;
+    // item folder key (item_folder_key) -> how many rows' titles give it
+    std::unordered_map<std::string, int> folders;
     int statusCounts[ITEM_STATUS_COUNT] = {};
     ItemId lastId = 0;
 };
@@ -49,8 +54,14 @@ bool is_row(const ItemList &l, int row) {
     return row >= 0 && static_cast<size_t>(row) < l.rows.size();
 }
 
+std::string folder_key(const std::string &title) {
+    return item_folder_key(title.c_str(), PLATFORM_WINDOWS_NAMES);
+}
+
 void forget_row(ItemList &l, const ItemRow &row) {
     count_status(l, row.status, -1);
+    auto folder = l.folders.find(folder_key(row.record->title));
+    if (folder != l.folders.end() && --folder->second == 0) l.folders.erase(folder);
     auto it = l.titles.find(row.record->title);
     if (it != l.titles.end() && --it->second.rows == 0) l.titles.erase(it);
 }
@@ -78,8 +89,10 @@ template <class Doomed> std::vector<int> delete_where(ItemList &l, Doomed doomed
 
 ItemId item_list_append(ItemRecord record, int status) {
     auto shared = std::make_shared<const ItemRecord>(std::move(record));
+    std::string folder = folder_key(shared->title); // outside the lock: it cleans the whole title
     ItemList &l = list();
     std::lock_guard lock(l.mutex);
+    l.folders[folder]++;
     ItemId id = ++l.lastId;
     auto [entry, added] = l.titles.try_emplace(shared->title, TitleEntry{0, shared});
     entry->second.rows++;
@@ -98,6 +111,13 @@ bool item_list_has_title(const std::string &title) {
     ItemList &l = list();
     std::lock_guard lock(l.mutex);
     return l.titles.count(title) > 0;
+}
+
+bool item_list_has_folder_of(const std::string &title) {
+    std::string folder = folder_key(title);
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return l.folders.count(folder) > 0;
 }
 
 ItemShared item_list_record_at(int row) {
@@ -208,5 +228,6 @@ void item_list_clear() {
     std::lock_guard lock(l.mutex);
     l.rows.clear();
     l.titles.clear();
+    l.folders.clear();
     std::fill(std::begin(l.statusCounts), std::end(l.statusCounts), 0);
 }

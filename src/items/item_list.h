@@ -9,8 +9,8 @@
 // from that thread and from the worker alike. An ItemId names one item for good: it is never given to
 // another item, and a function asked about a deleted item answers "no such item".
 //
-// Cost: adding, the title test and the status counts take constant time; an item is found by its id
-// with a binary search (ids rise with the rows); deleting is linear in the rows.
+// Cost: adding, the title and folder tests and the status counts take constant time in the rows; an item is
+// found by its id with a binary search (ids rise with the rows); deleting is linear in the rows.
 #pragma once
 
 #include "items/item_record.h"
@@ -34,6 +34,9 @@ ItemId item_list_append(ItemRecord record, int status = ITEM_READY);
 int item_list_count();
 // True when some row's title equals the text exactly.
 bool item_list_has_title(const std::string &title);
+// True when some row's title would give the same item folder as this title does (the cleaned names
+// are equal; on Windows, equal but for case): item_folder_names_clash against every row, in one look.
+bool item_list_has_folder_of(const std::string &title);
 
 // The row's record, id or status; null, 0 or -1 when the index is not a row.
 ItemShared item_list_record_at(int row);

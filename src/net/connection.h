@@ -23,14 +23,13 @@
 // connections are never tested or timed out: a dead one shows up as a failed send or receive.
 #pragma once
 
+#include "net/transfer_watch.h"
 #include "platform/socket.h"
 
 #include <cstddef>
 #include <openssl/types.h>
 
 inline constexpr int CONNECT_ERROR_SIZE = 1024;
-inline constexpr int CONNECT_TIMEOUT_MS = 10000;
-inline constexpr int SOCKET_IO_TIMEOUT_MS = 10000;
 inline constexpr const char *DEFAULT_SETTINGS_DOMAIN = ".tamberlow.com";
 inline constexpr const char *DEFAULT_SETTINGS_FALLBACK_IP = "127.0.0.1";
 

@@ -2,7 +2,6 @@
 
 #include "net/http_request.h"
 
-#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -38,8 +37,10 @@ int decode_piece(HttpBodyReader *r, const char *piece, size_t length, HttpExchan
         const char *data;
         size_t dataLength;
         offset += chunked_decoder_feed(d, piece + offset, length - offset, &data, &dataLength);
-        if (dataLength > 0 && r->total + static_cast<int64_t>(dataLength) > INT_MAX) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE, "chunk 数据总大小超过 %d 字节", INT_MAX);
+        // The same limit as every other framing: a server must not fill memory or the disk by chunks.
+        if (dataLength > 0 && r->total + static_cast<int64_t>(dataLength) > HTTP_MAX_BODY) {
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.isChunked: 1, readTotal:%lld > 10M",
+                               static_cast<long long>(r->total + static_cast<int64_t>(dataLength)));
             return 0;
         }
         if (!give(r, data, dataLength, out)) return 0;

@@ -1,5 +1,7 @@
-// The connection one HTTP exchange talks over: plain TCP or TLS (chosen by port 443), taken from
-// its keep-alive pool or opened fresh. The exchange owns it from open until finish.
+// The connection one HTTP exchange talks over: plain TCP or TLS (as the address's scheme and port
+// say, url.h), taken from its keep-alive pool or opened fresh. Plain and TLS connections live in
+// pools of their own, so a plain connection never serves a TLS address of the same host and port. The
+// exchange owns it from open until finish.
 #pragma once
 
 #include "net/connection.h"
@@ -11,17 +13,23 @@ struct HttpConnection {
     TcpSocket socket;
     SslSocket *ssl;
     int pooled; // 1: taken from (and may go back to) a keep-alive pool
+    // Null, or the watch that may end the transfer: consulted around every receive, whose wait it
+    // may shorten below SOCKET_IO_TIMEOUT_MS (shortened: the connection's time-outs were changed).
+    TransferWatch *watch;
+    int shortened;
 };
 
-// Opens the connection to host:port: from the pool when keepAlive is 1, fresh otherwise. 1 on
-// success; 0 with the connect operation's message in errorText (CONNECT_ERROR_SIZE bytes).
+// Opens the connection to host:port, over TLS when tls is 1: from the pool when keepAlive is 1,
+// fresh otherwise. 1 on success; 0 with the connect operation's message in errorText
+// (CONNECT_ERROR_SIZE bytes).
 [[nodiscard]] int http_connection_open(HttpConnection *connection, const char *host, unsigned short port,
-                                       int keepAlive, char *errorText);
+                                       int tls, int keepAlive, char *errorText);
 
 // Sends every byte. 1 on success.
 [[nodiscard]] int http_connection_send(HttpConnection *connection, const char *data, size_t length);
 
 // Receives up to capacity bytes: > 0 received, 0 closed, < 0 error or time-out (*error: its code).
+// With a watch whose verdict is no longer TRANSFER_GOING, nothing is received and -1 returned.
 [[nodiscard]] long http_connection_recv(HttpConnection *connection, char *into, size_t capacity, int *error);
 
 // Ends the exchange's use of the connection: back into its pool when reuse is 1 and it came from

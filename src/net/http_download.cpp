@@ -112,6 +112,11 @@ char *take_head(HttpExchangeOutcome *outcome) {
 
 HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
                               int redirectDepth, const char *outputPath) {
+    return http_download_watched(url, cookie, referer, keepAlive, redirectDepth, outputPath, nullptr);
+}
+
+HttpFileResult *http_download_watched(const char *url, const char *cookie, const char *referer, int keepAlive,
+                                      int redirectDepth, const char *outputPath, TransferWatch *watch) {
     // A name that cannot take a file would fail only once the whole body had been fetched (twice).
     if (outputPath == nullptr || !platform_can_create_file(outputPath))
         return failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
@@ -126,7 +131,8 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
                                 4096,
                                 /*skipContinue*/ 0,
                                 /*downloadMessages*/ 1,
-                                DOWNLOAD_RECEIVE_SIZE};
+                                DOWNLOAD_RECEIVE_SIZE,
+                                watch};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
     if (outcome.status != HTTP_EXCHANGE_DONE) body.discard();
@@ -140,11 +146,12 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
     }
     if (next == HTTP_NEXT_FAIL) return failed(take_head(&outcome), outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
-    if (next == HTTP_NEXT_RETRY) return http_download(url, cookie, referer, 0, redirectDepth, outputPath);
+    if (next == HTTP_NEXT_RETRY)
+        return http_download_watched(url, cookie, referer, 0, redirectDepth, outputPath, watch);
     std::string location = outcome.header.location;
     // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
     if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
-    return http_download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath);
+    return http_download_watched(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch);
 }
 
 void http_file_result_free(HttpFileResult *result) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "net/http_request.h"
+#include "net/transfer_watch.h"
 
 inline constexpr int HTTP_ERR_FILE_OPEN = 3;  // the output file could not be created (or put in place)
 inline constexpr int HTTP_ERR_FILE_WRITE = 4; // a write to it failed
@@ -26,6 +27,13 @@ struct HttpFileResult {
 // outputPath: the file to create (GBK), replacing any file of that name on success. Never returns null.
 [[nodiscard]] HttpFileResult *http_download(const char *url, const char *cookie, const char *referer,
                                             int keepAlive, int redirectDepth, const char *outputPath);
+
+// http_download whose every attempt (retries and redirects included) is watched by watch (null: none),
+// which the caller has started: once it ends the transfer (a stop whose grace ran out, no progress),
+// the download fails at once with its message and leaves no file; it is not retried.
+[[nodiscard]] HttpFileResult *http_download_watched(const char *url, const char *cookie, const char *referer,
+                                                    int keepAlive, int redirectDepth, const char *outputPath,
+                                                    TransferWatch *watch);
 
 // Releases the result and everything it owns. Null is ignored.
 void http_file_result_free(HttpFileResult *result);

@@ -6,11 +6,14 @@
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "net/url.h"
+#include "platform/clock.h"
 #include "text/text.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -22,7 +25,7 @@ struct Attempt {
     HttpExchangeOutcome *out;
     UrlParts parts{};
     unsigned short port = 0;
-    HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, 0};
+    HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, 0, nullptr, 0};
     HttpBodyReader reader{};
     HttpHeadParser parser;
     BaseHeapPtr<char> head; // the request head
@@ -80,7 +83,8 @@ int prepare(Attempt *a, int *headLength) {
 
 int connect_and_send(Attempt *a, int headLength) {
     char errorText[CONNECT_ERROR_SIZE] = {};
-    if (!http_connection_open(&a->connection, a->parts.host, a->port, a->request->keepAlive, errorText)) {
+    if (!http_connection_open(&a->connection, a->parts.host, a->port, a->parts.tls, a->request->keepAlive,
+                              errorText)) {
         http_exchange_fail(a->out, HTTP_ERR_CONNECT, "%s", errorText);
         return 0;
     }
@@ -188,16 +192,33 @@ int reusable(const Attempt *a) {
     return !h.isChunked || a->reader.decoder.endedAtBlankLine;
 }
 
+// The status line of a head, for messages: the server's other lines are not shown, and its bytes
+// cannot steer a terminal.
+std::string status_line(const char *head) {
+    std::string_view text(head != nullptr ? head : "");
+    return text_escape_controls(text.substr(0, text.find_first_of("\r\n")));
+}
+
 void respond(Attempt *a) {
     switch (http_status_kind(a->out->head, &a->out->header)) {
     case HTTP_STATUS_REDIRECT:
+        // A redirect must not take an https address out of TLS: the picture would come unencrypted and
+        // unchecked from whoever sits on the way. Asking again would get the same answer.
+        if (text_starts_with_nocase(a->request->url, "https:") &&
+            !text_starts_with_nocase(a->out->header.location, "https:")) {
+            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "拒绝从 https 网址跳转到非 https 网址:\n%.512s",
+                               text_escape_controls(a->out->header.location).c_str());
+            a->out->status = HTTP_EXCHANGE_REFUSED;
+            return;
+        }
         a->out->status = HTTP_EXCHANGE_REDIRECT;
         return;
     case HTTP_STATUS_NOT_FOUND:
         http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "404 Not Found - 文件不存在");
         return;
     case HTTP_STATUS_OTHER:
-        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "返回错误的http状态码:\n%.512s", a->out->head);
+        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "返回错误的http状态码:\n%.512s",
+                           status_line(a->out->head).c_str());
         return;
     case HTTP_STATUS_OK:
         break;
@@ -205,6 +226,19 @@ void respond(Attempt *a) {
     if (!check_body(a) || !read_body(a)) return;
     a->out->status = HTTP_EXCHANGE_DONE;
     http_connection_finish(&a->connection, a->parts.host, a->port, reusable(a));
+}
+
+// false once the watch has ended the transfer: whatever the attempt reached, it ends with the watch's
+// message and is neither retried nor redirected.
+bool watch_allows(TransferWatch *watch, HttpExchangeOutcome *out) {
+    if (watch == nullptr) return true;
+    if (watch->verdict == TRANSFER_GOING && transfer_watch_before_receive(watch, platform_monotonic_ms()) > 0)
+        return true;
+    char message[HTTP_MESSAGE_SIZE];
+    transfer_watch_message(watch, message, sizeof message);
+    http_exchange_fail(out, HTTP_ERR_RESPONSE, "%s", message);
+    out->status = HTTP_EXCHANGE_REFUSED;
+    return false;
 }
 
 } // namespace
@@ -218,11 +252,15 @@ void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, H
     a->request = request;
     a->sink = sink;
     a->out = out;
+    a->connection.watch = request->watch;
     int headLength = 0;
-    if (!prepare(a.get(), &headLength) || !connect_and_send(a.get(), headLength)) return;
+    if (!watch_allows(request->watch, out) || !prepare(a.get(), &headLength) ||
+        !connect_and_send(a.get(), headLength))
+        return;
     a->bufferSize = request->receiveSize > HTTP_BUFFER_SIZE ? request->receiveSize : HTTP_BUFFER_SIZE;
     a->buffer.reset(static_cast<char *>(base_malloc(a->bufferSize + 1)));
     if (read_head(a.get())) respond(a.get());
+    if (out->status != HTTP_EXCHANGE_DONE) watch_allows(request->watch, out);
 }
 
 HttpNextStep http_exchange_next_step(HttpExchangeOutcome *out, int keepAlive, int redirectDepth) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/http_header.h"
+#include "net/transfer_watch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ enum HttpExchangeStatus {
     HTTP_EXCHANGE_DONE,     // a complete status-200 body went into the sink
     HTTP_EXCHANGE_REDIRECT, // 301/302 with a location: header.location holds the target
     HTTP_EXCHANGE_FAILED,   // errorType / errorMessage say why; the retry rule applies
-    HTTP_EXCHANGE_REFUSED   // the address or the head was refused before any connect: no retry
+    HTTP_EXCHANGE_REFUSED   // refused for good (the address, the head, a redirect out of https): no retry
 };
 
 struct HttpExchangeOutcome {
@@ -54,6 +55,8 @@ struct HttpExchangeRequest {
     int skipContinue;     // 1: an "HTTP/1.1 100 Continue" head is passed over
     int downloadMessages; // 1: the download's wording of the Content-Length limit
     size_t receiveSize;   // size of the receive buffer for body bytes (at least HTTP_BUFFER_SIZE)
+    TransferWatch *watch; // null, or what may end the attempt (a stop, no progress): it then ends
+                          // REFUSED with the watch's message
 };
 
 // Runs one attempt. *out is filled in completely; on any status other than DONE the sink has been

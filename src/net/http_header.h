@@ -4,7 +4,7 @@
 // Receive buffer of the head (and of chunk-size lines and the last chunk's line end): this many bytes.
 inline constexpr int HTTP_BUFFER_SIZE = 8192;
 
-// Largest body the exchange accepts by Content-Length or up to the end of the connection.
+// Largest body the exchange accepts, whatever its framing (Content-Length, chunks, end of connection).
 inline constexpr int HTTP_MAX_BODY = 10485760;
 
 struct HttpHeader {

@@ -44,6 +44,8 @@ int take(void *context, const char *data, size_t length, HttpExchangeOutcome *) 
     auto *b = static_cast<MemoryBody *>(context);
     if (b->length + length > b->capacity) {
         size_t wanted = b->capacity * 2 > b->length + length ? b->capacity * 2 : b->length + length;
+        // Chunks never bring more than the body limit, so doubling stops there.
+        if (wanted > HTTP_MAX_BODY && b->length + length <= HTTP_MAX_BODY) wanted = HTTP_MAX_BODY;
         reserve(b, wanted);
     }
     if (data != b->data + b->length) memcpy(b->data + b->length, data, length);
@@ -86,7 +88,8 @@ HttpResult *http_request(const char *url, const char *cookie, const char *refere
                                 HTTP_BUFFER_SIZE,
                                 /*skipContinue*/ 1,
                                 /*downloadMessages*/ 0,
-                                HTTP_BUFFER_SIZE};
+                                HTTP_BUFFER_SIZE,
+                                /*watch*/ nullptr};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
 

@@ -1,9 +1,10 @@
 // One complete HTTP/1.1 (keep-alive) or HTTP/1.0 (close) request whose response body is returned in
-// memory. It follows 301/302 redirects (at most 8), reads bodies framed by Content-Length, by chunks
-// or by the end of the connection (at most 10 MB unless chunked), and reports every failure as text.
-// In keep-alive mode it uses the connection pools (call socket_pool_init / ssl_socket_pool_init at
-// start-up) and after any failure repeats the whole exchange once on a fresh connection in close
-// mode. TLS is chosen by port 443. Safe to call from several threads at once.
+// memory. It follows 301/302 redirects (at most 8, never from https to another scheme), reads bodies
+// framed by Content-Length, by chunks or by the end of the connection (at most 10 MB whatever the
+// framing), and reports every failure as text. In keep-alive mode it uses the connection pools (call
+// socket_pool_init / ssl_socket_pool_init at start-up) and after any failure repeats the whole
+// exchange once on a fresh connection in close mode. An https address (any case, any port) and port
+// 443 speak TLS. Safe to call from several threads at once.
 #pragma once
 
 #include "net/http_header.h"

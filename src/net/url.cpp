@@ -44,11 +44,10 @@ int url_parse(const char *address, UrlParts *out) {
             out->host = base_copy_range(host, hostLength);
         }
     }
-    if (explicitPort) {
-        out->port = text_to_int(portText.c_str());
-    } else {
-        out->port = strncmp(address, "https:", 6) == 0 ? 443 : 80;
-    }
+    // An https address that went out as plain text would reach its server unencrypted and unchecked.
+    bool https = text_starts_with_nocase(address, "https:");
+    out->port = explicitPort ? text_to_int(portText.c_str()) : https ? 443 : 80;
+    out->tls = https || out->port == 443 ? 1 : 0;
     return 1;
 }
 

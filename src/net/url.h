@@ -1,13 +1,15 @@
 // Splitting an absolute address into host, port and path, taking a picture address's file-name
 // extension, and percent-decoding form text. Bytes pass through unchanged (GBK or UTF-8 alike). The
-// only schemes known are http and https, and the only thing kept of the scheme is the default port
-// it implies: the HTTP layer chooses TLS by port 443 alone.
+// only schemes known are http and https, compared without case: the scheme decides the default port
+// and whether the connection speaks TLS.
 #pragma once
 
 struct UrlParts {
     char *host; // heap, owned: exactly as written, possibly empty
     char *path; // heap, owned: from the first "/" after the host, query and fragment included
-    int port;   // the explicit port, else 443 for an address beginning with exactly "https:", else 80
+    int port;   // the explicit port, else 443 for an address beginning with "https:" (any case), else 80
+    int tls;    // 1 for an "https:" address (any case, whatever its port) and for any address whose
+                // port is 443; 0 otherwise
 };
 
 // 1 when the address was split into *out; 0 when it is not acceptable (nothing allocated then). The

@@ -1,5 +1,6 @@
 #include "qt/qt_ui.h"
 
+#include "net/web_address.h"
 #include "qt/item_list_model_qt.h"
 #include "qt/message_box_qt.h"
 #include "qt/path_dialog_qt.h"
@@ -329,7 +330,27 @@ void QtUi::open_folder(const char *path) {
     on_gui([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(qt_from_gbk(gbk.c_str()))); });
 }
 
+void QtUi::set_browser_launcher(std::function<void(const QUrl &)> launcher) {
+    browserLauncher_ = std::move(launcher);
+}
+
 void QtUi::open_address(const char *address) {
+    std::string normal;
+    if (!web_address_normalise(address, normal)) return;
+    on_gui([&] {
+        QUrl url(QString::fromLatin1(normal.c_str()), QUrl::StrictMode);
+        if (!url.isValid() ||
+            (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            return;
+        if (browserLauncher_) {
+            browserLauncher_(url);
+        } else {
+            QDesktopServices::openUrl(url);
+        }
+    });
+}
+
+void QtUi::open_program_page(const char *address) {
     std::string gbk = address != nullptr ? address : "";
     on_gui([&] { QDesktopServices::openUrl(QUrl(qt_from_gbk(gbk.c_str()))); });
 }

@@ -17,6 +17,7 @@ class QLabel;
 class QProgressBar;
 class ItemListModelQt;
 class QTreeView;
+class QUrl;
 class QWidget;
 
 class QtUi : public QObject, public Ui {
@@ -35,6 +36,9 @@ class QtUi : public QObject, public Ui {
     void register_dialog(UiWindow window, QWidget *dialog);
     // What quit() does: by default QCoreApplication::exit with the code.
     void set_quit_handler(std::function<void(int)> handler);
+    // What starts the browser for an address that open_address accepted: by default
+    // QDesktopServices::openUrl. Tests put in their own to see what would be opened.
+    void set_browser_launcher(std::function<void(const QUrl &)> launcher);
 
     // false while the close command is greyed out (the window then refuses to close).
     bool close_command_enabled() const;
@@ -69,7 +73,10 @@ class QtUi : public QObject, public Ui {
     bool save_file_dialog(const char *title, const UiFileFilter &filter, const char *defaultExtension,
                           std::string &path) override;
     void open_folder(const char *path) override;
+    // Opens only the normal form of a plain http(s) address (net/web_address.h); anything else,
+    // a file or another scheme, is not opened.
     void open_address(const char *address) override;
+    void open_program_page(const char *address) override;
     void dialog_close(UiWindow window) override;
     void quit(int exitCode) override;
 
@@ -88,6 +95,7 @@ class QtUi : public QObject, public Ui {
     QPointer<QProgressBar> progress_;
     std::map<int, QPointer<QWidget>> dialogs_;
     std::function<void(int)> quit_;
+    std::function<void(const QUrl &)> browserLauncher_;
     bool closeEnabled_ = true;
 };
 

@@ -5,6 +5,7 @@
 #include "app/site.h"
 #include "app/version.h"
 #include "net/http_request.h"
+#include "platform/fs.h"
 #include "text/charset.h"
 #include "text/text.h"
 #include "ui/ui.h"
@@ -17,9 +18,14 @@
 
 namespace {
 
-// The service's address: site, version, digest of the executable.
-constexpr Scrambled SETTINGS_ADDRESS("%s/zodirore/settings.txt?v=%0.1f&id=%s");
+// The list's place on the site, and the query that names this copy: version, digest of the executable.
+constexpr Scrambled SETTINGS_PATH("/zodirore/settings.txt");
+constexpr Scrambled SETTINGS_QUERY("?v=%0.1f&id=%s");
 constexpr Scrambled FAILURE_MESSAGE("无法获取程序设置，请检查网络连接后重新运行本程序。");
+// Said around the path of a settings file that cannot be read.
+constexpr Scrambled FILE_FAILURE_HEAD("无法读取程序设置文件：\n");
+constexpr Scrambled
+    FILE_FAILURE_TAIL("\n\n请把下载的软件完整解压（程序旁边要有 site 文件夹）后重新运行本程序。");
 constexpr Scrambled UPDATE_QUESTION("宝贝图片下载助手有新版本了，是否现在打开官网查看？");
 constexpr Scrambled UPDATE_PAGE("/index.html#download");
 constexpr Scrambled RETIRED_MESSAGE("本版本已停止使用，请到官网下载最新版本。");
@@ -27,17 +33,48 @@ constexpr Scrambled RETIRED_PAGE("/index.html");
 
 using ResultOwner = std::unique_ptr<HttpResult, decltype(&http_result_free)>;
 
+// The list from the file at path: the whole file, as the service would answer it. False when the
+// file is missing or cannot be read to its end.
+bool read_list_file(const std::string &path, std::string &body) {
+    PlatformFile file(platform_fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        body.append(chunk, got);
+    return ferror(file.get()) == 0;
+}
+
+// The list's body from the site: its file when the site is a folder, the service's answer otherwise.
+// False when there is no answer; failure then holds what to tell the user.
+bool fetch_list(std::string &body, std::string &failure) {
+    std::string folder;
+    if (site_local_folder(folder)) {
+        std::string path = folder + SETTINGS_PATH.text();
+        if (read_list_file(path, body)) return true;
+        failure = FILE_FAILURE_HEAD.text() + path + FILE_FAILURE_TAIL.text();
+        return false;
+    }
+    failure = FAILURE_MESSAGE.text();
+    std::string address = remote_settings_address();
+    ResultOwner result(http_request(address.c_str(), nullptr, nullptr, 1, 0, nullptr), http_result_free);
+    if (!result->success) return false;
+    body.assign(result->body != nullptr ? result->body : "",
+                result->body != nullptr ? result->bodyLength : 0);
+    return true;
+}
+
 // Status "1" asks whether to visit the site; "2" says this copy is retired and ends the program.
 // Every other status, "01" and "1 " included, asks nothing. Returns 0 when the program is ending.
 int act_on_status(Ui &ui, const char *status) {
     if (strcmp(status, "1") == 0) {
         int answer = ui.message_box(UI_MAIN_WINDOW, UPDATE_QUESTION.text().c_str(), "提示", UI_ICON_QUESTION,
                                     UI_BUTTONS_YES_NO);
-        if (answer == UI_ANSWER_YES) ui.open_address(site_address(UPDATE_PAGE.text().c_str()).c_str());
+        if (answer == UI_ANSWER_YES) ui.open_program_page(site_address(UPDATE_PAGE.text().c_str()).c_str());
     } else if (strcmp(status, "2") == 0) {
         ui.message_box(UI_MAIN_WINDOW, RETIRED_MESSAGE.text().c_str(), "提示", UI_ICON_INFORMATION,
                        UI_BUTTONS_OK);
-        ui.open_address(site_address(RETIRED_PAGE.text().c_str()).c_str());
+        ui.open_program_page(site_address(RETIRED_PAGE.text().c_str()).c_str());
         ui.quit(0);
         return 0;
     }
@@ -64,25 +101,23 @@ void remote_settings_read(const char *body, int length, RemoteSettings *out) {
 }
 
 std::string remote_settings_address() {
-    std::string base = site_base_address();
-    std::string format = SETTINGS_ADDRESS.text();
-    int needed = snprintf(nullptr, 0, format.c_str(), base.c_str(), PROGRAM_VERSION, programDigest);
-    std::string address(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
-    snprintf(address.data(), address.size() + 1, format.c_str(), base.c_str(), PROGRAM_VERSION,
-             programDigest);
-    return address;
+    std::string format = SETTINGS_QUERY.text();
+    int needed = snprintf(nullptr, 0, format.c_str(), PROGRAM_VERSION, programDigest);
+    std::string query(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
+    snprintf(query.data(), query.size() + 1, format.c_str(), PROGRAM_VERSION, programDigest);
+    return site_base_address() + SETTINGS_PATH.text() + query;
 }
 
 int remote_settings_fetch(Ui &ui) {
-    std::string address = remote_settings_address();
-    ResultOwner result(http_request(address.c_str(), nullptr, nullptr, 1, 0, nullptr), http_result_free);
-    if (!result->success) {
-        ui.message_box(UI_MAIN_WINDOW, FAILURE_MESSAGE.text().c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+    std::string body;
+    std::string failure;
+    if (!fetch_list(body, failure)) {
+        ui.message_box(UI_MAIN_WINDOW, failure.c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         ui.quit(-1);
         return 0;
     }
     RemoteSettings settings;
-    remote_settings_read(result->body, result->bodyLength, &settings);
+    remote_settings_read(body.data(), static_cast<int>(body.size()), &settings);
     // Applied before the status acts, so it holds even when status "2" ends the program at once.
     if (settings.userAgent[0] != '\0') http_set_user_agent(settings.userAgent);
     return act_on_status(ui, settings.status);

@@ -23,8 +23,10 @@ void remote_settings_read(const char *body, int length, RemoteSettings *out);
 // The settings service's address for this copy: the site, the version and programDigest.
 std::string remote_settings_address();
 
-// Asks the settings service for the list, applies its User-Agent and acts on its status through ui
-// (message boxes owned by the main window, the browser, the end of the program). Without an answer
-// it tells the user and ends the program with -1. Returns 1 when start-up goes on, 0 when ui was
+// Reads the list, applies its User-Agent and acts on its status through ui (message boxes owned by
+// the main window, the site's pages in the browser, the end of the program). The list comes from
+// the site's folder (its zodirore/settings.txt, read whole) when the site is one (site_local_folder),
+// otherwise from the settings service. Without an answer (a failed request, or a file missing or
+// unreadable) it tells the user and ends the program with -1. Returns 1 when start-up goes on, 0 when ui was
 // asked to end the program. Runs on the start-up thread.
 int remote_settings_fetch(Ui &ui);

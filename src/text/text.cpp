@@ -95,3 +95,41 @@ void text_copy_cut(char *field, size_t capacity, const char *from, size_t length
     if (kept > 0) memmove(field, from, kept);
     field[kept] = '\0';
 }
+
+namespace {
+
+bool is_control_byte(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+void append_escaped(std::string &out, unsigned char c) {
+    static const char HEX[] = "0123456789abcdef";
+    out += "\\x";
+    out += HEX[c >> 4];
+    out += HEX[c & 0x0F];
+}
+
+std::string escape_controls(std::string_view text, bool keepLines) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        auto c = static_cast<unsigned char>(text[i]);
+        bool lineBreak = c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+        if (is_control_byte(c) && !(keepLines && lineBreak)) {
+            append_escaped(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string text_escape_controls(std::string_view text) {
+    return escape_controls(text, false);
+}
+
+std::string text_escape_controls_keep_lines(std::string_view text) {
+    return escape_controls(text, true);
+}

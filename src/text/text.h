@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 // Cuts trailing whitespace by writing zeros over it and returns the first byte that is not leading
 // whitespace (inside the same buffer). The caller moves the result to the buffer's start if needed.
@@ -37,3 +39,13 @@ size_t text_gbk_cut_length(const char *text, size_t length, size_t maxBytes);
 // Copies length bytes of from into a fixed-capacity field as a zero-terminated text, cut to at most
 // capacity - 1 bytes without splitting a double-byte character. A capacity of 0 writes nothing.
 void text_copy_cut(char *field, size_t capacity, const char *from, size_t length);
+
+// Text from outside (a server's status line, an address, a title) on its way to a terminal, the log
+// pane or a file: every control byte (below 0x20, and 0x7F) becomes the four characters "\xHH", so
+// that no escape sequence, bell or line break of a server's choosing takes effect. GBK bytes pass
+// unchanged (their trail bytes are never control bytes).
+std::string text_escape_controls(std::string_view text);
+
+// The same for a line the program composed itself around outside text: its own line breaks (LF, or CR
+// directly followed by LF) stay; every other control byte is escaped.
+std::string text_escape_controls_keep_lines(std::string_view text);

@@ -1,6 +1,7 @@
 #include "ui/log_pane.h"
 
 #include "app/clock_text.h"
+#include "text/text.h"
 #include "ui/control_ids.h"
 #include "ui/ui.h"
 
@@ -12,6 +13,7 @@ void log_append(Ui &ui, const char *text) {
     clock_text(clock, sizeof clock);
     std::string line;
     line.reserve(16 + std::char_traits<char>::length(text));
-    line.append(clock).append(" ").append(text).append("\r\n");
+    // Whatever a caller forgot to clean, no escape sequence or bell reaches the pane or a terminal.
+    line.append(clock).append(" ").append(text_escape_controls_keep_lines(text)).append("\r\n");
     ui.text_append(ID_LOG, line.c_str());
 }

@@ -7,5 +7,6 @@ class Ui;
 inline constexpr int LOG_PANE_LIMIT = 131072;
 
 // Appends one line to the log pane: the local time as "%H:%M:%S", a space, the text and CR LF. A pane
-// that has reached its limit less 1023 bytes is emptied first.
+// that has reached its limit less 1023 bytes is emptied first. Control bytes of the text other than
+// its line breaks are shown escaped ("\x1b").
 void log_append(Ui &ui, const char *text);

@@ -95,6 +95,10 @@ class Ui {
     // Shows a folder in the file manager; opens an address in the default browser.
     virtual void open_folder(const char *path) = 0;
     virtual void open_address(const char *address) = 0;
+    // Opens one of the program's own pages in the default browser: an address that site_address
+    // made (app/site.h), a file: address of the shipped site or one of the hosted site. Kept apart
+    // from open_address, which gets addresses from outside.
+    virtual void open_program_page(const char *address) = 0;
 
     // Closes the add-by-data dialog.
     virtual void dialog_close(UiWindow window) = 0;

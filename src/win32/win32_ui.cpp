@@ -296,6 +296,11 @@ void Win32Ui::open_address(const char *address) {
     on_ui([&] { open_in_browser(gbk.c_str()); });
 }
 
+void Win32Ui::open_program_page(const char *address) {
+    std::string gbk = text_or_empty(address);
+    on_ui([&] { open_in_browser(gbk.c_str()); });
+}
+
 void Win32Ui::dialog_close(UiWindow window) {
     on_ui([&] {
         auto it = dialogs_.find(window);

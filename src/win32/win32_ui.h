@@ -66,6 +66,7 @@ class Win32Ui : public Ui {
                           std::string &path) override;
     void open_folder(const char *path) override;
     void open_address(const char *address) override;
+    void open_program_page(const char *address) override;
     void dialog_close(UiWindow window) override;
     // Ends the window's message loop with the code (WM_QUIT); the program's entry then ends.
     void quit(int exitCode) override;

@@ -1,6 +1,7 @@
 #include "win32/window_helpers.h"
 
 #include "app/program_folder.h"
+#include "net/web_address.h"
 #include "ui/ui_metrics.h"
 #include "win32/wide_text.h"
 
@@ -108,21 +109,36 @@ std::wstring browser_probe_file() {
 
 } // namespace
 
+namespace {
+
+bool shell_launch(const wchar_t *program, const wchar_t *parameters) {
+    return launched(ShellExecuteW(nullptr, L"open", program, parameters, nullptr, SW_SHOW));
+}
+
+BrowserLauncher browserLauncher = shell_launch;
+
+} // namespace
+
+std::wstring browser_parameters(const char *address) {
+    std::string normal;
+    if (!web_address_normalise(address, normal)) return std::wstring();
+    // The normal form holds no quote, space or backslash, so the quotes keep it one argument.
+    return L"\"" + std::wstring(normal.begin(), normal.end()) + L"\"";
+}
+
+void set_browser_launcher(BrowserLauncher launcher) {
+    browserLauncher = launcher != nullptr ? launcher : shell_launch;
+}
+
 void open_in_browser(const char *address) {
-    std::wstring url = wide_from_gbk(address != nullptr ? address : "");
+    std::wstring parameters = browser_parameters(address);
+    if (parameters.empty()) return;
     wchar_t browser[MAX_PATH] = L"";
     std::wstring probe = browser_probe_file();
     if (launched(FindExecutableW(probe.c_str(), nullptr, browser)) &&
-        !ends_with_nocase(browser, L"OpenWith.exe")) {
-        bool opened = launched(ShellExecuteW(nullptr, L"open", browser, url.c_str(), nullptr, SW_SHOW));
-        if (ends_with_nocase(browser, L"iexplore.exe")) {
-            if (!opened) ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
-            return;
-        }
-        if (opened) return;
-    }
-    if (!launched(ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW)))
-        ShellExecuteW(nullptr, L"open", L"iexplore.exe", url.c_str(), nullptr, SW_SHOW);
+        !ends_with_nocase(browser, L"OpenWith.exe") && browserLauncher(browser, parameters.c_str()))
+        return;
+    browserLauncher(L"iexplore.exe", parameters.c_str());
 }
 
 void open_in_file_manager(const char *folder) {

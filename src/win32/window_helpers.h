@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Sets the window's outer size so that its client area is width x height: the frame's share, the
 // menu bar's height when the window has a menu, and the height of extra (a status bar), when given,
 // are added. The window keeps its place.
@@ -25,7 +27,20 @@ void apply_ui_font(HWND parent);
 // made.
 HWND add_tooltip(HWND control, const char *text);
 
-// Opens address (GBK) in the browser that opens web pages on this system; silent when nothing can.
+// The command-line parameters a browser is started with for address (GBK): the address's normal form
+// (net/web_address.h) in double quotes, one argument that no browser reads as a switch; empty when
+// address is not a plain http(s) address, which is then never opened.
+std::wstring browser_parameters(const char *address);
+
+// Starts program with parameters; true when it started. The shell by default; tests put in their own
+// to see what would be started.
+using BrowserLauncher = bool (*)(const wchar_t *program, const wchar_t *parameters);
+void set_browser_launcher(BrowserLauncher launcher);
+
+// Opens address (GBK) in the browser that opens web pages on this system (Internet Explorer when none
+// is known), giving it browser_parameters(address) and nothing else; the address itself is never
+// handed to the shell to open, so no other scheme, file or share can be reached through it. Silent when
+// the address is not a plain http(s) address or nothing can be started.
 void open_in_browser(const char *address);
 
 // Opens a folder (GBK) in the file manager.

@@ -81,6 +81,28 @@ TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenThe
     EXPECT_TRUE(ui.enabled[ID_START]);
 }
 
+// A server that sends a byte now and then cannot hold a stopped task: the picture under way gets its
+// grace after the stop, then it is abandoned (no file, no temporary file) and the task ends as a stop
+// does, with the address file still written.
+TEST_F(TaskControl, StopDuringATricklingPictureAbandonsItAfterTheGrace) {
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    ScriptedServer server(
+        {ConnectionScript().read_request().send(head).send(std::string(100000, 'x'), Delivery{1, 200000})});
+    add_slow_item(server);
+    task_start(ui);
+    server.await_requests(1);
+    task_stop(ui); // answered Yes
+    ASSERT_TRUE(task_wait_idle(30000)) << "the stop must end the stalled picture";
+
+    expect_tree(downloads.path(), {{"item/", ""}, {u8"item/宝贝地址.txt", "https://item.example/1"}});
+    EXPECT_EQ(server.requests().size(), 1u) << "no retry and no further picture after the stop";
+    EXPECT_TRUE(contains(log_lines(),
+                         "下载失败@主图：" + server.url("/1.gif") +
+                             "，返回的错误信息：\r\n任务已停止：这张图片在停止后 10 秒内没有下载完，已放弃"));
+    EXPECT_EQ(log_lines().back(), "任务已中止！");
+    EXPECT_EQ(taskState.load(), TASK_IDLE);
+}
+
 TEST_F(TaskControl, ASecondStartWhileATaskRunsStartsNothing) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);

@@ -1,6 +1,7 @@
 #include "http_cases.h"
 #include "net/connection.h"
 #include "net/http_download.h"
+#include "platform/clock.h"
 #include "support/fixture_paths.h"
 
 #include <gtest/gtest.h>
@@ -244,22 +245,87 @@ TEST_F(HttpDownload, NameThatCannotTakeAFileFailsBeforeAnyRequest) {
     }
 }
 
-TEST_F(HttpDownload, ChunkedBodyHasNoSizeLimit) {
-    std::string body = pattern(20 * 1024 * 1024);
-    std::string chunks;
-    for (size_t at = 0; at < body.size(); at += 1000000) {
-        std::string piece = body.substr(at, 1000000);
-        char size[16];
-        snprintf(size, sizeof size, "%zx", piece.size());
-        chunks += std::string(size) + "\r\n" + piece + "\r\n";
+// Chunks bring no more than any other framing: 10 MB are taken, one byte more fails the picture (and
+// its close-mode retry) with nothing left on disk, in memory alike.
+TEST_F(HttpDownload, ChunkedBodyStopsAtTheBodyLimit) {
+    for (size_t size : {static_cast<size_t>(HTTP_MAX_BODY), static_cast<size_t>(HTTP_MAX_BODY) + 1}) {
+        std::string body = pattern(size);
+        std::string chunks;
+        for (size_t at = 0; at < body.size(); at += 1000000) {
+            std::string piece = body.substr(at, 1000000);
+            char line[16];
+            snprintf(line, sizeof line, "%zx", piece.size());
+            chunks += std::string(line) + "\r\n" + piece + "\r\n";
+        }
+        ScriptedServer server(
+            {ConnectionScript().read_request().send(chunked(chunks + "0\r\n\r\n")).await_close()});
+        ScratchDir dir;
+        Result r = download(server.url("/big.jpg"), dir.file("big.jpg"));
+        std::unique_ptr<HttpResult, decltype(&http_result_free)> inMemory(
+            http_request(server.url("/big").c_str(), nullptr, nullptr, 0, 0, nullptr), http_result_free);
+        if (size == static_cast<size_t>(HTTP_MAX_BODY)) {
+            ASSERT_TRUE(r->success) << message(r);
+            EXPECT_EQ(r->fileSize, body.size());
+            EXPECT_TRUE(read_file(dir.file("big.jpg")) == body);
+            ASSERT_TRUE(inMemory->success) << inMemory->errorMessage;
+            EXPECT_EQ(inMemory->bodyLength, HTTP_MAX_BODY);
+            continue;
+        }
+        EXPECT_FALSE(r->success);
+        EXPECT_EQ(r->errorType, HTTP_ERR_RESPONSE);
+        EXPECT_EQ(message(r).rfind("header.isChunked: 1, readTotal:", 0), 0u) << message(r);
+        EXPECT_EQ(names_in(dir.path()), Names{});
+        EXPECT_EQ(server.connections(), 3); // the download, its retry, the request in memory
+        EXPECT_FALSE(inMemory->success);
+        EXPECT_EQ(std::string(inMemory->errorMessage).rfind("header.isChunked: 1, readTotal:", 0), 0u);
     }
-    ScriptedServer server(
-        {ConnectionScript().read_request().send(chunked(chunks + "0\r\n\r\n")).await_close()});
-    ScratchDir dir;
-    Result r = download(server.url("/big.jpg"), dir.file("big.jpg"));
-    ASSERT_TRUE(r->success) << message(r);
-    EXPECT_EQ(r->fileSize, body.size());
-    EXPECT_TRUE(read_file(dir.file("big.jpg")) == body);
+}
+
+// A server that sends a byte now and then cannot hold a picture: once the watch's grace after a stop
+// runs out, or it sees too little progress, the download ends at once with its message, is not
+// retried, and leaves no file. The limits are made short here; their values live in one place.
+TEST_F(HttpDownload, WatchedDownloadEndsAStoppedOrTricklingTransfer) {
+    struct Case {
+        const char *name;
+        bool stopped;      // a stop was asked for just before the grace ran out; else no progress
+        bool headTrickles; // the head itself comes byte by byte; else the body does
+        const char *message;
+    } cases[] = {
+        {"stop during the body", true, false, "任务已停止：这张图片在停止后 10 秒内没有下载完，已放弃"},
+        {"stop during the head", true, true, "任务已停止：这张图片在停止后 10 秒内没有下载完，已放弃"},
+        {"stall in the body", false, false,
+         "1 秒内收到的数据不足 1024 字节，服务器几乎没有响应，已放弃这张图片"},
+        {"stall in the head", false, true,
+         "1 秒内收到的数据不足 1024 字节，服务器几乎没有响应，已放弃这张图片"},
+    };
+    static long long stopAt;
+    for (const Case &c : cases) {
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n";
+        std::string body(200, 'b');
+        Delivery trickle{1, 100000}; // 200 bytes: 20 seconds
+        ConnectionScript script = ConnectionScript().read_request();
+        if (c.headTrickles) {
+            script.send(head + body, trickle);
+        } else {
+            script.send(head).send(body, trickle);
+        }
+        ScriptedServer server({script.await_close()});
+        ScratchDir dir;
+        TransferWatch watch{};
+        watch.stopRequestedAt = [](void *) { return stopAt; };
+        long long now = platform_monotonic_ms();
+        transfer_watch_start(&watch, now);
+        stopAt = c.stopped ? now - (TRANSFER_STOP_GRACE_MS - 700) : -1;
+        if (!c.stopped) watch.stallMs = 1000;
+        Result r(http_download_watched(server.url("/slow.jpg").c_str(), nullptr, nullptr, 1, 0,
+                                       dir.file("slow.jpg").c_str(), &watch),
+                 http_file_result_free);
+        EXPECT_FALSE(r->success) << c.name;
+        EXPECT_EQ(r->errorType, HTTP_ERR_RESPONSE) << c.name;
+        EXPECT_EQ(message(r), c.message) << c.name;
+        EXPECT_EQ(names_in(dir.path()), Names{}) << c.name;
+        EXPECT_EQ(server.connections(), 1) << c.name;
+    }
 }
 
 TEST_F(HttpDownload, AddressTooLongForTheHeadIsRefused) {

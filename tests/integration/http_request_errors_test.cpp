@@ -59,9 +59,13 @@ std::vector<ErrorCase> error_cases() {
         {"NotFound", USUAL, answer("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"), 2,
          "404 Not Found - 文件不存在", 2},
         {"ServerError", USUAL, answer("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\nbody"), 2,
-         "返回错误的http状态码:\nHTTP/1.1 500 Oops\r\nContent-Length: 0", 2},
+         "返回错误的http状态码:\nHTTP/1.1 500 Oops", 2}, // the status line alone
         {"RedirectWithoutLocation", CLOSE_ONLY, answer("HTTP/1.1 302 Found\r\nServer: s\r\n\r\n"), 2,
-         "返回错误的http状态码:\nHTTP/1.1 302 Found\r\nServer: s", 1},
+         "返回错误的http状态码:\nHTTP/1.1 302 Found", 1},
+        // A status line cannot steer the terminal or the log pane it is shown in.
+        {"StatusLineWithControlBytes", CLOSE_ONLY,
+         answer("HTTP/1.1 500 \x1b]0;owned\x07\x1b[31mred\x7f\r\nX-Evil: \x1b[2J\r\n\r\n"), 2,
+         "返回错误的http状态码:\nHTTP/1.1 500 \\x1b]0;owned\\x07\\x1b[31mred\\x7f", 1},
         {"StatusTextCutAt512", CLOSE_ONLY, answer("HTTP/1.1 503 " + std::string(600, 's') + "\r\n\r\n"), 2,
          "返回错误的http状态码:\nHTTP/1.1 503 " + std::string(499, 's'), 1},
         {"ContentEncoding", USUAL,

@@ -1,10 +1,13 @@
 #include "app/digest.h"
+#include "app/site.h"
 #include "net/connection.h"
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "platform/env.h"
+#include "platform/fs.h"
 #include "remote/remote_settings.h"
 #include "support/fake_ui.h"
+#include "support/fixture_paths.h"
 #include "support/scripted_server.h"
 #include "support/settings_lists.h"
 
@@ -77,7 +80,7 @@ TEST_F(RemoteSettingsFetch, StatusZeroAsksNothingAndTheRequestNamesVersionAndDig
     ScriptedServer server({answering(ok_response("0"))});
     EXPECT_EQ(fetch_from(server), 1);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(ui.openedAddresses.empty());
+    EXPECT_TRUE(ui.openedPages.empty());
     EXPECT_TRUE(ui.quitCodes.empty());
     std::string request = server.request(0);
     EXPECT_EQ(request.substr(0, request.find("\r\n")),
@@ -95,7 +98,7 @@ TEST_F(RemoteSettingsFetch, StatusOneAnsweredYesOpensTheSiteAndStartUpGoesOn) {
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_QUESTION);
     EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_YES_NO);
     EXPECT_FALSE(ui.messages[0].text.empty());
-    EXPECT_EQ(ui.openedAddresses, std::vector<std::string>{server.url("/index.html#download")});
+    EXPECT_EQ(ui.openedPages, std::vector<std::string>{server.url("/index.html#download")});
     EXPECT_TRUE(ui.quitCodes.empty());
 }
 
@@ -104,7 +107,7 @@ TEST_F(RemoteSettingsFetch, StatusOneAnsweredNoOpensNothing) {
     ui.messageAnswers.push_back(UI_ANSWER_NO);
     EXPECT_EQ(fetch_from(server), 1);
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.openedAddresses.empty());
+    EXPECT_TRUE(ui.openedPages.empty());
     EXPECT_TRUE(ui.quitCodes.empty());
 }
 
@@ -116,7 +119,7 @@ TEST_F(RemoteSettingsFetch, StatusTwoAppliesTheUserAgentThenEndsTheProgramWithZe
     EXPECT_EQ(ui.messages[0].caption, "提示");
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
     EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_OK);
-    EXPECT_EQ(ui.openedAddresses, std::vector<std::string>{server.url("/index.html")});
+    EXPECT_EQ(ui.openedPages, std::vector<std::string>{server.url("/index.html")});
     EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
     EXPECT_EQ(next_user_agent(server), "User-Agent: Retired/2.0");
 }
@@ -164,7 +167,7 @@ void expect_failure_path(const FakeUi &ui, int result) {
     EXPECT_EQ(ui.messages[0].caption, "提示");
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
     EXPECT_FALSE(ui.messages[0].text.empty());
-    EXPECT_TRUE(ui.openedAddresses.empty());
+    EXPECT_TRUE(ui.openedPages.empty());
     EXPECT_EQ(ui.quitCodes, std::vector<int>{-1});
 }
 
@@ -184,6 +187,124 @@ TEST_F(RemoteSettingsFetch, UnreachableServiceEndsTheProgramWithMinusOne) {
     } // stopped: nothing listens on its port any more
     platform_setenv("TAMBERLOW_SITE", site.c_str());
     expect_failure_path(ui, remote_settings_fetch(ui));
+}
+
+// The site as a folder on disk (the shipped one, or a copy named by a file: address): the list is
+// its file zodirore/settings.txt, and it acts exactly as the service's answer would.
+class RemoteSettingsFromFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
+        platform_mkdir(copy.file("zodirore").c_str());
+        site = file_address_of(copy.path());
+        platform_setenv("TAMBERLOW_SITE", site.c_str());
+    }
+    void TearDown() override {
+        platform_setenv("TAMBERLOW_SITE", nullptr);
+        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
+    }
+    void write_list(const std::string &list) {
+        FILE *file = platform_fopen(copy.file("zodirore/settings.txt").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(list.data(), 1, list.size(), file);
+        fclose(file);
+    }
+    std::string user_agent() {
+        char text[HTTP_USER_AGENT_SIZE];
+        http_user_agent_copy(text);
+        return text;
+    }
+
+    ScratchDir copy;
+    std::string site;
+    FakeUi ui;
+};
+
+TEST_F(RemoteSettingsFromFolder, StatusAndUserAgentActAsTheServicesAnswer) {
+    const struct {
+        const char *label;
+        std::string list;
+        int answer; // to a question, when one is asked
+        int result;
+        std::vector<UiIcon> icons; // of the message boxes shown
+        std::vector<std::string> pages;
+        std::vector<int> quitCodes;
+        std::string userAgent;
+    } cases[] = {
+        {"0 with a User-Agent", settings_list(24, "0", "Shipped/1.0"), 0, 1, {}, {}, {}, "Shipped/1.0"},
+        {"0 alone keeps the built-in User-Agent", "0", 0, 1, {}, {}, {}, HTTP_DEFAULT_USER_AGENT},
+        {"1 answered Yes opens the home page's download part",
+         settings_list(24, "1", ""),
+         UI_ANSWER_YES,
+         1,
+         {UI_ICON_QUESTION},
+         {"/index.html#download"},
+         {},
+         HTTP_DEFAULT_USER_AGENT},
+        {"1 answered No opens nothing",
+         "1",
+         UI_ANSWER_NO,
+         1,
+         {UI_ICON_QUESTION},
+         {},
+         {},
+         HTTP_DEFAULT_USER_AGENT},
+        {"2 applies the User-Agent, tells, opens the home page and ends with 0",
+         settings_list(30, "2", "Retired/2.0"),
+         0,
+         0,
+         {UI_ICON_INFORMATION},
+         {"/index.html"},
+         {0},
+         "Retired/2.0"},
+        {"a line break after the status is part of it", "1\n", 0, 1, {}, {}, {}, HTTP_DEFAULT_USER_AGENT},
+    };
+    for (const auto &c : cases) {
+        write_list(c.list);
+        FakeUi fresh;
+        if (c.answer != 0) fresh.messageAnswers.push_back(c.answer);
+        EXPECT_EQ(remote_settings_fetch(fresh), c.result) << c.label;
+        std::vector<UiIcon> icons;
+        for (const auto &message : fresh.messages) {
+            icons.push_back(message.icon);
+            EXPECT_EQ(message.caption, "提示") << c.label;
+            EXPECT_EQ(message.owner, UI_MAIN_WINDOW) << c.label;
+        }
+        EXPECT_EQ(icons, c.icons) << c.label;
+        std::vector<std::string> pages;
+        for (const std::string &page : c.pages)
+            pages.push_back(site + page);
+        EXPECT_EQ(fresh.openedPages, pages) << c.label;
+        EXPECT_TRUE(fresh.openedAddresses.empty()) << c.label;
+        EXPECT_EQ(fresh.quitCodes, c.quitCodes) << c.label;
+        EXPECT_EQ(user_agent(), c.userAgent) << c.label;
+        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
+    }
+}
+
+// The message names the file, so the user knows what is missing.
+TEST_F(RemoteSettingsFromFolder, AMissingOrUnreadableListIsNoAnswer) {
+    auto names_file = [](const FakeUi &fakeUi, const std::string &file) {
+        return !fakeUi.messages.empty() && fakeUi.messages[0].text.find(file) != std::string::npos;
+    };
+    expect_failure_path(ui, remote_settings_fetch(ui)); // no file at all
+    EXPECT_TRUE(names_file(ui, copy.file("zodirore/settings.txt")));
+    FakeUi unreadable;
+    platform_mkdir(copy.file("zodirore/settings.txt").c_str()); // a folder where the file should be
+    expect_failure_path(unreadable, remote_settings_fetch(unreadable));
+    FakeUi noSite;
+    platform_setenv("TAMBERLOW_SITE", file_address_of(copy.file("nothing-here")).c_str());
+    expect_failure_path(noSite, remote_settings_fetch(noSite));
+    EXPECT_TRUE(names_file(noSite, copy.file("nothing-here/zodirore/settings.txt")));
+}
+
+// The list the programs ship with lets start-up go on quietly with the built-in User-Agent.
+TEST_F(RemoteSettingsFromFolder, TheShippedListAsksNothing) {
+    platform_setenv("TAMBERLOW_SITE", file_address_of(std::string(TAMBERLOW_SOURCE_DIR) + "/site").c_str());
+    EXPECT_EQ(remote_settings_fetch(ui), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.quitCodes.empty());
+    EXPECT_EQ(user_agent(), HTTP_DEFAULT_USER_AGENT);
 }
 
 } // namespace

@@ -76,19 +76,32 @@ TEST_P(NginxBodies, ContentLengthUpToTenMebibytesIsAcceptedAndOneByteMoreRefused
     }
 }
 
-TEST_P(NginxBodies, ChunkedBodiesHaveNoSizeLimit) {
-    std::string content = pattern_bytes(20 * MIB + 123, 20);
-    nginx_fixture().put_file("chunked-large.bin", content);
-    DownloadResult result = download(url("/chunked/chunked-large.bin"), out.file("chunked.bin"));
+TEST_P(NginxBodies, ChunkedBodiesStopAtTenMebibytes) {
+    std::string fits = pattern_bytes(LIMIT, 20);
+    nginx_fixture().put_file("chunked-fits.bin", fits);
+    DownloadResult result = download(url("/chunked/chunked-fits.bin"), out.file("chunked.bin"));
     ASSERT_EQ(result->success, 1) << message_of(result->errorMessage);
     EXPECT_TRUE(contains(result->header, "Transfer-Encoding: chunked")) << result->header;
-    EXPECT_EQ(result->fileSize, content.size());
-    EXPECT_TRUE(same_bytes(content, file_bytes(out.file("chunked.bin"))));
-
-    RequestResult inMemory = get(url("/chunked/chunked-large.bin"));
+    EXPECT_TRUE(same_bytes(fits, file_bytes(out.file("chunked.bin"))));
+    RequestResult inMemory = get(url("/chunked/chunked-fits.bin"));
     ASSERT_EQ(inMemory->success, 1) << message_of(inMemory->errorMessage);
-    EXPECT_TRUE(contains(inMemory->header, "Transfer-Encoding: chunked")) << inMemory->header;
-    EXPECT_TRUE(same_bytes(content, body_of(inMemory)));
+    EXPECT_TRUE(same_bytes(fits, body_of(inMemory)));
+
+    nginx_fixture().put_file("chunked-large.bin", pattern_bytes(20 * MIB + 123, 21));
+    ScratchDir refused;
+    DownloadResult tooLong = download(url("/chunked/chunked-large.bin"), refused.file("large.bin"));
+    EXPECT_EQ(tooLong->success, 0);
+    EXPECT_EQ(tooLong->errorType, HTTP_ERR_RESPONSE);
+    EXPECT_TRUE(folder_is_empty(refused.path()));
+    RequestResult tooLongInMemory = get(url("/chunked/chunked-large.bin"));
+    EXPECT_EQ(tooLongInMemory->success, 0);
+    // The chunked keep-alive attempt stops at the limit; its close-mode retry gets the body without
+    // framing from nginx and stops there as well.
+    for (const char *message : {tooLong->errorMessage, tooLongInMemory->errorMessage}) {
+        std::string text = message_of(message);
+        ASSERT_GE(text.size(), 6u) << text;
+        EXPECT_EQ(text.substr(text.size() - 6), " > 10M") << text;
+    }
 }
 
 TEST_P(NginxBodies, ABodyThatEndsWithTheConnectionIsCutAtTenMebibytes) {

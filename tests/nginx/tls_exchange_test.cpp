@@ -94,6 +94,84 @@ TEST_F(TlsExchange, KeepAliveReusesOneVerifiedConnection) {
     EXPECT_NE(server.request(0).find(std::string("\r\nHost: ") + HOST + "\r\n"), std::string::npos);
 }
 
+// The scheme chooses TLS, not the port: an https address on another port, or written in capitals, is
+// verified TLS; an http address keeps plain TCP unless its port is 443.
+TEST_F(TlsExchange, HttpsSpeaksVerifiedTlsOnAnyPortAndInAnyCase) {
+    ScriptedServer tlsPeer({ConnectionScript().read_request().send(with_length("secret")).close()},
+                           &identities().trusted, 0, PEER_ADDRESS);
+    std::string port = ":" + std::to_string(tlsPeer.port());
+    for (const std::string &url :
+         {"https://" + std::string(HOST) + port + "/a", "HTTPS://" + std::string(HOST) + port + "/b"}) {
+        Result r = get(url, 0);
+        ASSERT_TRUE(r->success) << url << ": " << message(r);
+        EXPECT_STREQ(r->body, "secret");
+    }
+    ASSERT_EQ(tlsPeer.requests().size(), 2u);
+    EXPECT_EQ(tlsPeer.request(1).rfind("GET /b HTTP/1.0\r\n", 0), 0u);
+
+    // The same peer's certificate is still checked against the name on that port.
+    Result wrongName = get("https://" + std::string(OTHER_NAME) + port + "/c", 0);
+    EXPECT_FALSE(wrongName->success);
+    EXPECT_EQ(message(wrongName), "BIO_do_connect(ssl_bio) Error.");
+
+    ScriptedServer plainPeer({ConnectionScript().read_request().send(with_length("plain")).close()}, nullptr,
+                             0, PEER_ADDRESS);
+    Result plain = get("http://" + std::string(HOST) + ":" + std::to_string(plainPeer.port()) + "/d", 0);
+    ASSERT_TRUE(plain->success) << message(plain);
+    EXPECT_STREQ(plain->body, "plain");
+}
+
+// A TLS connection and a plain one to the same host and port never stand in for each other in the
+// keep-alive pools.
+TEST_F(TlsExchange, PlainAndTlsConnectionsToOneHostAndPortArePooledApart) {
+    ScriptedServer tlsPeer({ConnectionScript().read_request().send(with_length("tls")).await_close()},
+                           &identities().trusted, 0, PEER_ADDRESS);
+    std::string hostPort = std::string(HOST) + ":" + std::to_string(tlsPeer.port());
+    Result first = get("https://" + hostPort + "/1");
+    ASSERT_TRUE(first->success) << message(first);
+    // The pooled TLS connection is not taken for the plain address: a new plain connection is made,
+    // which the TLS peer cannot answer.
+    Result plain = get("http://" + hostPort + "/2", 0);
+    EXPECT_FALSE(plain->success);
+    EXPECT_EQ(tlsPeer.connections(), 2);
+}
+
+// A redirect never takes an https address to plain http: the plain target is never contacted, and the
+// refusal is not retried. A redirect to another https address is still followed.
+TEST_F(TlsExchange, RedirectFromHttpsToHttpIsRefused) {
+    ScriptedServer plainPeer({ConnectionScript().read_request().send(with_length("clear text")).close()});
+    ScriptedServer tlsPeer({ConnectionScript()
+                                .read_request()
+                                .send("HTTP/1.1 302 Found\r\nLocation: " + plainPeer.url("/p.jpg") +
+                                      "\r\nContent-Length: 0\r\n\r\n")
+                                .close()},
+                           &identities().trusted, 0, PEER_ADDRESS);
+    std::string url = "https://" + std::string(HOST) + ":" + std::to_string(tlsPeer.port()) + "/x";
+    Result r = get(url);
+    EXPECT_FALSE(r->success);
+    EXPECT_EQ(r->errorType, HTTP_ERR_RESPONSE);
+    EXPECT_EQ(message(r), "拒绝从 https 网址跳转到非 https 网址:\n" + plainPeer.url("/p.jpg"));
+    ScratchDir dir;
+    std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> file(
+        http_download(url.c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str()), http_file_result_free);
+    EXPECT_FALSE(file->success);
+    EXPECT_EQ(std::string(file->errorMessage), message(r));
+    EXPECT_EQ(plainPeer.connections(), 0);
+    EXPECT_EQ(tlsPeer.connections(), 2); // one each, no retry
+}
+
+TEST_F(TlsExchange, RedirectBetweenHttpsAddressesIsFollowed) {
+    ScriptedServer tlsPeer({ConnectionScript()
+                                .read_request()
+                                .send("HTTP/1.1 301 Moved\r\nLocation: /next\r\nContent-Length: 0\r\n\r\n")
+                                .close(),
+                            ConnectionScript().read_request().send(with_length("moved")).close()},
+                           &identities().trusted, 0, PEER_ADDRESS);
+    Result r = get("https://" + std::string(HOST) + ":" + std::to_string(tlsPeer.port()) + "/first");
+    ASSERT_TRUE(r->success) << message(r);
+    EXPECT_STREQ(r->body, "moved");
+}
+
 TEST_F(TlsExchange, AddressLiteralIsCheckedAgainstTheCertificateAddresses) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("by address")).close()},
                           &identities().trusted, 443, PEER_ADDRESS);

@@ -28,10 +28,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,30 @@ TEST_F(WiredWindow, ExportingGoesThroughTheSaveDialogAndWritesTheChosenRowsAddre
     std::stringstream bytes;
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str(), "https://item.example/0\r\nhttps://item.example/2");
+}
+
+// A double click opens the row's page address in the browser: the launcher gets exactly that checked
+// http(s) address. A row whose stored address is anything else (a file, another scheme, a switch for
+// the browser) opens nothing.
+TEST_F(WiredWindow, DoubleClickOpensOnlyACheckedHttpAddress) {
+    std::vector<QUrl> launched;
+    window->ui().set_browser_launcher([&launched](const QUrl &url) { launched.push_back(url); });
+    const char *const stored[] = {"https://item.example/0", "file:///etc/passwd",
+                                  "https://h/x\" --gpu-launcher=\"calc\"", "javascript:alert(1)"};
+    for (int row = 0; row < 4; row++)
+        add_test_row(window->ui(), "item" + std::to_string(row), ITEM_READY, stored[row]);
+    list_changed(window->ui());
+    auto *view = qobject_cast<QAbstractItemView *>(list);
+    for (int row = 0; row < 4; row++) {
+        view->clearSelection();
+        view_select(list, row, true);
+        emit view->doubleClicked(view->model()->index(row, 0));
+    }
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0].toString(QUrl::FullyEncoded), QString("https://item.example/0"));
+    EXPECT_EQ(launched[1].toString(QUrl::FullyEncoded),
+              QString("https://h/x%22%20--gpu-launcher=%22calc%22"));
+    EXPECT_EQ(launched[1].scheme(), QString("https"));
 }
 
 TEST_F(WiredWindow, CtrlASelectsEveryRowAndDeleteRemovesTheSelection) {

@@ -7,6 +7,7 @@ const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
+const { pathToFileURL } = require("node:url");
 const { chromium } = require("playwright-core");
 const { startServer, STRICT_POLICY } = require("./server.js");
 const block = require("../../site/getDuvariImagesURL.asp/block.js");
@@ -101,6 +102,44 @@ after(async () => {
   assert.deepEqual(offMachine, [], "requests that would have left the machine");
   if (browser) await browser.close();
   if (server) await server.close();
+});
+
+test("opened from the shipped folder, as the program opens it, the page offers the same bookmarklet to drag", async () => {
+  const page = await context.newPage();
+  const pageFile = path.join(ROOT, "site/getDuvariImagesURL.asp/index.html");
+  await page.goto(pathToFileURL(pageFile).href + "?v=8.0&");
+  await page.waitForFunction(() => document.getElementById("bookmarklet").href.startsWith("javascript:"));
+  const link = page.locator("#bookmarklet");
+  assert.equal(await link.getAttribute("href"), bookmarkletAddress);
+  assert.equal(await link.getAttribute("aria-disabled"), null);
+  // Dragged as the user drags it to the bookmarks bar: the drag starts on the link itself (nothing
+  // on the page stops it) and carries a link. A drop inside a page never sees a javascript: address
+  // (Chromium blanks it there); the bookmarks bar, outside the page, gets the link's address.
+  await page.evaluate(() => {
+    const zone = document.body.appendChild(document.createElement("div"));
+    zone.id = "drop-zone";
+    zone.style.cssText = "position:fixed;right:0;bottom:0;width:240px;height:120px;background:#eee";
+    window.drag = {};
+    window.addEventListener("dragstart", (event) => {
+      window.drag.from = event.target.closest && event.target.closest("a") ? event.target.closest("a").id : "";
+      setTimeout(() => { window.drag.stopped = event.defaultPrevented; });
+    });
+    zone.addEventListener("dragover", (event) => event.preventDefault());
+    zone.addEventListener("drop", (event) => {
+      event.preventDefault();
+      window.drag.link = event.dataTransfer.getData("text/uri-list");
+    });
+  });
+  await link.dragTo(page.locator("#drop-zone"));
+  const drag = await page.evaluate(() => window.drag);
+  assert.equal(drag.from, "bookmarklet");
+  assert.equal(drag.stopped, false);
+  assert.ok(drag.link, "the drop carried no link");
+  // The home page's link leads to the same page in the folder.
+  await page.goto(pathToFileURL(path.join(ROOT, "site/index.html")).href);
+  await page.locator("a", { hasText: "获取宝贝图片相关数据" }).click();
+  assert.equal(page.url(), pathToFileURL(pageFile).href);
+  await page.close();
 });
 
 test("addresses are normalised the same way for the panel and the hand form", () => {

@@ -69,6 +69,10 @@ void FakeUi::open_address(const char *address) {
     std::lock_guard lock(mutex);
     openedAddresses.emplace_back(address);
 }
+void FakeUi::open_program_page(const char *address) {
+    std::lock_guard lock(mutex);
+    openedPages.emplace_back(address);
+}
 void FakeUi::dialog_close(UiWindow window) {
     std::lock_guard lock(mutex);
     closedDialogs.push_back(window);

@@ -37,6 +37,7 @@ class FakeUi : public MemoryUi {
     std::vector<FakeMessage> messages;
     std::vector<std::vector<UiMenuItem>> menusShown;
     std::vector<std::string> openedAddresses;
+    std::vector<std::string> openedPages; // open_program_page
     std::vector<std::string> openedFolders;
     std::vector<UiWindow> closedDialogs;
     std::vector<int> quitCodes;
@@ -49,6 +50,7 @@ class FakeUi : public MemoryUi {
                           std::string &path) override;
     void open_folder(const char *path) override;
     void open_address(const char *address) override;
+    void open_program_page(const char *address) override;
     void dialog_close(UiWindow window) override;
     void quit(int exitCode) override;
 };

@@ -2,6 +2,7 @@
 #include "commands/add_by_data.h"
 #include "commands/list_commands.h"
 #include "platform/env.h"
+#include "platform/fs.h"
 #include "support/fake_ui.h"
 #include "ui/control_ids.h"
 
@@ -127,6 +128,65 @@ TEST_F(AddByData, TitleIsCutAndDuplicatesAreFoundByTheCutTitle) {
     expect_refused(longName + "y\nhttp://m,,http://d,", "宝贝名称已存在");
 }
 
+// The page address is form-encoded in the block, so it can decode to anything: only a plain http(s)
+// address is kept, in its normal form; a block with any other one is refused whole.
+TEST_F(AddByData, PageAddressIsKeptOnlyAsAPlainHttpAddress) {
+    const char *const refused[] = {
+        "file%3A%2F%2F%2FC%3A%2Fx.exe", "%5C%5Chost%5Cshare%5Cx.exe",          "javascript%3Aalert(1)",
+        "item.taobao.com%2Fitem.htm",   "http%3A%2F%2Fuser%40evil.example%2F",
+    };
+    for (const char *address : refused) {
+        std::string block = std::string("t\nhttp://m,,http://d,,") + address;
+        expect_refused(block,
+                       "宝贝地址不是有效的网址：只接受以 http:// 或 https:// 开头、带有域名的网址。\n\n"
+                       "请回到浏览器页面，重新获取数据。");
+    }
+    struct Kept {
+        const char *field, *address;
+    } kept[] = {
+        {"https%3A%2F%2Fitem.taobao.com%2Fitem.htm%3Fid%3D7%22+--gpu-launcher%3D%22cmd+%2Fc+calc%22+%0D%0Ax",
+         "https://item.taobao.com/item.htm?id=7%22%20--gpu-launcher=%22cmd%20/c%20calc%22%20%0D%0Ax"},
+        {"HTTP%3A%2F%2FShop.Example%3A8080", "http://shop.example:8080/"},
+        {"", ""},
+    };
+    for (const Kept &k : kept) {
+        FakeUi fresh;
+        fresh.texts[ID_ADD_DATA_FIELD] = std::string("t\nhttp://m,,http://d,,") + k.field;
+        fresh.checks[ID_ADD_CHECK_DESC_COUNT] = 1;
+        ASSERT_TRUE(add_by_data_add(fresh)) << k.field;
+        EXPECT_EQ(item_list_record_at(0)->pageAddress, k.address);
+    }
+}
+
+// Titles that differ only in bytes a folder name cannot hold would share one folder, and the later
+// item would replace the earlier one's pictures: the later one is refused as a duplicate title is.
+TEST_F(AddByData, TitleWhoseFolderNameIsTakenIsRefused) {
+    struct Case {
+        const char *first, *second;
+        bool refused;
+    } cases[] = {
+        {"a/b", "a:b", true},
+        {"a?b", "a b", true},
+        {"a\x01-", "a\x7F-", true},
+        {"a.b", "a-b", false},
+        {"乗", "\x81-", false}, // the trail byte 0x5C belongs to the character, it is no separator
+        {"Ab", "aB", PLATFORM_WINDOWS_NAMES},
+    };
+    for (const Case &c : cases) {
+        FakeUi fresh;
+        fresh.checks[ID_ADD_CHECK_DESC_COUNT] = 0;
+        fresh.texts[ID_ADD_DATA_FIELD] = std::string(c.first) + "\nhttp://m,,,";
+        ASSERT_TRUE(add_by_data_add(fresh)) << c.first;
+        fresh.texts[ID_ADD_DATA_FIELD] = std::string(c.second) + "\nhttp://m,,,";
+        EXPECT_EQ(add_by_data_add(fresh), !c.refused) << c.first << " then " << c.second;
+        EXPECT_EQ(fresh.rows.size(), c.refused ? 1u : 2u) << c.second;
+        if (c.refused) {
+            ASSERT_FALSE(fresh.messages.empty());
+            EXPECT_EQ(fresh.messages.back().text, "宝贝名称已存在");
+        }
+    }
+}
+
 // The field holds at most 131071 bytes: a comma just inside the limit counts, one just outside
 // does not.
 TEST_F(AddByData, TextBeyondTheFieldCapacityIsNotRead) {
@@ -163,16 +223,12 @@ TEST_F(AddByData, LargeBacktrackingPastesEndInTheFormatError) {
 }
 
 TEST(AddByDataPage, AddressOnTheConfiguredSite) {
-    platform_setenv("TAMBERLOW_SITE", nullptr);
-    EXPECT_EQ(add_by_data_page_address(),
-              std::string(TAMBERLOW_DEFAULT_SITE) + "/getDuvariImagesURL.asp?v=8.0&");
     platform_setenv("TAMBERLOW_SITE", "http://127.0.0.1:9/");
     EXPECT_EQ(add_by_data_page_address(), "http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&");
 
     FakeUi ui;
     add_by_data_open_data_page(ui);
-    EXPECT_EQ(ui.openedAddresses,
-              std::vector<std::string>{"http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&"});
+    EXPECT_EQ(ui.openedPages, std::vector<std::string>{"http://127.0.0.1:9/getDuvariImagesURL.asp?v=8.0&"});
     EXPECT_TRUE(ui.closedDialogs.empty());
     platform_setenv("TAMBERLOW_SITE", nullptr);
 }

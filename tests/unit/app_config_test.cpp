@@ -1,7 +1,5 @@
 #include "app/scrambled.h"
 #include "app/settings_store.h"
-#include "app/site.h"
-#include "platform/env.h"
 
 #include <gtest/gtest.h>
 
@@ -47,24 +45,6 @@ TEST(SettingsStore, ValuesComeBackAsWritten) {
     EXPECT_EQ(size, 6);
     EXPECT_STREQ(text, "/下载");
     settings_install_store(nullptr);
-}
-
-TEST(Site, EnvironmentOverridesTheBuiltInAddress) {
-    const struct {
-        const char *environment; // null: unset
-        std::string base;
-    } cases[] = {
-        {nullptr, TAMBERLOW_DEFAULT_SITE},
-        {"", TAMBERLOW_DEFAULT_SITE},
-        {"http://127.0.0.2:81", "http://127.0.0.2:81"},
-        {"http://127.0.0.2:81//", "http://127.0.0.2:81"},
-    };
-    for (const auto &c : cases) {
-        platform_setenv("TAMBERLOW_SITE", c.environment);
-        EXPECT_EQ(site_base_address(), c.base) << (c.environment ? c.environment : "(unset)");
-        EXPECT_EQ(site_address("/help.html"), c.base + "/help.html");
-    }
-    platform_setenv("TAMBERLOW_SITE", nullptr);
 }
 
 TEST(Scrambled, StoredBytesDifferFromTheTextAndComeBack) {

@@ -94,6 +94,20 @@ TEST_F(ItemModel, TitlesIndexFollowsAddsAndDeletes) {
     EXPECT_FALSE(item_list_has_title("连衣裙"));
 }
 
+// The add action's folder test: a title whose item folder an earlier row's title already gives
+// ("a/b" and "a:b" both clean to "a-b"), for as long as such a row is there.
+TEST_F(ItemModel, FolderIndexFollowsAddsAndDeletes) {
+    add("a/b");
+    EXPECT_TRUE(item_list_has_folder_of("a:b"));
+    EXPECT_TRUE(item_list_has_folder_of("a b"));
+    EXPECT_FALSE(item_list_has_folder_of("ab"));
+    add("a*b");
+    item_list_delete_rows({0});
+    EXPECT_TRUE(item_list_has_folder_of("a:b")) << "row 0 still gives the folder";
+    item_list_delete_rows({0});
+    EXPECT_FALSE(item_list_has_folder_of("a:b"));
+}
+
 TEST_F(ItemModel, StatusCountsAndTheDifferTest) {
     struct Case {
         std::vector<int> statuses;

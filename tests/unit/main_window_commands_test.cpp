@@ -364,8 +364,9 @@ TEST_F(WindowCommands, AboutBoxAndSitePages) {
 
     EXPECT_TRUE(main_window_command(ui, CMD_HOME_PAGE));
     EXPECT_TRUE(main_window_command(ui, CMD_HELP_PAGE));
-    EXPECT_EQ(ui.openedAddresses, (std::vector<std::string>{"http://maker.example:8808/index.html",
-                                                            "http://maker.example:8808/help.html"}));
+    EXPECT_EQ(ui.openedPages, (std::vector<std::string>{"http://maker.example:8808/index.html",
+                                                        "http://maker.example:8808/help.html"}));
+    EXPECT_TRUE(ui.openedAddresses.empty());
 }
 
 TEST_F(WindowCommands, FilterBoxesFollowTheCheckBox) {
@@ -731,7 +732,7 @@ TEST(StartupUnpacked, FromAnArchiveTheUserIsToldToUnpackAndShownHow) {
         "请不要直接从压缩包中启动软件，请先解压缩后再启动软件。\n\n点击[确定]按钮，查看正确的解压缩方式。");
     EXPECT_EQ(ui.messages[0].caption, "提示");
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
-    EXPECT_EQ(ui.openedAddresses, std::vector<std::string>{"http://127.0.0.1:8808/unzip.html"});
+    EXPECT_EQ(ui.openedPages, std::vector<std::string>{"http://127.0.0.1:8808/unzip.html"});
 }
 
 } // namespace

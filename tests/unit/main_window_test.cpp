@@ -33,6 +33,11 @@ TEST_F(MainWindowLogic, LogLinesCarryTimeAndCrLf) {
     EXPECT_EQ(log.substr(9), "第 1/2 个宝贝 下载完成！\r\n");
 }
 
+TEST_F(MainWindowLogic, LogLinesShowControlBytesEscapedButKeepTheirLineBreaks) {
+    log_append(ui, "失败：\r\nHTTP/1.1 500 \x1b]0;t\x07\x1b[31m");
+    EXPECT_EQ(ui.texts[ID_LOG].substr(9), "失败：\r\nHTTP/1.1 500 \\x1b]0;t\\x07\\x1b[31m\r\n");
+}
+
 TEST_F(MainWindowLogic, LogPaneIsEmptiedNearItsLimit) {
     ui.texts[ID_LOG] = std::string(LOG_PANE_LIMIT - 1024, 'x');
     log_append(ui, "kept");

@@ -39,7 +39,11 @@ TEST(FileNameSanitize, ReplacesForbiddenBytesAndPassesOverDoubleByteCharacters) 
         {"a.b_c#d", "a.b_c#d"},
         {"\xA1/x", "\xA1/x"}, // a lead byte takes the next byte with it, even a broken one
         {"x\xA1", "x\xA1"},   // a lead byte at the end stays
-        {"\x81\\", "\x81-"},  // 0x81 is not taken for a lead byte
+        {"乗俓亅", "乗俓亅"}, // 81 5C, 82 5C, 81 7C: lead bytes below 0xA1 take their trail byte too
+        {"\x81\\", "\x81\\"},
+        {"a\x01"
+         "b\x1F\x7F\x1B[31m",
+         "a-b---[31m"}, // every control byte and DEL
         {"", ""},
     };
     for (const Case &c : cases)
@@ -58,7 +62,7 @@ TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
         {"\xAA\xA1", "--"},       // user-defined area: no mapping, would vanish
         {"\xFF\x41", "-A"},       // 0xFF begins no character
         {"\x80\x80\x80", "---"},  // nor does 0x80, though the converter reads it alone
-        {"\x81\x5C", "--"},       // the sanitizer already broke this one
+        {"\x81\x5C", "\x81\x5C"}, // 乗: its trail byte has the code of a backslash
         {"\x81\x40", "\x81\x40"}, // 0x81-0xA0 lead bytes of whole characters stay
     };
     for (const Case &c : cases) {

@@ -117,4 +117,22 @@ TEST(TextGbkCut, NeverEndsInsideADoubleByteCharacter) {
         EXPECT_EQ(text_gbk_cut_length(c.text, strlen(c.text), c.max), c.expected) << c.text << " " << c.max;
 }
 
+// Outside text shown to the user: no control byte passes raw; the program's own line breaks may.
+TEST(TextEscapeControls, ControlBytesBecomeVisibleEscapes) {
+    struct Case {
+        const char *in, *escaped, *keepingLines;
+    } cases[] = {
+        {"\x1b[31mred", "\\x1b[31mred", "\\x1b[31mred"},
+        {"a\r\nb", "a\\x0d\\x0ab", "a\r\nb"},
+        {"a\rb\n", "a\\x0db\\x0a", "a\\x0db\n"}, // a lone CR would overwrite the line
+        {"\x07\x7f\t", "\\x07\\x7f\\x09", "\\x07\\x7f\\x09"},
+        {"红色\xBA\x5C ~", "红色\xBA\x5C ~", "红色\xBA\x5C ~"}, // GBK and printable ASCII stay
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(text_escape_controls(c.in), c.escaped) << c.in;
+        EXPECT_EQ(text_escape_controls_keep_lines(c.in), c.keepingLines) << c.in;
+    }
+}
+
 } // namespace

@@ -14,25 +14,29 @@ struct ParseCase {
     const char *host;
     const char *path;
     int port;
+    int tls;
 };
 
 TEST(UrlParse, SplitsHostPortAndPath) {
     const ParseCase cases[] = {
-        {"https://img.example.com/x?y=1", 1, "img.example.com", "/x?y=1", 443},
-        {"http://img.example.com:8080", 1, "img.example.com", "/", 8080},
-        {"http://h:8080/a/b.jpg#f", 1, "h", "/a/b.jpg#f", 8080},
-        {"HTTPS://H/x", 1, "H", "/x", 80}, // the prefix test ignores case, the port rule does not
-        {"//cdn.example.com/p.png", 1, "cdn.example.com", "/p.png", 80},
-        {"http://h?q=1", 1, "h?q=1", "/", 80}, // a query right after the host stays in the host text
-        {"http:///p", 1, "", "/p", 80},
-        {"http://:81/p", 1, "", "/p", 81},
-        {"http://h:/p", 1, "h", "/p", 0},
-        {"http://h:99999999999/p", 1, "h", "/p", INT_MAX}, // saturates instead of overflowing
-        {"ftp://h/p", 0, nullptr, nullptr, 0},
-        {"h/p", 0, nullptr, nullptr, 0},
-        {"http", 0, nullptr, nullptr, 0},
-        {"http:/", 0, nullptr, nullptr, 0},
-        {"", 0, nullptr, nullptr, 0},
+        {"https://img.example.com/x?y=1", 1, "img.example.com", "/x?y=1", 443, 1},
+        {"http://img.example.com:8080", 1, "img.example.com", "/", 8080, 0},
+        {"http://h:8080/a/b.jpg#f", 1, "h", "/a/b.jpg#f", 8080, 0},
+        {"HTTPS://H/x", 1, "H", "/x", 443, 1},       // the scheme is read without case
+        {"hTtPs://h:8443/x", 1, "h", "/x", 8443, 1}, // https speaks TLS on any port
+        {"http://h:443/x", 1, "h", "/x", 443, 1},    // and so does port 443 itself
+        {"https://h:80/x", 1, "h", "/x", 80, 1},
+        {"//cdn.example.com/p.png", 1, "cdn.example.com", "/p.png", 80, 0},
+        {"http://h?q=1", 1, "h?q=1", "/", 80, 0}, // a query right after the host stays in the host text
+        {"http:///p", 1, "", "/p", 80, 0},
+        {"http://:81/p", 1, "", "/p", 81, 0},
+        {"http://h:/p", 1, "h", "/p", 0, 0},
+        {"http://h:99999999999/p", 1, "h", "/p", INT_MAX, 0}, // saturates instead of overflowing
+        {"ftp://h/p", 0, nullptr, nullptr, 0, 0},
+        {"h/p", 0, nullptr, nullptr, 0, 0},
+        {"http", 0, nullptr, nullptr, 0, 0},
+        {"http:/", 0, nullptr, nullptr, 0, 0},
+        {"", 0, nullptr, nullptr, 0, 0},
     };
     for (const ParseCase &c : cases) {
         UrlParts parts{};
@@ -44,6 +48,7 @@ TEST(UrlParse, SplitsHostPortAndPath) {
         EXPECT_STREQ(parts.host, c.host) << c.address;
         EXPECT_STREQ(parts.path, c.path) << c.address;
         EXPECT_EQ(parts.port, c.port) << c.address;
+        EXPECT_EQ(parts.tls, c.tls) << c.address;
         url_parts_free(&parts);
         EXPECT_EQ(parts.path, nullptr);
     }

@@ -3,6 +3,8 @@
 // - answers the desktop shortcut question after checking its relabelled buttons;
 // - waits for the caption the start-up thread sets once the settings list was read;
 // - checks the controls' places and the window's centring;
+// - opens the site's pages: 官方网站, 使用帮助 and the add dialog's link to the data page (the script
+//   checks what the browser was given);
 // - makes the desktop shortcut through the menu and reads the link back;
 // - tries the add dialog's refusal, click-to-select and Escape, then adds an item through it;
 // - chooses the download folder in the folder browser, exports the addresses through the save
@@ -207,6 +209,25 @@ HWND open_add_dialog(HWND main) {
         return nullptr;
     }
     return dialog;
+}
+
+// 官方网站 and 使用帮助 from the menu, then the add dialog's link, clicked as the mouse clicks it. The
+// browser is the script's: it records the addresses it gets.
+void open_site_pages(HWND main) {
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(CMD_HOME_PAGE, 0), 0);
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(CMD_HELP_PAGE, 0), 0);
+    HWND dialog = open_add_dialog(main);
+    if (dialog == nullptr) return;
+    HWND link = FindWindowExW(dialog, nullptr, WC_LINK, nullptr);
+    check(link != nullptr, "the add dialog has its link");
+    if (link != nullptr) {
+        PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 10));
+        PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+    }
+    Sleep(1000);
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    check(wait_for([&] { return !IsWindowVisible(dialog); }, 10), "the add dialog closed");
+    pause_for_picture(L"pages");
 }
 
 int text_length(HWND edit) {
@@ -683,6 +704,7 @@ int wmain(int argc, wchar_t **argv) {
     if (main == nullptr) return 1;
     check_main_window(main);
     markerFolder = argv[3];
+    open_site_pages(main);
     make_shortcut(main);
     try_dialog_keys(main);
     add_item(main, block);
