@@ -298,7 +298,7 @@ void Win32Ui::open_address(const char *address) {
 
 void Win32Ui::open_program_page(const char *address) {
     std::string gbk = text_or_empty(address);
-    on_ui([&] { open_in_browser(gbk.c_str()); });
+    on_ui([&] { open_program_page_in_browser(gbk.c_str()); });
 }
 
 void Win32Ui::dialog_close(UiWindow window) {

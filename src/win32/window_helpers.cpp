@@ -130,15 +130,29 @@ void set_browser_launcher(BrowserLauncher launcher) {
     browserLauncher = launcher != nullptr ? launcher : shell_launch;
 }
 
-void open_in_browser(const char *address) {
-    std::wstring parameters = browser_parameters(address);
-    if (parameters.empty()) return;
+namespace {
+
+void launch_browser(const std::wstring &parameters) {
     wchar_t browser[MAX_PATH] = L"";
     std::wstring probe = browser_probe_file();
     if (launched(FindExecutableW(probe.c_str(), nullptr, browser)) &&
         !ends_with_nocase(browser, L"OpenWith.exe") && browserLauncher(browser, parameters.c_str()))
         return;
     browserLauncher(L"iexplore.exe", parameters.c_str());
+}
+
+} // namespace
+
+void open_in_browser(const char *address) {
+    std::wstring parameters = browser_parameters(address);
+    if (!parameters.empty()) launch_browser(parameters);
+}
+
+void open_program_page_in_browser(const char *address) {
+    std::wstring page = wide_from_gbk(address != nullptr ? address : "");
+    // The program's addresses are percent-encoded: a quote in one would be a fault, never passed on.
+    if (page.empty() || page.find(L'"') != std::wstring::npos) return;
+    launch_browser(L"\"" + page + L"\"");
 }
 
 void open_in_file_manager(const char *folder) {

@@ -43,6 +43,11 @@ void set_browser_launcher(BrowserLauncher launcher);
 // the address is not a plain http(s) address or nothing can be started.
 void open_in_browser(const char *address);
 
+// Opens one of the program's own pages (GBK; an address that site_address made, which may be a file:
+// address of the site shipped beside the program) in the same browser, in double quotes as one
+// argument. Only the program's own addresses come here; addresses from outside go to open_in_browser.
+void open_program_page_in_browser(const char *address);
+
 // Opens a folder (GBK) in the file manager.
 void open_in_file_manager(const char *folder);
 

@@ -51,4 +51,33 @@ TEST(BrowserLaunch, TheBrowserGetsOneQuotedCheckedAddress) {
     set_browser_launcher(nullptr);
 }
 
+// The program's own pages, which may be the shipped site's files: the browser gets the address as it
+// is, quoted; an address with a quote in it (none of the program's has one) starts nothing.
+TEST(BrowserLaunch, TheProgramsOwnPagesOpenAsTheyAre) {
+    struct Case {
+        const char *address;
+        const wchar_t *parameters; // empty: nothing is started
+    } cases[] = {
+        {"file:///C:/Program%20Files/tamberlow/site/help.html",
+         L"\"file:///C:/Program%20Files/tamberlow/site/help.html\""},
+        {"http://127.0.0.1:8808/index.html", L"\"http://127.0.0.1:8808/index.html\""},
+        {"file:///C:/x\" --switch", L""},
+        {"", L""},
+    };
+    set_browser_launcher(record_launch);
+    for (const Case &c : cases) {
+        launches.clear();
+        open_program_page_in_browser(c.address);
+        if (c.parameters[0] == L'\0') {
+            EXPECT_TRUE(launches.empty()) << c.address;
+            continue;
+        }
+        ASSERT_EQ(launches.size(), 1u) << c.address;
+        std::wstring tail = std::wstring(L" | ") + c.parameters;
+        ASSERT_GT(launches[0].size(), tail.size());
+        EXPECT_EQ(launches[0].substr(launches[0].size() - tail.size()), tail);
+    }
+    set_browser_launcher(nullptr);
+}
+
 } // namespace
