@@ -17,6 +17,19 @@ bool record_launch(const wchar_t *program, const wchar_t *parameters) {
     return true;
 }
 
+// After one open: nothing started when parameters is empty; otherwise exactly one start, of a program
+// (the associated browser, or Internet Explorer) given these parameters, never of the address itself.
+void expect_launch(const char *address, const wchar_t *parameters) {
+    if (parameters[0] == L'\0') {
+        EXPECT_TRUE(launches.empty()) << address;
+        return;
+    }
+    ASSERT_EQ(launches.size(), 1u) << address;
+    std::wstring tail = std::wstring(L" | ") + parameters;
+    ASSERT_GT(launches[0].size(), tail.size());
+    EXPECT_EQ(launches[0].substr(launches[0].size() - tail.size()), tail);
+}
+
 TEST(BrowserLaunch, TheBrowserGetsOneQuotedCheckedAddress) {
     struct Case {
         const char *address;
@@ -36,17 +49,11 @@ TEST(BrowserLaunch, TheBrowserGetsOneQuotedCheckedAddress) {
         EXPECT_EQ(browser_parameters(c.address), c.parameters) << c.address;
         launches.clear();
         open_in_browser(c.address);
-        if (c.parameters[0] == L'\0') {
-            EXPECT_TRUE(launches.empty()) << c.address;
-            continue;
+        expect_launch(c.address, c.parameters);
+        if (c.parameters[0] != L'\0' && launches.size() == 1) {
+            std::wstring tail = std::wstring(L" | ") + c.parameters;
+            EXPECT_EQ(launches[0].find(L"http"), launches[0].size() - tail.size() + 4);
         }
-        // Exactly one start, of a program (the associated browser, or Internet Explorer), never of the
-        // address itself.
-        ASSERT_EQ(launches.size(), 1u) << c.address;
-        std::wstring tail = std::wstring(L" | ") + c.parameters;
-        ASSERT_GT(launches[0].size(), tail.size());
-        EXPECT_EQ(launches[0].substr(launches[0].size() - tail.size()), tail);
-        EXPECT_EQ(launches[0].find(L"http"), launches[0].size() - tail.size() + 4);
     }
     set_browser_launcher(nullptr);
 }
@@ -68,14 +75,7 @@ TEST(BrowserLaunch, TheProgramsOwnPagesOpenAsTheyAre) {
     for (const Case &c : cases) {
         launches.clear();
         open_program_page_in_browser(c.address);
-        if (c.parameters[0] == L'\0') {
-            EXPECT_TRUE(launches.empty()) << c.address;
-            continue;
-        }
-        ASSERT_EQ(launches.size(), 1u) << c.address;
-        std::wstring tail = std::wstring(L" | ") + c.parameters;
-        ASSERT_GT(launches[0].size(), tail.size());
-        EXPECT_EQ(launches[0].substr(launches[0].size() - tail.size()), tail);
+        expect_launch(c.address, c.parameters);
     }
     set_browser_launcher(nullptr);
 }
