@@ -2,13 +2,26 @@
 
 #include "app/desktop_launcher.h"
 #include "app/program_folder.h"
+#include "platform/env.h"
 #include "platform/fs.h"
+#include "text/charset.h"
 #include "ui/ui.h"
 
 namespace {
 
 const ShortcutKind DESKTOP_LAUNCHER = {DESKTOP_LAUNCHER_NAME, desktop_folder, desktop_launcher_write};
 const ShortcutKind *shortcutKind = &DESKTOP_LAUNCHER;
+
+// The folder the program's own settings live in, for this user (GBK); "" when none is named.
+std::string user_settings_folder() {
+    std::string base;
+    std::string tail = PATH_SEPARATOR_TEXT + std::string("TamberlowPics");
+    for (const char *name : {"XDG_CONFIG_HOME", "APPDATA"})
+        if (platform_getenv(name, base) && !base.empty()) return utf8_to_gbk_or_same(base) + tail;
+    if (platform_getenv("HOME", base) && !base.empty())
+        return utf8_to_gbk_or_same(base) + PATH_SEPARATOR_TEXT + ".config" + tail;
+    return std::string();
+}
 
 } // namespace
 
@@ -26,6 +39,8 @@ bool shortcut_places_find(ShortcutPlaces *places) {
     places->declinedPath = programFolder +
                            (programFolder.back() == PATH_SEPARATOR ? "" : PATH_SEPARATOR_TEXT) +
                            "no_shortcut.txt";
+    std::string userFolder = user_settings_folder();
+    places->userDeclinedPath = userFolder.empty() ? "" : userFolder + PATH_SEPARATOR_TEXT + "no_shortcut.txt";
     places->executablePath = executable;
     return true;
 }

@@ -7,8 +7,11 @@ class Ui;
 
 // Where the shortcut goes and what marks it as declined (GBK paths).
 struct ShortcutPlaces {
-    std::string launcherPath;   // <desktop folder>/<the kind's file name>
-    std::string declinedPath;   // no_shortcut.txt beside the executable: "不用再提示" was answered
+    std::string launcherPath; // <desktop folder>/<the kind's file name>
+    std::string declinedPath; // no_shortcut.txt beside the executable: "不用再提示" was answered
+    // The same marker in the user's own settings folder, for a program folder the user cannot write
+    // (an installed program); "" when the environment names no such folder.
+    std::string userDeclinedPath;
     std::string executablePath; // what the shortcut starts
 };
 
@@ -24,7 +27,8 @@ struct ShortcutKind {
 // Makes kind the one shortcut_places_find and shortcut_create use; it must outlive their calls.
 void shortcut_use_kind(const ShortcutKind *kind);
 
-// The places of this program: the desktop folder of the shortcut kind and the running executable.
+// The places of this program: the desktop folder of the shortcut kind and the running executable; the
+// user's settings folder is $XDG_CONFIG_HOME, else %APPDATA%, else $HOME/.config, with TamberlowPics.
 // false when the executable's path is unknown or there is no desktop folder.
 bool shortcut_places_find(ShortcutPlaces *places);
 

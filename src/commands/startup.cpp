@@ -26,14 +26,40 @@ int startup_thread_run(Ui &ui) {
     return remote_settings_fetch(ui);
 }
 
+namespace {
+
+bool declined_before(const ShortcutPlaces &places) {
+    return platform_exists(places.declinedPath.c_str()) ||
+           (!places.userDeclinedPath.empty() && platform_exists(places.userDeclinedPath.c_str()));
+}
+
+bool make_marker(const std::string &path) {
+    FILE *marker = platform_fopen(path.c_str(), "wb");
+    if (marker == nullptr) return false;
+    fclose(marker);
+    return true;
+}
+
+// Only the marker's existence counts. An installed program cannot write beside itself, so the
+// user's settings folder (made when missing) keeps the answer then; with neither, the question
+// simply comes again.
+void remember_declined(const ShortcutPlaces &places) {
+    if (make_marker(places.declinedPath) || places.userDeclinedPath.empty()) return;
+    std::string folder = places.userDeclinedPath.substr(0, places.userDeclinedPath.rfind(PATH_SEPARATOR));
+    platform_mkdir(folder.substr(0, folder.rfind(PATH_SEPARATOR)).c_str());
+    platform_mkdir(folder.c_str());
+    make_marker(places.userDeclinedPath);
+}
+
+} // namespace
+
 void startup_offer_shortcut(Ui &ui, const ShortcutPlaces &places) {
-    if (platform_exists(places.launcherPath.c_str()) || platform_exists(places.declinedPath.c_str())) return;
+    if (platform_exists(places.launcherPath.c_str()) || declined_before(places)) return;
     int answer = ui.message_box(UI_MAIN_WINDOW, "需要在电脑桌面创建一个软件打开的快捷方式吗？", "询问",
                                 UI_ICON_QUESTION, UI_BUTTONS_YES_NO_CANCEL, true);
     if (answer == UI_ANSWER_YES) {
         shortcut_create(ui, places);
     } else if (answer == UI_ANSWER_NO) {
-        // Only its existence counts; a marker that cannot be made just means the question comes again.
-        if (FILE *marker = platform_fopen(places.declinedPath.c_str(), "wb")) fclose(marker);
+        remember_declined(places);
     }
 }

@@ -42,7 +42,9 @@ TEST_P(FirstStart, TheProgramEndsAfterTheMessageWhileTheShortcutQuestionIsOpen) 
     ASSERT_EQ(platform_setenv("XDG_DESKTOP_DIR", desktop.path().c_str()), 1);
     ShortcutPlaces places;
     ASSERT_TRUE(shortcut_places_find(&places));
-    platform_remove(places.declinedPath.c_str()); // a marker left by another run would keep the question away
+    // A marker left by another run would keep the question away.
+    platform_remove(places.declinedPath.c_str());
+    platform_remove(places.userDeclinedPath.c_str());
 
     std::optional<ScriptedServer> site;
     if (c.status != nullptr) {

@@ -639,6 +639,19 @@ TEST_F(ShortcutOffer, NotAskedWhenTheLauncherOrTheMarkerExists) {
     }
 }
 
+// An installed program cannot write beside itself: "不用再提示" is kept in the user's settings folder
+// (made when missing), and the next start does not ask again.
+TEST_F(ShortcutOffer, NoForAnInstalledProgramIsKeptInTheUsersFolder) {
+    places.declinedPath = scratch.file("read-only program folder/no_shortcut.txt");
+    places.userDeclinedPath = scratch.file("config/TamberlowPics/no_shortcut.txt");
+    ui.messageAnswers = {UI_ANSWER_NO};
+    startup_offer_shortcut(ui, places);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(platform_exists(places.userDeclinedPath.c_str()), 1);
+    startup_offer_shortcut(ui, places);
+    EXPECT_EQ(ui.messages.size(), 1u) << "asked again after 不用再提示";
+}
+
 TEST_F(ShortcutOffer, YesWithAnUnwritableDesktopReportsTheFailure) {
     places.launcherPath = scratch.file("no such folder/zodirore.desktop");
     ui.messageAnswers = {UI_ANSWER_YES};
@@ -679,6 +692,9 @@ TEST_F(WindowCommands, PlacesOfThisProgram) {
     EXPECT_EQ(places.launcherPath, "/d/zodirore.desktop");
     std::string executable = places.executablePath;
     EXPECT_EQ(places.declinedPath, executable.substr(0, executable.rfind('/')) + "/no_shortcut.txt");
+    EnvSetting config("XDG_CONFIG_HOME", "/c");
+    ASSERT_TRUE(shortcut_places_find(&places));
+    EXPECT_EQ(places.userDeclinedPath, "/c/TamberlowPics/no_shortcut.txt");
 }
 
 TEST_F(WindowCommands, StartupThreadSetsTheCaptionBeforeAskingTheService) {
