@@ -52,12 +52,12 @@ MainWindowQt::MainWindowQt() : ui_(this) {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QWidget *MainWindowQt::add(const MainControl &spec, QWidget *widget, QWidget *parent) {
+QWidget *MainWindowQt::add(const MainControl &entry, QWidget *widget, QWidget *parent) {
     widget->setParent(parent);
-    widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    if (spec.style & STYLE_HIDDEN) widget->hide();
-    if (spec.tip != nullptr) widget->setToolTip(qt_from_gbk(spec.tip));
-    int id = spec.id;
+    widget->setGeometry(entry.x, entry.y, entry.width, entry.height);
+    if (entry.style & STYLE_HIDDEN) widget->hide();
+    if (entry.tip != nullptr) widget->setToolTip(qt_from_gbk(entry.tip));
+    int id = entry.id;
     if (id != 0) {
         controls_[id] = widget;
         ui_.register_control(id, widget);
@@ -100,9 +100,9 @@ void MainWindowQt::build_menu() {
 }
 
 // One widget of the table's kind, with its caption and the kind's own settings.
-QWidget *MainWindowQt::make(const MainControl &spec) {
-    QString caption = qt_from_gbk(spec.caption);
-    switch (spec.kind) {
+QWidget *MainWindowQt::make(const MainControl &entry) {
+    QString caption = qt_from_gbk(entry.caption);
+    switch (entry.kind) {
     case CONTROL_LIST: {
         auto *list = new QTreeView;
         list->setModel(new ItemListModelQt(list));
@@ -158,14 +158,14 @@ QWidget *MainWindowQt::make(const MainControl &spec) {
 void MainWindowQt::build_controls(QWidget *client) {
     std::vector<QWidget *> made;
     for (int at = 0; at < main_control_count(); at++) {
-        const MainControl &spec = main_controls()[at];
-        QWidget *parent = spec.parent >= 0 ? made[static_cast<size_t>(spec.parent)] : client;
-        QWidget *widget = add(spec, make(spec), parent);
+        const MainControl &entry = main_controls()[at];
+        QWidget *parent = entry.parent >= 0 ? made[static_cast<size_t>(entry.parent)] : client;
+        QWidget *widget = add(entry, make(entry), parent);
         made.push_back(widget);
         if (auto *list = qobject_cast<QTreeView *>(widget)) wire_list(list);
         if (auto *progress = qobject_cast<QProgressBar *>(widget)) ui_.register_progress(progress);
-        if (spec.kind == CONTROL_PATH_BOX) {
-            int id = spec.id;
+        if (entry.kind == CONTROL_PATH_BOX) {
+            int id = entry.id;
             connect(qobject_cast<QLineEdit *>(widget), &QLineEdit::textChanged, this, [this, id] {
                 if (onCommand) onCommand(id);
             });

@@ -43,8 +43,8 @@ class MainWindowQt : public QMainWindow {
     void closeEvent(QCloseEvent *event) override;
 
   private:
-    QWidget *add(const MainControl &spec, QWidget *widget, QWidget *parent);
-    QWidget *make(const MainControl &spec);
+    QWidget *add(const MainControl &entry, QWidget *widget, QWidget *parent);
+    QWidget *make(const MainControl &entry);
     void build_menu();
     void build_controls(QWidget *client);
     void wire_list(QTreeView *list);

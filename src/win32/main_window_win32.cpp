@@ -194,27 +194,27 @@ NativeClass native_class(ControlKind kind) {
 
 } // namespace
 
-HWND MainWindowWin32::add(const MainControl &spec, HWND parent) {
-    NativeClass native = native_class(spec.kind);
+HWND MainWindowWin32::add(const MainControl &entry, HWND parent) {
+    NativeClass native = native_class(entry.kind);
     DWORD style = native.style;
-    if (spec.style & STYLE_HIDDEN) style &= ~static_cast<DWORD>(WS_VISIBLE); // shown during a task
-    std::wstring caption = wide_from_gbk(spec.caption);
+    if (entry.style & STYLE_HIDDEN) style &= ~static_cast<DWORD>(WS_VISIBLE); // shown during a task
+    std::wstring caption = wide_from_gbk(entry.caption);
     HWND control = CreateWindowExW(
-        native.exStyle, native.name, caption.c_str(), WS_CHILD | style, spec.x, spec.y, spec.width,
-        spec.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-    if (spec.id != 0) ui_.register_control(spec.id, control);
-    if (spec.tip != nullptr) add_tooltip(control, spec.tip);
+        native.exStyle, native.name, caption.c_str(), WS_CHILD | style, entry.x, entry.y, entry.width,
+        entry.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance_, nullptr);
+    if (entry.id != 0) ui_.register_control(entry.id, control);
+    if (entry.tip != nullptr) add_tooltip(control, entry.tip);
     return control;
 }
 
 void MainWindowWin32::create_controls() {
     std::vector<HWND> made;
     for (int at = 0; at < main_control_count(); at++) {
-        const MainControl &spec = main_controls()[at];
-        HWND parent = spec.parent >= 0 ? made[static_cast<size_t>(spec.parent)] : window_;
-        HWND control = add(spec, parent);
+        const MainControl &entry = main_controls()[at];
+        HWND parent = entry.parent >= 0 ? made[static_cast<size_t>(entry.parent)] : window_;
+        HWND control = add(entry, parent);
         made.push_back(control);
-        switch (spec.kind) {
+        switch (entry.kind) {
         case CONTROL_LIST:
             set_up_list(control);
             break;

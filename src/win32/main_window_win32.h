@@ -47,7 +47,7 @@ class MainWindowWin32 {
     void command(WPARAM wParam);
     void notify(const NMHDR &header);
     void create_controls();
-    HWND add(const MainControl &spec, HWND parent);
+    HWND add(const MainControl &entry, HWND parent);
     void set_up_list(HWND list);
     void build_status_bar();
 

@@ -33,17 +33,17 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
     // Every named control of the window's table sits where the table says, reading what it says.
     int named = 0;
     for (int at = 0; at < main_control_count(); at++) {
-        const MainControl &spec = main_controls()[at];
-        if (spec.id == 0) continue;
+        const MainControl &entry = main_controls()[at];
+        if (entry.id == 0) continue;
         named++;
-        SCOPED_TRACE(spec.id);
-        QWidget *control = window.control(spec.id);
+        SCOPED_TRACE(entry.id);
+        QWidget *control = window.control(entry.id);
         ASSERT_NE(control, nullptr);
         ControlRect want = main_control_client_rect(at);
         EXPECT_EQ(QRect(control->mapTo(client, QPoint(0, 0)), control->size()),
                   QRect(want.x, want.y, want.width, want.height));
         if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-            EXPECT_EQ(button->text(), qt_from_gbk(spec.caption));
+            EXPECT_EQ(button->text(), qt_from_gbk(entry.caption));
         }
     }
     EXPECT_EQ(named, 23) << "the controls the program names by id";

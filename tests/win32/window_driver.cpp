@@ -165,16 +165,16 @@ void answer_shortcut_question() {
 void check_main_window(HWND main) {
     // Every named control of the window's table, in its parent (the client area or a group's panel).
     for (int at = 0; at < main_control_count(); at++) {
-        const MainControl &spec = main_controls()[at];
-        if (spec.id == 0) continue;
+        const MainControl &entry = main_controls()[at];
+        if (entry.id == 0) continue;
         char what[48];
-        snprintf(what, sizeof what, "control %d", spec.id);
-        HWND control = descendant(main, spec.id);
-        check_place(control, spec.x, spec.y, spec.width, spec.height, what);
-        if (spec.kind == CONTROL_BUTTON || spec.kind == CONTROL_CHECK_BOX) {
+        snprintf(what, sizeof what, "control %d", entry.id);
+        HWND control = descendant(main, entry.id);
+        check_place(control, entry.x, entry.y, entry.width, entry.height, what);
+        if (entry.kind == CONTROL_BUTTON || entry.kind == CONTROL_CHECK_BOX) {
             char reads[64];
-            snprintf(reads, sizeof reads, "control %d reads its caption", spec.id);
-            check(text_is(control, wide_from_gbk(spec.caption).c_str()), reads);
+            snprintf(reads, sizeof reads, "control %d reads its caption", entry.id);
+            check(text_is(control, wide_from_gbk(entry.caption).c_str()), reads);
         }
     }
     check(!IsWindowVisible(descendant(main, ID_PAUSE)) && !IsWindowVisible(descendant(main, ID_STOP)),
