@@ -1,18 +1,11 @@
 #include "cli/block_files.h"
 
+#include "items/data_block_split.h"
 #include "text/charset.h"
 
 #include <cstdio>
 #include <iostream>
 #include <iterator>
-
-namespace {
-
-bool blank(const std::string &line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
-}
-
-} // namespace
 
 void block_file_each(const std::string &file, std::string bytes,
                      const std::function<void(const TextBlock &)> &each) {
@@ -22,29 +15,11 @@ void block_file_each(const std::string &file, std::string bytes,
     std::string().swap(bytes);
     text.shrink_to_fit();
     TextBlock current{file, 0, ""};
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lineNumber++;
-        if (blank(line)) {
-            if (current.line != 0) each(current);
-            current.line = 0;
-            current.gbk.clear();
-        } else {
-            if (current.line == 0)
-                current.line = lineNumber;
-            else
-                current.gbk += '\n';
-            current.gbk += line;
-        }
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    if (current.line != 0) each(current);
+    data_block_split_each(text, [&](int line, const std::string &block) {
+        current.line = line;
+        current.gbk = block;
+        each(current);
+    });
 }
 
 std::vector<TextBlock> block_file_split(const std::string &file, const std::string &bytes) {

@@ -24,8 +24,10 @@ std::string add_by_data_page_address();
 // The dialog's link: opens the data page in the browser; the dialog stays open.
 void add_by_data_open_data_page(Ui &ui);
 
-// The add button: reads and checks the pasted block. On success appends one item to the list,
-// refreshes the count, the controls and the clean-up caption, stores the check box state and closes
-// the dialog, returning true. Otherwise shows the reason in a message box owned by the dialog, keeps
-// the text, focuses the data field and returns false.
+// The add button: reads the pasted text, one block or several separated by empty lines, and checks
+// each. Every block that passes becomes an item at the end of the list (the count, the controls and
+// the clean-up caption refreshed); the check box state is stored once one was added. When all were
+// added the dialog closes and true is returned. Otherwise a message box owned by the dialog gives the
+// reason (for several blocks: each refused one with its place in the paste), the field keeps only
+// the refused blocks, it is focused, and false is returned.
 bool add_by_data_add(Ui &ui);

@@ -15,8 +15,9 @@ AddDialogQt::AddDialogQt(QWidget *owner, QtUi &ui) : QDialog(owner), ui_(ui) {
     setFont(shared_ui_font());
     setWindowTitle(QString::fromUtf8(u8"添加宝贝"));
     setFixedSize(ADD_DIALOG_WIDTH, ADD_DIALOG_HEIGHT);
-    auto *instruction = new QLabel(QString::fromUtf8(u8"输入宝贝图片的相关数据，一次添加一个宝贝："), this);
-    instruction->setGeometry(14, 15, 300, 17);
+    auto *instruction =
+        new QLabel(QString::fromUtf8(u8"输入宝贝图片的相关数据，可一次粘贴多个宝贝（用空行隔开）："), this);
+    instruction->setGeometry(14, 15, 370, 17);
     auto *link = new QLabel(QString::fromUtf8(u8"<a href=\"data\">--&gt; 获取宝贝图片相关数据</a> "), this);
     link->setGeometry(386, 15, 168, 21);
     connect(link, &QLabel::linkActivated, this, [this] { add_by_data_open_data_page(ui_); });

@@ -117,7 +117,7 @@ void QtUi::text_set(int id, const char *text) {
         if (auto *edit = qobject_cast<QLineEdit *>(c))
             edit->setText(value);
         else if (auto *pane = qobject_cast<QPlainTextEdit *>(c))
-            pane->setPlainText(value);
+            pane->setPlainText(value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         else if (auto *button = qobject_cast<QAbstractButton *>(c))
             button->setText(value);
         else if (auto *label = qobject_cast<QLabel *>(c))

@@ -61,7 +61,7 @@ void AddDialogWin32::create_controls(HWND window) {
         return CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
                                window, nullptr, instance_, nullptr);
     };
-    add(0, L"STATIC", L"输入宝贝图片的相关数据，一次添加一个宝贝：", 0, 14, 15, 300, 17);
+    add(0, L"STATIC", L"输入宝贝图片的相关数据，可一次粘贴多个宝贝（用空行隔开）：", 0, 14, 15, 370, 17);
     link_ = add(0, WC_LINK, L"<a>--> 获取宝贝图片相关数据</a> ", 0, 386, 15, 168, 21);
     field_ = add(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_MULTILINE | WS_VSCROLL, 14, 44, 518, 156);
     SendMessageW(field_, EM_LIMITTEXT, ADD_DATA_TEXT_SIZE, 0);

@@ -9,6 +9,8 @@
 #include "ui/control_ids.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,48 @@ TEST(AddDialogQt, APastedBlockBecomesARow) {
     ItemShared record = item_list_record_at(0);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->pageAddress, "https://item.example/1");
+    settings_install_store(nullptr);
+}
+
+// Several items copied from the data page's list, pasted at once: the good ones become rows, the
+// refused one is named in the message and is all that stays in the field.
+TEST(AddDialogQt, APasteOfSeveralBlocksAddsEachAndKeepsTheRefusedOne) {
+    MemorySettingsStore settings;
+    settings_install_store(&settings);
+    MainWindowQt window;
+    AddDialogQt dialog(&window, window.ui());
+    bool labelled = false;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->text() == qs(u8"输入宝贝图片的相关数据，可一次粘贴多个宝贝（用空行隔开）："))
+            labelled = true;
+    EXPECT_TRUE(labelled);
+
+    dialog.show();
+    auto *field = dialog.findChild<QPlainTextEdit *>();
+    ASSERT_NE(field, nullptr);
+    QAbstractButton *add = nullptr;
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        if (button->text() == qs(u8"添加到宝贝列表")) add = button;
+    ASSERT_NE(add, nullptr);
+    const char *refused = u8"缺主图\nftp://m,,http://img.example/d.jpg,";
+    field->setPlainText(qs(u8"一号\nhttp://img.example/1.jpg,,http://img.example/d1.jpg,\n\n") + qs(refused) +
+                        qs(u8"\n\n二号\nhttp://img.example/2.jpg,,http://img.example/d2.jpg,"));
+    QString shown;
+    ModalAnswerer answer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    add->click();
+    ASSERT_TRUE(wait_until([&] { return !shown.isEmpty(); }, 5000));
+    QWidget *list = window.control(ID_ITEM_LIST);
+    ASSERT_EQ(view_rows(list), 2);
+    EXPECT_EQ(view_cell(list, 0, 0), qs(u8"一号"));
+    EXPECT_EQ(view_cell(list, 1, 0), qs(u8"二号"));
+    EXPECT_TRUE(shown.contains(qs(u8"第 2 个宝贝（第 4 行）：输入的数据格式有误"))) << shown.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(field->toPlainText(), qs(refused));
     settings_install_store(nullptr);
 }
 

@@ -214,12 +214,77 @@ TEST_F(AddByData, LargeBacktrackingPastesEndInTheFormatError) {
         repeat("x,", "x"),                       // many commas, no line break
         std::string(size - 3, 'x') + "\n,,",     // one long line and two commas
         repeat("x\r\r", "\n,,,"),                // broken line ends, then commas
-        "x" + std::string(size - 2, '\n') + "y", // one name, then empty lines without a comma
+        "x" + std::string(size - 2, '\r') + "y", // one name, then broken line ends without a comma
     };
     for (const std::string &paste : pastes) {
         ASSERT_EQ(paste.size(), size);
         expect_refused(paste, MSG_FORMAT);
     }
+    // A name, then empty lines without a comma: two blocks, both refused.
+    EXPECT_FALSE(add("x" + std::string(size - 2, '\n') + "y"));
+    EXPECT_EQ(ui.messages.back().text.rfind("所有宝贝的数据都被拒绝", 0), 0u);
+    EXPECT_TRUE(ui.rows.empty());
+}
+
+std::string item_block(const std::string &title, const char *desc = "http://img/d1.jpg") {
+    return title + "\r\nhttp://img/m1.jpg,http://img/c1.jpg," + desc + ",%E7%BA%A2%E8%89%B2";
+}
+
+// Several items pasted at once, separated by empty lines, as the data page copies its list.
+TEST_F(AddByData, SeveralBlocksOfOnePasteBecomeItemsInTheirOrder) {
+    ASSERT_TRUE(
+        add(item_block("一") + "\r\n\r\n" + item_block("二") + "\n \t\n\n" + item_block("三") + "\r\n"));
+    ASSERT_EQ(ui.rows.size(), 3u);
+    EXPECT_EQ(ui.rows[0].title, "一");
+    EXPECT_EQ(ui.rows[1].title, "二");
+    EXPECT_EQ(ui.rows[2].title, "三");
+    EXPECT_EQ(item_list_record_at(2)->colourNames, std::vector<std::string>{"红色"});
+    EXPECT_EQ(ui.statusParts[0], "3 个宝贝");
+    EXPECT_EQ(ui.closedDialogs, std::vector<UiWindow>{UI_ADD_DIALOG});
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The blocks that pass are added; each refused one is named by its place and line, and only those
+// stay in the field, so that adding again after a fix cannot add the others twice.
+TEST_F(AddByData, RefusedBlocksOfAPasteAreReportedByPlaceAndStayInTheField) {
+    std::string broken = "坏的\r\nhttp://m,http://c";
+    std::string paste = item_block("一") + "\r\n\r\n" + broken + "\r\n\r\n" + item_block("二") + "\r\n\r\n" +
+                        item_block("一") + "\r\n\r\n" + item_block("三", "");
+    EXPECT_FALSE(add(paste));
+    ASSERT_EQ(ui.rows.size(), 2u);
+    EXPECT_EQ(ui.rows[0].title, "一");
+    EXPECT_EQ(ui.rows[1].title, "二");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].owner, UI_ADD_DIALOG);
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_WARNING);
+    EXPECT_EQ(ui.messages[0].text, "已添加 2 个宝贝。下面这些宝贝的数据被拒绝，已留在输入框中：\n\n"
+                                   "第 2 个宝贝（第 4 行）：" +
+                                       std::string(MSG_FORMAT) +
+                                       "\n"
+                                       "第 4 个宝贝（第 10 行）：宝贝名称已存在\n"
+                                       "第 5 个宝贝（第 13 行）：宝贝描述细节图数量为 0\n"
+                                       "\n请改正后再点“添加到宝贝列表”。");
+    EXPECT_EQ(ui.texts[ID_ADD_DATA_FIELD],
+              broken + "\r\n\r\n" + item_block("一") + "\r\n\r\n" + item_block("三", ""));
+    EXPECT_EQ(ui.focused, ID_ADD_DATA_FIELD);
+    EXPECT_TRUE(ui.closedDialogs.empty());
+    int stored = -1;
+    EXPECT_EQ(settings_read_dword(SETTING_CHECK_DESC_COUNT, &stored), 1); // one was added: remembered
+
+    // Mended, the rest goes in and the dialog closes.
+    ASSERT_TRUE(add(item_block("四") + "\r\n\r\n" + item_block("三")));
+    EXPECT_EQ(ui.rows.size(), 4u);
+    EXPECT_EQ(ui.closedDialogs, std::vector<UiWindow>{UI_ADD_DIALOG});
+}
+
+// When no block of several passes, nothing changes: the whole text stays as it was pasted.
+TEST_F(AddByData, PasteWithNoUsableBlockKeepsItsText) {
+    std::string paste = item_block("一", "") + "\n\n" + "没有第二行";
+    expect_refused(
+        paste, "所有宝贝的数据都被拒绝：\n\n第 1 个宝贝（第 1 行）：宝贝描述细节图数量为 0\n"
+               "第 2 个宝贝（第 4 行）：输入的数据格式有误，请重新输入\n\n请改正后再点“添加到宝贝列表”。");
+    int stored = -1;
+    EXPECT_EQ(settings_read_dword(SETTING_CHECK_DESC_COUNT, &stored), 0); // nothing added: not stored
 }
 
 TEST(AddByDataPage, AddressOnTheConfiguredSite) {
