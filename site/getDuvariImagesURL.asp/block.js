@@ -15,8 +15,10 @@ function tamberlowBlockCode() {
   var BLOCK_LIMIT = 131071;
 
   // Thumbnail endings that image hosts add after the real file name, such as
-  // "x.jpg_60x60q90.jpg", "x.jpg_q50.jpg", "x.png_430x430.png" and "x.jpg_.webp".
-  var THUMB_ENDING = /(\.(?:jpe?g|png|gif|webp))(?:_(?:\d+x\d+)?(?:q\d+)?(?:\.(?:jpe?g|png|webp))?)?(?:_\.webp)?$/i;
+  // "x.jpg_60x60q90.jpg", "x.jpg_q50.jpg", "x.png_430x430.png", "x.jpg_160x160xz.jpg", "x.jpg_.webp"
+  // and 1688's "x.jpg_b.jpg" and "x.jpg_sum.jpg".
+  var THUMB_ENDING =
+    /(\.(?:jpe?g|png|gif|webp))(?:_(?:b|sum|(?:\d+x\d+)?(?:xz)?(?:q\d+)?)(?:\.(?:jpe?g|png|webp))?)?(?:_\.webp)?$/i;
 
   // One address as the block should carry it, or "" when it is no http(s) picture address:
   // protocol-relative becomes https, relative is resolved against base, thumbnail endings go.

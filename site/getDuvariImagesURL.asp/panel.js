@@ -1,28 +1,51 @@
 // The bookmarklet's own code: on a shop item page it gathers every picture the page shows or
-// references, guesses what each one is, and opens a panel where the user corrects the guess and
-// copies the data block. It loads nothing and sends nothing: it reads the page and writes the
-// clipboard. The data page puts the source of this function and of block.js's into one javascript:
-// address, which calls it with the block builder.
-function tamberlowPanel(block) {
+// references, takes the kind of each from the page's own data and layout (page_data.js) or, on a
+// page it does not know, guesses it from where the picture stands, and opens a panel where the user
+// corrects the choice, keeps items in a list and copies their data blocks. It loads nothing and
+// sends nothing: it reads the page and writes the clipboard. The data page puts the source of this
+// function and of block.js's and page_data.js's into one javascript: address.
+function tamberlowPanel(block, pageData) {
   "use strict";
 
   var HOST_ID = "tamberlow-data-panel";
+  var LIST_KEY = "tamberlow-item-list";
+  var DESC_WAIT_MS = 5000;
   var LAZY_ATTRIBUTES = ["data-src", "data-ks-lazyload", "data-original", "data-lazy-src", "data-lazyload",
     "data-lazy", "data-ks-lazyload-custom", "data-actualsrc", "data-echo", "data-url", "data-img"];
   var SRCSET_ATTRIBUTES = ["srcset", "data-srcset", "data-ks-srcset"];
   var OPTION_AREA = "[class*='sku' i],[id*='sku' i],[class*='prop' i],[class*='option' i],[class*='color' i]," +
     "[class*='colour' i],[role='radiogroup'],fieldset";
+  var OPTION = "li,label,[data-value],[role='radio']";
   var GALLERY_AREA = "[id*='thumb' i],[class*='thumb' i],[class*='gallery' i],[id*='gallery' i]," +
     "[class*='booth' i],[id*='booth' i],[class*='mainpic' i],[class*='main-pic' i],[class*='preview' i]";
   var DESC_AREA = "[id*='desc' i],[class*='desc' i],.ke-post";
+  // Places that hold other things than the item: players, other products, the shop's own parts.
+  var NOT_THE_ITEM = "[class*='video' i],[id*='video' i],[class*='recommend' i],[id*='ald' i]," +
+    "[class*='banner' i],[class*='logo' i],[class*='shop' i],[id*='shop' i],header,nav,footer";
   var KINDS = [["main", "主图"], ["colour", "颜色"], ["desc", "描述"], ["none", "不要"]];
 
   // ---- Gathering ----------------------------------------------------------------------------
 
   var found = [];
-  var byAddress = {};
+  var byKey = {};
   var base = document.baseURI;
   var foldLine = window.innerHeight || 800;
+
+  // A picture host that serves one file under several names (gd1 to gd4, img, gdp...) is keyed
+  // by the file name alone, so the same picture is listed once.
+  function fileKey(address) {
+    var url = new URL(address);
+    if (/(^|\.)alicdn\.com$/i.test(url.hostname)) return url.pathname.split("/").pop();
+    return address;
+  }
+
+  // Icons, spacers and sprites, by the size their file name carries or by their own name.
+  function smallByName(address) {
+    var name = address.split(/[?#]/)[0].split("/").pop();
+    if (/^(s|spaceball|blank|spacer)\.gif$/i.test(name) || /sprite|spirit/i.test(name)) return true;
+    var size = /[-_](\d{1,4})[-x](\d{1,4})\.(?:png|gif|jpe?g|webp)$/i.exec(name);
+    return !!size && (Number(size[1]) <= 60 || Number(size[2]) <= 60);
+  }
 
   function shortText(element) {
     if (!element) return "";
@@ -35,48 +58,56 @@ function tamberlowPanel(block) {
     if (!element || !element.getAttribute) return "";
     var own = (element.getAttribute("alt") || element.getAttribute("title") || "").trim();
     if (own) return own;
-    // Up from the picture to its option (a list entry, label or value holder), the first title or
-    // short text on the way.
     var node = element;
     for (var depth = 0; node && depth < 4; depth++, node = node.parentElement) {
       var text = shortText(node);
-      if (text || node.matches("li,label,[data-value],[role='radio']")) return text;
+      if (text || node.matches(OPTION)) return text;
     }
     return "";
   }
 
-  // The first guess for a picture shown by element: "colour", "main", "desc" or "none".
+  // The general guess for a picture shown by element on a page of no known layout.
   function guess(element) {
-    if (!element || !element.closest) return "none";
-    if (element.closest(OPTION_AREA)) return "colour";
+    if (!element || !element.closest || element.closest(NOT_THE_ITEM)) return "none";
+    var box = element.getBoundingClientRect();
+    var small = box.width > 0 && box.width <= 160 && box.height <= 160;
+    if (element.closest(OPTION_AREA) && element.closest(OPTION) && small) return "colour";
     if (element.closest(GALLERY_AREA)) return "main";
     if (element.closest(DESC_AREA)) return "desc";
-    var box = element.getBoundingClientRect();
     var top = box.top + window.scrollY;
     var item = element.closest("li");
-    if (item && box.width > 0 && box.width <= 160 && box.height <= 160 && top < foldLine &&
+    if (item && small && top < foldLine &&
         item.parentElement && item.parentElement.querySelectorAll("li img, li [style*='url(']").length >= 2)
       return shortText(item) ? "colour" : "main";
     if (box.width >= 300 && top >= foldLine) return "desc";
     return "none";
   }
 
-  var STRENGTH = { colour: 3, main: 2, desc: 1, none: 0 };
-
-  // Adds one address; kind is the guess, or undefined to guess from element.
-  function add(raw, element, kind) {
+  // Adds one address of the given kind with its name. A file already listed under the same kind
+  // is not listed again; the page's data may list one file under two kinds (a main picture that
+  // is a colour's picture too).
+  function add(raw, kind, name) {
     var address = block.normaliseAddress(raw, base);
-    if (!address) return;
-    if (kind === undefined) kind = guess(element);
-    var seen = byAddress[address];
-    var name = kind === "colour" ? nameNear(element) : "";
-    if (seen) {
-      if (STRENGTH[kind] > STRENGTH[seen.kind]) seen.kind = kind;
-      if (!seen.name) seen.name = name;
-      return;
-    }
-    byAddress[address] = { address: address, kind: kind, name: name };
-    found.push(byAddress[address]);
+    if (!address) return null;
+    var key = fileKey(address);
+    if (byKey[kind + " " + key] || (kind === "none" && byKey.any[key])) return null;
+    var picture = { address: address, kind: kind, name: name || "" };
+    byKey[kind + " " + key] = picture;
+    byKey.any[key] = true;
+    found.push(picture);
+    return picture;
+  }
+  byKey.any = {};
+
+  // A picture that the general walk meets: known files are left as they are, and a kind that the
+  // page's data or layout settled is not guessed.
+  function addSeen(raw, element, known) {
+    var address = block.normaliseAddress(raw, base);
+    if (!address || byKey.any[fileKey(address)]) return;
+    var kind = guess(element);
+    if (known[kind]) kind = "none";
+    if (kind !== "none" && smallByName(address)) kind = "none";
+    add(address, kind, kind === "colour" ? nameNear(element) : "");
   }
 
   // The largest candidate of a srcset (by its w or x figure).
@@ -103,45 +134,41 @@ function tamberlowPanel(block) {
     return out;
   }
 
-  function gatherImage(img, kind) {
-    var lazy = false;
+  // An img's own addresses: its lazy ones, else its src (a placeholder while a lazy one exists);
+  // the largest of a srcset. Loaded spacer pixels (no bigger than 16 x 16) are never the item's.
+  function imageAddresses(img) {
+    var out = [];
     LAZY_ATTRIBUTES.forEach(function (name) {
       var value = img.getAttribute(name);
-      if (value && !/^data:/i.test(value)) {
-        lazy = true;
-        add(value, img, kind);
-      }
+      if (value && !/^data:/i.test(value)) out.push(value);
     });
     SRCSET_ATTRIBUTES.forEach(function (name) {
-      if (img.getAttribute(name)) add(largestOfSrcset(img.getAttribute(name)), img, kind);
+      if (img.getAttribute(name)) out.push(largestOfSrcset(img.getAttribute(name)));
     });
-    var src = img.getAttribute("src");
-    if (!src) return;
-    // With a lazy address present, src is a placeholder until the picture loads; spacer pixels
-    // (loaded and no bigger than 16 x 16) are never pictures of the item.
     var loaded = img.complete && img.naturalWidth > 0;
-    if (loaded && img.naturalWidth <= 16 && img.naturalHeight <= 16) return;
-    if (lazy && !(loaded && img.currentSrc)) return;
-    add(img.currentSrc || src, img, kind);
+    if (out.length === 0 && img.getAttribute("src") && !(loaded && img.naturalWidth <= 16 && img.naturalHeight <= 16))
+      out.push(img.currentSrc || img.getAttribute("src"));
+    return out;
   }
 
-  function gatherElement(element) {
-    var kind; // guessed once an address turns up
+  // Backgrounds count only on an option (a colour swatch); elsewhere they are decoration.
+  function gatherElement(element, known) {
     var tag = element.tagName.toLowerCase();
-    if (tag === "img") gatherImage(element, kind);
+    var each = function (address) { addSeen(address, element, known); };
+    if (tag === "img") imageAddresses(element).forEach(each);
     if (tag === "source") {
       SRCSET_ATTRIBUTES.forEach(function (name) {
-        if (element.getAttribute(name)) add(largestOfSrcset(element.getAttribute(name)), element.parentElement);
+        if (element.getAttribute(name)) addSeen(largestOfSrcset(element.getAttribute(name)), element.parentElement, known);
       });
     }
-    if (element.getAttribute("background")) add(element.getAttribute("background"), element, kind);
+    if (!element.closest(OPTION) || !element.closest(OPTION_AREA)) return;
     // The style attribute as written: a page's style-src policy may keep it from taking effect.
-    cssAddresses(element.getAttribute("style")).forEach(function (a) { add(a, element, kind); });
-    cssAddresses(getComputedStyle(element).backgroundImage).forEach(function (a) { add(a, element, kind); });
+    cssAddresses(element.getAttribute("style")).forEach(each);
+    cssAddresses(getComputedStyle(element).backgroundImage).forEach(each);
   }
 
   // Descriptions that the page keeps as HTML text until they are scrolled into view.
-  function gatherTemplate(html) {
+  function gatherTemplate(html, known) {
     if (!/<img|background/i.test(html)) return;
     var parsed = null;
     try {
@@ -149,38 +176,91 @@ function tamberlowPanel(block) {
     } catch (e) {
       parsed = null; // a Trusted Types policy may forbid parsing text; read the attributes instead
     }
+    var kind = known.desc ? "none" : "desc";
     if (parsed) {
       parsed.querySelectorAll("img,[background],[style*='url(']").forEach(function (element) {
-        if (element.tagName.toLowerCase() === "img") gatherImage(element, "desc");
-        if (element.getAttribute("background")) add(element.getAttribute("background"), null, "desc");
-        cssAddresses(element.getAttribute("style")).forEach(function (a) { add(a, null, "desc"); });
+        var addresses = element.tagName.toLowerCase() === "img" ? imageAddresses(element) : [];
+        if (element.getAttribute("background")) addresses.push(element.getAttribute("background"));
+        addresses.concat(cssAddresses(element.getAttribute("style"))).forEach(function (a) {
+          if (!byKey.any[fileKey(block.normaliseAddress(a, base) || "http://x/")]) add(a, kind, "");
+        });
       });
       return;
     }
     var pattern = /(?:src|data-src|data-ks-lazyload|data-original|background)\s*=\s*["']([^"']+)["']/gi;
     var match;
-    while ((match = pattern.exec(html)) !== null) add(match[1], null, "desc");
+    while ((match = pattern.exec(html)) !== null) {
+      if (!byKey.any[fileKey(block.normaliseAddress(match[1], base) || "http://x/")]) add(match[1], kind, "");
+    }
   }
 
-  function gather() {
-    document.querySelectorAll("body *").forEach(function (element) {
+  // Every element below root, open shadow roots included.
+  function walk(root, each) {
+    root.querySelectorAll("*").forEach(function (element) {
       if (element.id === HOST_ID) return;
-      gatherElement(element);
+      each(element);
+      if (element.shadowRoot) walk(element.shadowRoot, each);
     });
+  }
+
+  // The page's data and layout first; then every other picture, ticked by the general rules for
+  // the kinds that those did not settle.
+  function gather() {
+    var data = pageData.read(document);
+    data.main.forEach(function (address) { add(address, "main", ""); });
+    data.colours.forEach(function (colour) { add(colour.address, "colour", colour.name); });
+    data.desc.forEach(function (address) { add(address, "desc", ""); });
+    var known = data.known;
+    walk(document.body || document.documentElement, function (element) { gatherElement(element, known); });
     document.querySelectorAll("textarea,template,script[type*='template' i],script[type='text/html']")
       .forEach(function (element) {
         var tag = element.tagName.toLowerCase();
-        gatherTemplate(tag === "textarea" ? element.value : tag === "template" ? element.innerHTML : element.textContent);
+        gatherTemplate(tag === "textarea" ? element.value : tag === "template" ? element.innerHTML : element.textContent, known);
       });
+    return data;
   }
 
-  function pageTitle() {
-    var h1 = document.querySelector("h1");
-    var heading = h1 ? h1.textContent.replace(/\s+/g, " ").trim() : "";
+  // The page's data or its layout's title place; else the item's heading (a first-level heading
+  // that is neither a logo nor the shop's), the page's own summary, its window title.
+  function pageTitle(data) {
+    if (data.title) return data.title;
+    var headings = Array.prototype.filter.call(document.querySelectorAll("h1"), function (h1) {
+      return !h1.closest(NOT_THE_ITEM) && !h1.querySelector("img") && !/logo|shop/i.test(h1.id + " " + h1.className);
+    });
+    var heading = headings.length > 0 ? headings[0].textContent.replace(/\s+/g, " ").trim() : "";
     if (heading) return heading;
     var og = document.querySelector("meta[property='og:title']");
     if (og && og.getAttribute("content")) return og.getAttribute("content").trim();
-    return document.title.replace(/\s*[-_|–—]\s*(淘宝网|天猫.*|tmall.*|taobao.*)$/i, "").trim();
+    return document.title.replace(/\s*[-_|–—]\s*(淘宝网|阿里巴巴|1688.*|天猫.*|tmall.*|taobao.*)$/i, "").trim();
+  }
+
+  // The description's pictures, once it is scrolled into view: waits while the page adds them
+  // (a short quiet spell after the last change ends the wait), then hands the new ones to done.
+  function waitForDescription(areas, done) {
+    var before = {};
+    found.forEach(function (picture) { before[picture.address] = true; });
+    areas[0].scrollIntoView({ block: "start" });
+    var observer = null;
+    var quiet = null;
+    var finish = function () {
+      if (observer) observer.disconnect();
+      clearTimeout(quiet);
+      clearTimeout(limit);
+      var added = [];
+      pageData.descPictures(areas).forEach(function (address) {
+        var picture = add(address, "desc", "");
+        if (picture && !before[picture.address]) added.push(picture);
+      });
+      done(added);
+    };
+    var limit = setTimeout(finish, DESC_WAIT_MS);
+    observer = new MutationObserver(function () {
+      if (pageData.descPictures(areas).length === 0) return;
+      clearTimeout(quiet);
+      quiet = setTimeout(finish, 600);
+    });
+    observer.observe(document.documentElement, { childList: true, subtree: true, attributes: true,
+      attributeFilter: ["src", "data-src", "data-ks-lazyload", "style"] });
   }
 
   // ---- The panel ----------------------------------------------------------------------------
@@ -206,7 +286,7 @@ function tamberlowPanel(block) {
     "textarea{width:100%;box-sizing:border-box;height:90px;font:12px monospace}",
     ".actions{display:flex;gap:12px;align-items:center;margin:6px 0}",
     "button{font:inherit;padding:4px 14px;cursor:pointer}.copy{background:#e4393c;color:#fff;border:0;border-radius:4px}",
-    ".problems{color:#c05621;margin:4px 0;padding-left:20px}"
+    ".problems{color:#c05621;margin:4px 0;padding-left:20px}.desc-note{color:#c05621;font-weight:bold;margin:6px 0}"
   ].join("");
 
   function make(tag, attributes, text) {
@@ -228,7 +308,28 @@ function tamberlowPanel(block) {
     }
   }
 
-  function openPanel() {
+  // The list of items kept for one copy, in the shop site's own storage (the page's origin), so
+  // that it outlives a move to the next item page. Entries: { title, block }.
+  function loadList() {
+    try {
+      var list = JSON.parse(window.localStorage.getItem(LIST_KEY) || "[]");
+      return Array.isArray(list) ? list : [];
+    } catch (e) {
+      return [];
+    }
+  }
+
+  function saveList(list) {
+    try {
+      if (list.length === 0) window.localStorage.removeItem(LIST_KEY);
+      else window.localStorage.setItem(LIST_KEY, JSON.stringify(list));
+      return true;
+    } catch (e) {
+      return false; // storage refused (a private window, a sandboxed page): the list lives in the panel
+    }
+  }
+
+  function openPanel(data) {
     var old = document.getElementById(HOST_ID);
     if (old) old.remove();
     var host = make("div", { id: HOST_ID });
@@ -248,20 +349,34 @@ function tamberlowPanel(block) {
     var fields = panel.appendChild(make("div", { class: "fields" }));
     var titleLabel = fields.appendChild(make("label", {}, "宝贝名称"));
     var title = titleLabel.appendChild(make("input", { class: "title" }));
-    title.value = pageTitle();
+    title.value = pageTitle(data);
     var pageLabel = fields.appendChild(make("label", {}, "宝贝地址"));
     var page = pageLabel.appendChild(make("input", { class: "page" }));
     page.value = location.href;
-    panel.appendChild(make("p", { class: "note" },
-      "共找到 " + found.length + " 张图片，已按位置预先分好类：请检查每张图片是主图、颜色分类图（填写颜色名称）、描述图还是不要，" +
-      "然后点“复制数据”，粘贴到程序的“添加宝贝”窗口。"));
+    var note = panel.appendChild(make("p", { class: "note" }));
+    var descNote = panel.appendChild(make("p", { class: "desc-note" }));
+    function showNote() {
+      note.textContent = "共找到 " + found.length + " 张图片，已预先分好类：请检查每张图片是主图、颜色分类图（填写颜色名称）、" +
+        "描述图还是不要，然后点“复制数据”，粘贴到程序的“添加宝贝”窗口；要一次添加多个宝贝，在每个宝贝页面点“加入列表”，最后点“复制列表”。";
+    }
+    showNote();
 
     var grid = panel.appendChild(make("div", { class: "grid" }));
     var cards = found.map(function (picture, index) { return makeCard(grid, picture, index, update); });
 
     var actions = panel.appendChild(make("div", { class: "actions" }));
     var copy = actions.appendChild(make("button", { class: "copy" }, "复制数据"));
+    var keep = actions.appendChild(make("button", { class: "keep" }));
+    var copyList = actions.appendChild(make("button", { class: "copy-list" }));
+    var clearList = actions.appendChild(make("button", { class: "clear-list" }, "清空列表"));
     var status = actions.appendChild(make("span", { class: "status" }));
+    var list = loadList();
+    function showList() {
+      keep.textContent = "加入列表（" + list.length + "）";
+      copyList.textContent = "复制列表（" + list.length + " 个宝贝）";
+      copyList.disabled = clearList.disabled = list.length === 0;
+    }
+    showList();
     var problems = panel.appendChild(make("ul", { class: "problems" }));
     var output = panel.appendChild(make("textarea", { class: "block", readonly: "", spellcheck: "false" }));
 
@@ -297,15 +412,44 @@ function tamberlowPanel(block) {
       status.textContent = done ? "已复制到剪贴板" : "浏览器不允许写剪贴板，请在下面的文本框中按 Ctrl+A、Ctrl+C 复制";
     }
 
-    copy.addEventListener("click", function () {
-      update();
+    // Writes text to the clipboard, or leaves it selected in the text box for the user to copy.
+    function copyText(text, done) {
+      output.value = text;
       if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(output.value).then(function () {
-          status.textContent = "已复制到剪贴板";
+        navigator.clipboard.writeText(text).then(function () {
+          status.textContent = done;
         }, copiedBySelection);
       } else {
         copiedBySelection();
       }
+    }
+
+    copy.addEventListener("click", function () {
+      update();
+      copyText(output.value, "已复制到剪贴板");
+    });
+    // An item's entry replaces an earlier one of the same title; the blocks go out separated by an
+    // empty line, as the add dialog and the terminal program read them.
+    keep.addEventListener("click", function () {
+      update();
+      var chosen = item();
+      if (block.blockProblems(chosen).indexOf("宝贝名称不能为空") >= 0 || chosen.main.length === 0) {
+        status.textContent = "请先填写宝贝名称并至少选一张主图";
+        return;
+      }
+      list = list.filter(function (entry) { return entry.title !== chosen.title.trim(); });
+      list.push({ title: chosen.title.trim(), block: output.value });
+      status.textContent = saveList(list) ? "已加入列表" : "已加入列表（浏览器不允许保存，关闭面板后列表会丢失）";
+      showList();
+    });
+    copyList.addEventListener("click", function () {
+      copyText(list.map(function (entry) { return entry.block; }).join("\n\n"), "已复制列表中的 " + list.length + " 个宝贝");
+    });
+    clearList.addEventListener("click", function () {
+      list = [];
+      saveList(list);
+      showList();
+      status.textContent = "列表已清空";
     });
     title.addEventListener("input", update);
     page.addEventListener("input", update);
@@ -314,6 +458,17 @@ function tamberlowPanel(block) {
 
     update();
     document.documentElement.appendChild(host);
+
+    var descFound = found.some(function (picture) { return picture.kind === "desc"; });
+    if (data.descAreas.length === 0 || descFound) return;
+    descNote.textContent = "正在等待宝贝描述图加载…";
+    waitForDescription(data.descAreas, function (added) {
+      added.forEach(function (picture) { cards.push(makeCard(grid, picture, found.indexOf(picture), update)); });
+      descNote.textContent = added.length > 0 ? "" :
+        "描述图还没有加载…请关闭面板，在页面上向下滚动到宝贝详情，等描述图显示出来后再点一次书签。";
+      showNote();
+      update();
+    });
   }
 
   function makeCard(grid, picture, index, update) {
@@ -351,6 +506,5 @@ function tamberlowPanel(block) {
     return { address: picture.address, kind: kind, name: function () { return name.value; } };
   }
 
-  gather();
-  openPanel();
+  openPanel(gather());
 }

@@ -183,6 +183,7 @@ test("names and addresses with , ; % + and spaces survive the program's parser",
   });
 });
 
+// A page of no known layout: the general rules guess from where each picture stands.
 test("the bookmarklet finds the shop page's pictures, guesses their kinds and sends nothing", async () => {
   const { page, requests } = await openWithBookmarklet("shop.html");
   const o = server.origin;
@@ -197,11 +198,17 @@ test("the bookmarklet finds the shop page's pictures, guesses their kinds and se
     [`${o}/img/m3.jpg`, "main", ""], // srcset
     [`${o}/img/m4big.png`, "main", ""], // picture/source: its largest candidate
     [`${o}/img/m4.png`, "main", ""],
-    [`${o}/img/b1.jpg`, "none", ""], // background from the style sheet
+    [`${o}/img/m5.jpg`, "main", ""], // lazy: its loaded placeholder is not listed
+    [`${o}/img/play-sprite.png`, "none", ""], // the video player's, inside the gallery
+    // (the banner's background from the style sheet is decoration: not listed)
     [`${o}/img/c1.jpg`, "colour", "红色"], // inline background of an option
     [`${o}/img/c2.jpg`, "colour", "藏青, 深色; 50%+"],
     [`${o}/img/c3.jpg`, "colour", "米白"],
+    [`${o}/img/pay-16-16.png`, "none", ""], // an icon by its size
+    [`${o}/img/r1.jpg`, "none", ""], // other products beside the options
+    [`${o}/img/r2.jpg`, "none", ""],
     [`${o}/img/x1.jpg`, "desc", ""], // large, below the fold
+    [`${o}/img/x2.jpg`, "none", ""], // the same, but the shop's decoration
     [`${o}/img/d1.jpg`, "desc", ""],
     [`${o}/img/d2.jpg`, "desc", ""],
     [`${o}/img/d7,a;b%25c+d.jpg`, "desc", ""],
@@ -224,7 +231,7 @@ function expectedItem(o) {
     colours: [`${o}/img/c1.jpg`, `${o}/img/c2.jpg`, `${o}/img/c3.jpg`],
     names: ["大红;限量+1", "藏青, 深色; 50%+", "米白 100%"],
     desc: [`${o}/img/d1.jpg`, `${o}/img/d2.jpg`, `${o}/img/d7%2Ca%3Bb%25c+d.jpg`, `${o}/img/d3.jpg`,
-      "https://localhost/img/d4.jpg", `${o}/img/d5.jpg`, `${o}/img/b1.jpg`],
+      "https://localhost/img/d4.jpg", `${o}/img/d5.jpg`, `${o}/img/x2.jpg`],
   };
 }
 
@@ -237,7 +244,8 @@ test("ticks and edits in the panel make the block that the program reads as the 
   await title.fill("夏季连衣裙, 新款 100%");
   await card(page, `${o}/img/m4.png`).locator("input[value=none]").check();
   await card(page, `${o}/img/x1.jpg`).locator("input[value=none]").check();
-  await card(page, `${o}/img/b1.jpg`).locator("input[value=desc]").check();
+  await card(page, `${o}/img/m5.jpg`).locator("input[value=none]").check();
+  await card(page, `${o}/img/x2.jpg`).locator("input[value=desc]").check();
   await card(page, `${o}/img/c1.jpg`).locator(".name").fill("大红;限量+1");
   await card(page, `${o}/img/c3.jpg`).locator(".name").fill("米白 100%");
   await card(page, `${o}/img/c3.jpg`).locator("input[value=desc]").check();
@@ -250,8 +258,8 @@ test("ticks and edits in the panel make the block that the program reads as the 
   const state = await panelState(page);
   assert.equal(copied, state.block);
   const item = expectedItem(o);
-  // Picture order follows the page; b1 comes before the description pictures there.
-  item.desc = [`${o}/img/b1.jpg`, ...item.desc.filter((a) => !a.endsWith("/b1.jpg"))];
+  // Picture order follows the page; x2 comes before the description pictures there.
+  item.desc = [`${o}/img/x2.jpg`, ...item.desc.filter((a) => !a.endsWith("/x2.jpg"))];
   assert.deepEqual(probe(copied), item);
   panelBlock = copied;
 
@@ -272,7 +280,7 @@ test("the hand form makes the same block as the panel for the same choices", asy
     `${o}/img/m4big.png`].join("\n"));
   await page.fill("#colourImages", [`${o}/img/c1.jpg`, `${o}/img/c2.jpg`, `${o}/img/c3.jpg`].join("\n"));
   await page.fill("#colourNames", "大红;限量+1\n藏青, 深色; 50%+\n米白 100%");
-  await page.fill("#desc", [`${o}/img/b1.jpg`, `${o}/img/d1.jpg`, `${o}/img/d2.jpg`, `${o}/img/d7,a;b%25c+d.jpg`,
+  await page.fill("#desc", [`${o}/img/x2.jpg`, `${o}/img/d1.jpg`, `${o}/img/d2.jpg`, `${o}/img/d7,a;b%25c+d.jpg`,
     `${o}/img/d3.jpg`, "https://localhost/img/d4.jpg_.webp", `${o}/img/d5.jpg`].join("\n"));
   await page.click("#make");
   assert.equal(await page.inputValue("#block"), panelBlock);
