@@ -127,7 +127,7 @@ function tamberlowPageDataCode() {
     "[class*='PicGallery--'] [class*='thumbnail' i] img";
   var OPTION_PLACES = ".tb-sku li[data-value],#J_isku li[data-value],.J_TSaleProp li[data-value]," +
     "[class*='skuItem--'] [class*='valueItem--']";
-  var DESC_PLACES = "#J_DivItemDesc,#description .ke-post,[class*='descV8-'],#detailContentContainer,.content-detail";
+  var DESC_PLACES = "#J_DivItemDesc,#description .ke-post,[class*='descV8-'],#detailContentContainer,.html-description";
   var TITLE_PLACES = ["#J_Title .tb-main-title", ".tb-detail-hd h1", "[class*='ItemHeader--mainTitle']",
     "[class*='MainTitle--']", ".module-od-title .title-content .title-text", ".od-pc-offer-title-contain"];
 
@@ -148,9 +148,10 @@ function tamberlowPageDataCode() {
     return img.getAttribute("src") || "";
   }
 
-  // Pictures below root, open shadow roots included.
+  // Pictures below root, open shadow roots included (root's own too).
   function picturesIn(root, out) {
     out = out || [];
+    if (root.shadowRoot) picturesIn(root.shadowRoot, out);
     root.querySelectorAll("*").forEach(function (element) {
       if (element.tagName.toLowerCase() === "img") out.push(pictureOf(element));
       else if (cssAddress(element) && element.closest("[style*='url(']") === element) out.push(cssAddress(element));
