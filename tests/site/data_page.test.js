@@ -10,6 +10,7 @@ const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const { chromium } = require("playwright-core");
 const { startServer, STRICT_POLICY } = require("./server.js");
+const { panelState } = require("./panel_state.js");
 const block = require("../../site/getDuvariImagesURL.asp/block.js");
 
 const ROOT = path.resolve(__dirname, "../..");
@@ -28,23 +29,6 @@ function probe(text) {
   const run = spawnSync(PROBE, { input: text, encoding: "utf8" });
   assert.equal(run.status, 0, run.stdout + run.stderr);
   return JSON.parse(run.stdout);
-}
-
-// Cards, fields and block of the open panel.
-function panelState(page) {
-  return page.evaluate(() => {
-    const root = document.getElementById("tamberlow-data-panel").shadowRoot;
-    return {
-      title: root.querySelector(".title").value,
-      page: root.querySelector(".page").value,
-      block: root.querySelector(".block").value,
-      cards: [...root.querySelectorAll(".card")].map((card) => ({
-        address: card.dataset.address,
-        kind: card.querySelector("input[type=radio]:checked").value,
-        name: card.querySelector(".name").value,
-      })),
-    };
-  });
 }
 
 function card(page, address) {

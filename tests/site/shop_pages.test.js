@@ -11,6 +11,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { chromium } = require("playwright-core");
 const { startServer } = require("./server.js");
+const { panelState } = require("./panel_state.js");
 const { LAYOUT_PAGES, REAL_PAGE_LIST, REAL_PAGES, realPagesPresent, serveShopPages } = require("./shop_pages.js");
 const { score, row } = require("./scoring.js");
 
@@ -64,19 +65,7 @@ async function runOn(address) {
     const note = document.getElementById("tamberlow-data-panel").shadowRoot.querySelector(".desc-note");
     return !/正在等待/.test(note.textContent);
   }, null, { timeout: 15000 });
-  const state = await page.evaluate(() => {
-    const shadow = document.getElementById("tamberlow-data-panel").shadowRoot;
-    return {
-      title: shadow.querySelector(".title").value,
-      descNote: shadow.querySelector(".desc-note").textContent,
-      block: shadow.querySelector(".block").value,
-      cards: [...shadow.querySelectorAll(".card")].map((card) => ({
-        address: card.dataset.address,
-        kind: card.querySelector("input[type=radio]:checked").value,
-        name: card.querySelector(".name").value,
-      })),
-    };
-  });
+  const state = await panelState(page);
   const sent = requests.filter((r) => r.resourceType() !== "image" || r.method() !== "GET");
   assert.deepEqual(sent.map((r) => `${r.method()} ${r.url()}`), [], "the bookmarklet sent requests");
   assert.deepEqual(refused.slice(refusedBefore), [], "the bookmarklet asked for something that is no picture");
