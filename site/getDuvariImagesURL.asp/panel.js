@@ -236,14 +236,18 @@ function tamberlowPanel(block, pageData) {
 
   // The description's pictures, once it is scrolled into view: waits while the page adds them
   // (a short quiet spell after the last change ends the wait), then hands the new ones to done.
+  // Changes inside a shadow root reach no observer outside it, so the areas are also looked at
+  // twice a second.
   function waitForDescription(areas, done) {
     var before = {};
     found.forEach(function (picture) { before[picture.address] = true; });
     areas[0].scrollIntoView({ block: "start" });
     var observer = null;
     var quiet = null;
+    var poll = null;
     var finish = function () {
       if (observer) observer.disconnect();
+      clearInterval(poll);
       clearTimeout(quiet);
       clearTimeout(limit);
       var added = [];
@@ -254,11 +258,16 @@ function tamberlowPanel(block, pageData) {
       done(added);
     };
     var limit = setTimeout(finish, DESC_WAIT_MS);
-    observer = new MutationObserver(function () {
-      if (pageData.descPictures(areas).length === 0) return;
+    var seen = 0;
+    var look = function () {
+      var now = pageData.descPictures(areas).length;
+      if (now === 0 || now === seen) return;
+      seen = now;
       clearTimeout(quiet);
       quiet = setTimeout(finish, 600);
-    });
+    };
+    observer = new MutationObserver(look);
+    poll = setInterval(look, 500);
     observer.observe(document.documentElement, { childList: true, subtree: true, attributes: true,
       attributeFilter: ["src", "data-src", "data-ks-lazyload", "style"] });
   }

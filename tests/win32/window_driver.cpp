@@ -279,6 +279,9 @@ void try_dialog_keys(HWND main) {
           "the main window is enabled after Escape");
 }
 
+// The item is pasted with a broken second block after an empty line, as a list copied from the data
+// page may come: the item is added, the broken block is named by its place and is all that the field
+// keeps, and Escape then closes the dialog.
 void add_item(HWND main, const std::wstring &block) {
     HWND dialog = open_add_dialog(main);
     if (dialog == nullptr) return;
@@ -293,14 +296,33 @@ void add_item(HWND main, const std::wstring &block) {
     check_place(field, 14, 44, 518, 156, "data field");
     check_place(add, 396, 218, 138, 25, "添加到宝贝列表");
     check_place(FindWindowExW(dialog, nullptr, L"SysLink", nullptr), 386, 15, 168, 21, "data page link");
+    check_place(child_with_text(dialog, L"输入宝贝图片的相关数据，可一次粘贴多个宝贝（用空行隔开）："), 14,
+                15, 370, 17, "the label that says several items may be pasted at once");
     if (field == nullptr || add == nullptr) return;
     check(text_length(field) == 0, "the dialog opens again with an empty data field");
-    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(block.c_str()), SMTO_ABORTIFHUNG, 5000,
+    const wchar_t broken[] = L"只有标题没有数据";
+    std::wstring paste = block + L"\r\n\r\n" + broken;
+    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(paste.c_str()), SMTO_ABORTIFHUNG, 5000,
                         nullptr);
     pause_for_picture(L"dialog");
     click(dialog, add);
-    check(wait_for([&] { return !IsWindowVisible(dialog); }, 20),
-          "the dialog closed after the item was added");
+    HWND refusal = nullptr;
+    if (wait_for([&] { return (refusal = FindWindowW(L"#32770", L"提示")) != nullptr; }, 20)) {
+        wchar_t text[1024] = L"";
+        GetWindowTextW(GetDlgItem(refusal, 0xFFFF), text, 1024); // the message box's text
+        check(wcsstr(text, L"已添加 1 个宝贝") != nullptr &&
+                  wcsstr(text, L"第 2 个宝贝（第 4 行）") != nullptr,
+              "the message names the refused block by its place");
+        click(refusal, GetDlgItem(refusal, IDOK));
+        check(wait_for([&] { return !IsWindow(refusal); }, 10), "the refusal closed");
+    } else {
+        check(false, "the broken block of a paste of two is reported");
+    }
+    wchar_t kept[64] = L"";
+    GetWindowTextW(field, kept, 64);
+    check(wcscmp(kept, broken) == 0, "only the refused block stays in the data field");
+    PostMessageW(field, WM_CHAR, VK_ESCAPE, 0);
+    check(wait_for([&] { return !IsWindowVisible(dialog); }, 20), "Escape closed the dialog");
     check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5), "the main window is enabled again");
 }
 
