@@ -301,26 +301,30 @@ void add_item(HWND main, const std::wstring &block) {
     if (field == nullptr || add == nullptr) return;
     check(text_length(field) == 0, "the dialog opens again with an empty data field");
     const wchar_t broken[] = L"只有标题没有数据";
-    std::wstring paste = block + L"\r\n\r\n" + broken;
+    std::wstring paste = block;
+    while (!paste.empty() && (paste.back() == L'\n' || paste.back() == L'\r'))
+        paste.pop_back();
+    paste += L"\r\n\r\n"; // the broken block begins on line 4
+    paste += broken;
     SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(paste.c_str()), SMTO_ABORTIFHUNG, 5000,
                         nullptr);
     pause_for_picture(L"dialog");
     click(dialog, add);
     HWND refusal = nullptr;
     if (wait_for([&] { return (refusal = FindWindowW(L"#32770", L"提示")) != nullptr; }, 20)) {
-        wchar_t text[1024] = L"";
-        GetWindowTextW(GetDlgItem(refusal, 0xFFFF), text, 1024); // the message box's text
-        check(wcsstr(text, L"已添加 1 个宝贝") != nullptr &&
-                  wcsstr(text, L"第 2 个宝贝（第 4 行）") != nullptr,
+        // The message box's text, from its labels (asked by message: it is another process's).
+        std::wstring text;
+        for (HWND label = nullptr; (label = FindWindowExW(refusal, label, L"Static", nullptr)) != nullptr;)
+            text += text_of(label);
+        check(text.find(L"已添加 1 个宝贝") != std::wstring::npos &&
+                  text.find(L"第 2 个宝贝（第 4 行）") != std::wstring::npos,
               "the message names the refused block by its place");
         click(refusal, GetDlgItem(refusal, IDOK));
         check(wait_for([&] { return !IsWindow(refusal); }, 10), "the refusal closed");
     } else {
         check(false, "the broken block of a paste of two is reported");
     }
-    wchar_t kept[64] = L"";
-    GetWindowTextW(field, kept, 64);
-    check(wcscmp(kept, broken) == 0, "only the refused block stays in the data field");
+    check(text_is(field, broken), "only the refused block stays in the data field");
     PostMessageW(field, WM_CHAR, VK_ESCAPE, 0);
     check(wait_for([&] { return !IsWindowVisible(dialog); }, 20), "Escape closed the dialog");
     check(wait_for([&] { return IsWindowEnabled(main) != FALSE; }, 5), "the main window is enabled again");
