@@ -105,13 +105,18 @@ ScriptedServer slow_server(const std::string &body) {
     return ScriptedServer({script});
 }
 
+// Addresses /1.gif to /count.gif on the server.
+std::vector<std::string> numbered(const ScriptedServer &server, int count) {
+    std::vector<std::string> urls;
+    for (int i = 1; i <= count; i++)
+        urls.push_back(server.url("/" + std::to_string(i) + ".gif"));
+    return urls;
+}
+
 TEST_F(TaskParallel, StopKeepsThePicturesUnderWayInOrderAndRemovesTheRest) {
     std::string gif = picture("gif-640x480.gif");
     ScriptedServer server = slow_server(gif);
-    std::vector<std::string> main;
-    for (int i = 1; i <= 10; i++)
-        main.push_back(server.url("/" + std::to_string(i) + ".gif"));
-    add_item({"item", main, {}, {}, {}, "https://item.example/1"});
+    add_item({"item", numbered(server, 10), {}, {}, {}, "https://item.example/1"});
     add_item({"later", {server.url("/later.gif")}, {}, {}, {}, ""});
     ui.check_set(ID_CHECK_ADDRESS_FILE, 1);
     settings.write_dword(SETTING_JOBS, 8);
@@ -134,10 +139,7 @@ TEST_F(TaskParallel, StopKeepsThePicturesUnderWayInOrderAndRemovesTheRest) {
 TEST_F(TaskParallel, PauseLetsThePicturesUnderWayFinishAndStartsNoOther) {
     std::string gif = picture("gif-640x480.gif");
     ScriptedServer server = slow_server(gif);
-    std::vector<std::string> main;
-    for (int i = 1; i <= 12; i++)
-        main.push_back(server.url("/" + std::to_string(i) + ".gif"));
-    add_item({"item", main, {}, {}, {}, ""});
+    add_item({"item", numbered(server, 12), {}, {}, {}, ""});
     settings.write_dword(SETTING_JOBS, 8);
     start_and_wait_running();
     server.await_requests(8);
