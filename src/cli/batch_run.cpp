@@ -97,7 +97,8 @@ bool run_task(BatchUi &ui) {
         if (!stopSent && platform_interrupts() > 0) {
             stopSent = true;
             ui.confirm_stop();
-            ui.print_line("正在停止：当前图片最多再下载 10 秒，然后结束任务（再按一次 Ctrl+C 立即退出）…");
+            ui.print_line(
+                "正在停止：正在下载的图片最多再下载 10 秒，然后结束任务（再按一次 Ctrl+C 立即退出）…");
             task_stop(ui);
         }
         ui.draw_progress();
