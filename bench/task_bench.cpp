@@ -88,6 +88,7 @@ class BenchUi : public MemoryUi {
     }
     void open_folder(const char *) override {}
     void open_address(const char *) override {}
+    void open_program_page(const char *) override {}
     void dialog_close(UiWindow) override {}
     void quit(int) override {}
 };
