@@ -184,7 +184,8 @@ TEST_F(HttpDownload, AKeptDownloadLeavesTheBodyInATemporaryFileAndAFailureLeaves
     ScriptedServer server({ConnectionScript().read_request().send(with_length("picture")).await_close()});
     ScratchDir dir;
     std::string near = dir.path() + "/near.jpg";
-    Result kept(http_download_kept(server.url("/a.jpg").c_str(), near.c_str(), nullptr), http_file_result_free);
+    Result kept(http_download_kept(server.url("/a.jpg").c_str(), near.c_str(), nullptr),
+                http_file_result_free);
     ASSERT_TRUE(kept->success) << message(kept);
     ASSERT_NE(kept->keptPath, nullptr);
     std::string temporary = kept->keptPath;
@@ -193,9 +194,11 @@ TEST_F(HttpDownload, AKeptDownloadLeavesTheBodyInATemporaryFileAndAFailureLeaves
     EXPECT_EQ(names_in(dir.path()).size(), 1u) << "only the temporary file, nothing under the near name";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(near)));
 
-    ScriptedServer cut({ConnectionScript().read_request().send(with_length("picture").substr(0, 40)).close()});
+    ScriptedServer cut(
+        {ConnectionScript().read_request().send(with_length("picture").substr(0, 40)).close()});
     std::filesystem::remove(std::filesystem::u8path(temporary));
-    Result failed(http_download_kept(cut.url("/b.jpg").c_str(), near.c_str(), nullptr), http_file_result_free);
+    Result failed(http_download_kept(cut.url("/b.jpg").c_str(), near.c_str(), nullptr),
+                  http_file_result_free);
     EXPECT_FALSE(failed->success);
     EXPECT_EQ(failed->keptPath, nullptr);
     EXPECT_TRUE(names_in(dir.path()).empty());
