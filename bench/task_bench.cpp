@@ -15,6 +15,7 @@
 // 1 unless every item is done and every picture saved.
 #include "bench_clock.h"
 
+#include "app/settings_store.h"
 #include "commands/task_commands.h"
 #include "download/task_events.h"
 #include "items/item_list.h"
@@ -26,6 +27,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -86,6 +88,7 @@ class BenchUi : public MemoryUi {
     }
     void open_folder(const char *) override {}
     void open_address(const char *) override {}
+    void open_program_page(const char *) override {}
     void dialog_close(UiWindow) override {}
     void quit(int) override {}
 };
@@ -155,6 +158,11 @@ int main(int argc, char **argv) {
     }
     socket_pool_init();
     ssl_socket_pool_init();
+    // Pictures at once: TAMBERLOW_BENCH_JOBS, as the stored value gives it to the windows.
+    static MemorySettingsStore settings;
+    settings_install_store(&settings);
+    const char *jobs = getenv("TAMBERLOW_BENCH_JOBS");
+    if (jobs != nullptr) settings_write_dword(SETTING_JOBS, atoi(jobs));
     BenchUi ui;
     Tally tally;
     task_listener_set(&tally);

@@ -19,6 +19,9 @@ inline constexpr const char *SETTING_DOWNLOAD_DESC = "download_pc_desc_image";
 inline constexpr const char *SETTING_SAVE_ADDRESS = "save_duvari_url";
 inline constexpr const char *SETTING_DOWNLOAD_FOLDER = "file_dlg_choose_download_to";
 inline constexpr const char *SETTING_CHECK_DESC_COUNT = "check_desc_img_count";
+// Pictures a task fetches at once (1-16; missing: 8). No control sets it: the terminal program's
+// --jobs, or the settings file / registry by hand.
+inline constexpr const char *SETTING_JOBS = "jobs";
 
 // Where the values are kept: the desktop program's store uses QSettings, the in-memory one below
 // serves the terminal program and the tests. Implementations are safe to call from any thread.

@@ -97,7 +97,8 @@ bool run_task(BatchUi &ui) {
         if (!stopSent && platform_interrupts() > 0) {
             stopSent = true;
             ui.confirm_stop();
-            ui.print_line("正在停止：当前图片最多再下载 10 秒，然后结束任务（再按一次 Ctrl+C 立即退出）…");
+            ui.print_line(
+                "正在停止：正在下载的图片最多再下载 10 秒，然后结束任务（再按一次 Ctrl+C 立即退出）…");
             task_stop(ui);
         }
         ui.draw_progress();
@@ -130,6 +131,7 @@ void print_summary(BatchUi &ui, long long elapsedMs) {
 int batch_run(const CliOptions &options, BatchUi &ui) {
     static MemorySettingsStore settings;
     settings_install_store(&settings);
+    settings_write_dword(SETTING_JOBS, options.jobs);
     if (!options.site.empty() && !platform_setenv("TAMBERLOW_SITE", options.site.c_str())) {
         ui.print_line("无法设置 --site");
         return BATCH_BAD_USAGE;

@@ -59,6 +59,16 @@ void split_size(const std::string &size, CliOptions &out) {
     out.minHeight = x == std::string::npos ? std::string() : size.substr(x + 1);
 }
 
+// 1 to 16 plain digits.
+bool parse_jobs(const std::string &text, int &jobs) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    int value = std::stoi(text);
+    if (value < 1 || value > 16) return false;
+    jobs = value;
+    return true;
+}
+
 } // namespace
 
 bool cli_options_parse(const std::vector<std::string> &args, CliOptions &out, std::string &error) {
@@ -81,6 +91,15 @@ bool cli_options_parse(const std::vector<std::string> &args, CliOptions &out, st
         if (matched) continue;
         if (!take_value(args, i, "--site", out.site, error, matched)) return false;
         if (matched) continue;
+        std::string jobs;
+        if (!take_value(args, i, "--jobs", jobs, error, matched)) return false;
+        if (matched) {
+            if (!parse_jobs(jobs, out.jobs)) {
+                error = u8"--jobs 需要 1 到 16 之间的整数，而不是：" + jobs;
+                return false;
+            }
+            continue;
+        }
         if (!take_value(args, i, "--min-size", size, error, matched)) return false;
         if (matched) {
             split_size(size, out);
@@ -121,11 +140,12 @@ std::string cli_usage() {
            u8"  --min-size WxH    过滤宽和高都小于 W x H 像素的宝贝描述图；任一边可空，如 x300\n"
            u8"  --no-desc-check   接受没有宝贝描述图的数据（默认拒绝，与添加对话框的选项相同）\n"
            u8"  --strict          有任何数据被拒绝时不下载\n"
+           u8"  --jobs N          同时下载的图片数，1 到 16（默认 8）；文件夹、命名和日志与逐张下载相同\n"
            u8"  --site URL        官网地址（覆盖 TAMBERLOW_SITE）\n"
            u8"  --help            显示本说明\n"
            u8"  --version         显示版本\n"
            u8"\n"
-           u8"Ctrl+C 停止任务：当前图片最多再下载 10 秒，仍保存 "
+           u8"Ctrl+C 停止任务：不再开始新的图片，正在下载的图片最多再下载 10 秒，仍保存 "
            u8"宝贝地址.txt，然后显示汇总；再按一次立即结束。\n"
            u8"\n"
            u8"退出码: 0 全部图片已保存  1 部分图片下载失败  2 用法错误或没有可用的数据\n"

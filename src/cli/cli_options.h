@@ -18,6 +18,7 @@ struct CliOptions {
     bool descCheck = true; // --no-desc-check turns it off
     bool strict = false;   // --strict
     std::string site;      // --site URL, or empty
+    int jobs = 8;          // --jobs N: pictures fetched at once, 1-16
     bool help = false;     // --help
     bool version = false;  // --version
 };

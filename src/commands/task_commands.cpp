@@ -44,6 +44,9 @@ bool read_options(Ui &ui, DownloadOptions &options) {
     options.downloadDesc = ui.check_get(ID_CHECK_DESC) != 0;
     options.saveAddressFile = ui.check_get(ID_CHECK_ADDRESS_FILE) != 0;
     options.sizeFilter = ui.check_get(ID_CHECK_FILTER) != 0;
+    int jobs = DOWNLOAD_JOBS_DEFAULT;
+    settings_read_dword(SETTING_JOBS, &jobs);
+    options.jobs = jobs < 1 ? 1 : jobs; // download_jobs() caps it
     if (!options.downloadMain && !options.downloadColour && !options.downloadDesc) {
         refuse(ui, "请至少选择一项下载内容", ID_CHECK_MAIN);
         return false;

@@ -13,4 +13,14 @@ struct DownloadOptions {
     int minWidth;              // pixels; 0 = no width minimum
     int minHeight;             // pixels; 0 = no height minimum
     OutputPath downloadFolder; // "图片下载到：", GBK, without a trailing separator
+    int jobs;                  // pictures fetched at once, 1..DOWNLOAD_JOBS_MAX; 0: DOWNLOAD_JOBS_DEFAULT
 };
+
+inline constexpr int DOWNLOAD_JOBS_DEFAULT = 8;
+inline constexpr int DOWNLOAD_JOBS_MAX = 16;
+
+// The task's number of pictures at once: options.jobs within 1..DOWNLOAD_JOBS_MAX, the default for 0.
+inline int download_jobs(const DownloadOptions &options) {
+    if (options.jobs <= 0) return DOWNLOAD_JOBS_DEFAULT;
+    return options.jobs > DOWNLOAD_JOBS_MAX ? DOWNLOAD_JOBS_MAX : options.jobs;
+}

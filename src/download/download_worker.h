@@ -1,7 +1,10 @@
 // The download worker: one whole task over the item list, run on the calling thread (task_run starts
 // it on a thread of its own). It goes through the rows as they were when the task began, from first
 // to last, and for every item not done (and not deleted meanwhile) creates the item folder, saves the
-// chosen pictures and 宝贝地址.txt, and marks the item done. It reads and changes items only through
+// chosen pictures and 宝贝地址.txt, and marks the item done. Up to options.jobs pictures are fetched at
+// once by fetch threads of the task, ahead of the worker and across items (download/picture_dispatch.h);
+// the worker commits them strictly in order, so the folders, names, numbering and reports are those of
+// one picture after another. It reads and changes items only through
 // the item list and reports everything that happens to its observer (download/task_events.h).
 #pragma once
 

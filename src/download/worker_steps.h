@@ -5,6 +5,9 @@
 #include "download/download_options.h"
 #include "download/task_events.h"
 
+class PictureDispatcher;
+struct ItemPlan;
+
 struct WorkerTask {
     const DownloadOptions &options;
     TaskObserver &observer;
@@ -13,6 +16,8 @@ struct WorkerTask {
     long long pictures = 0;
     long long bytes = 0;
     int failedPictures = 0;
+    bool failed = false; // a failure ended the task
+    PictureDispatcher *dispatcher = nullptr;
 };
 
 // The item the worker is on: its place in the task, its record and its folder.
@@ -29,8 +34,9 @@ bool worker_stopping();
 // open the folder.
 void worker_fail_task(WorkerTask &task, TaskFailure failure, PictureKind kind = PICTURE_MAIN);
 
-// Saves the item's chosen main, colour and description pictures into item.folder.
-void worker_save_pictures(WorkerTask &task, WorkerItem &item);
+// Takes the item's fetched pictures from the dispatcher in order and puts each in place under its
+// name in item.folder, reporting each as it goes.
+void worker_save_pictures(WorkerTask &task, WorkerItem &item, ItemPlan &plan);
 
 // Writes the item's page address into 宝贝地址.txt, whole or not at all; a file that cannot be written
 // is passed over silently.

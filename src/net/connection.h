@@ -18,9 +18,16 @@
 //                                   the maker's site)
 //
 // Pools: call socket_pool_init() and ssl_socket_pool_init() once at start-up. A pool maps
-// "host:port" to a last-in, first-out list of idle connections; get takes the most recently returned
-// one or opens a new one (outside the lock), put returns one after a complete exchange. Pooled
-// connections are never tested or timed out: a dead one shows up as a failed send or receive.
+// "host:port" to a last-in, first-out list of at most POOL_MAX_IDLE idle connections (plain and TLS
+// connections have pools of their own); get takes the most recently returned one or opens a new one
+// (outside the lock), put returns one after a complete exchange. Before an idle connection is handed
+// out it is checked: one idle for POOL_IDLE_TIMEOUT_MS or longer, or one that the server has closed
+// (or sent anything on) meanwhile, is closed instead, so no request is spent on it.
+//
+// TLS sessions: a new TLS connection to a host:port offers the session of an earlier connection to
+// the same host:port (kept per host:port in memory), so that several connections to one server cost
+// one full handshake. The certificate and host name checks of that first handshake are what the
+// resumed session stands on; every new full handshake checks them again.
 #pragma once
 
 #include "net/transfer_watch.h"
@@ -30,6 +37,10 @@
 #include <openssl/types.h>
 
 inline constexpr int CONNECT_ERROR_SIZE = 1024;
+// Idle connections a pool keeps per host:port (the most pictures a task fetches at once).
+inline constexpr int POOL_MAX_IDLE = 16;
+// An idle connection older than this is closed rather than used: servers close theirs after a while.
+inline constexpr int POOL_IDLE_TIMEOUT_MS = 30000;
 inline constexpr const char *DEFAULT_SETTINGS_DOMAIN = ".tamberlow.com";
 inline constexpr const char *DEFAULT_SETTINGS_FALLBACK_IP = "127.0.0.1";
 
@@ -55,6 +66,10 @@ struct SslSocket {
 
 // Shuts TLS down (when the connection is healthy), closes the socket and releases the record.
 void ssl_socket_close(SslSocket *connection);
+
+// For an idle TLS connection: 1 when it may carry a request (nothing arrived on it meanwhile, no
+// close_notify, no close of the socket); 0 otherwise.
+[[nodiscard]] int ssl_socket_idle_usable(SslSocket *connection);
 
 // Closes a plain connection. TCP_SOCKET_NONE is ignored.
 void tcp_close(TcpSocket socket);

@@ -25,6 +25,7 @@ constexpr const char *FILE_OPEN_FAILED = "fopen() failed";
 // once complete. The temporary name is short, so only the output name decides whether a name fits.
 struct FileBody {
     const char *outputPath = nullptr;
+    bool keep = false; // the complete body stays in the temporary file, which the caller takes over
     std::string tempPath;
     bool created = false;
     // The file's write buffer: TLS hands over at most one record (16 KiB) per receive, and the C
@@ -79,6 +80,7 @@ int finish(void *context, HttpExchangeOutcome *out) {
         out->errorType = HTTP_ERR_FILE_WRITE;
         return 0;
     }
+    if (f->keep) return 1;
     if (!platform_rename(f->tempPath.c_str(), f->outputPath)) {
         snprintf(out->errorMessage, sizeof out->errorMessage, "rename() failed");
         out->errorType = HTTP_ERR_FILE_OPEN;
@@ -115,13 +117,16 @@ HttpFileResult *http_download(const char *url, const char *cookie, const char *r
     return http_download_watched(url, cookie, referer, keepAlive, redirectDepth, outputPath, nullptr);
 }
 
-HttpFileResult *http_download_watched(const char *url, const char *cookie, const char *referer, int keepAlive,
-                                      int redirectDepth, const char *outputPath, TransferWatch *watch) {
+namespace {
+
+HttpFileResult *download(const char *url, const char *cookie, const char *referer, int keepAlive,
+                         int redirectDepth, const char *outputPath, TransferWatch *watch, bool keep) {
     // A name that cannot take a file would fail only once the whole body had been fetched (twice).
-    if (outputPath == nullptr || !platform_can_create_file(outputPath))
+    if (outputPath == nullptr || (!keep && !platform_can_create_file(outputPath)))
         return failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
     FileBody body;
     body.outputPath = outputPath;
+    body.keep = keep;
     HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
     HttpExchangeRequest request{url,
                                 cookie,
@@ -142,21 +147,37 @@ HttpFileResult *http_download_watched(const char *url, const char *cookie, const
         HttpFileResult *result = result_of(take_head(&outcome));
         result->success = 1;
         result->fileSize = static_cast<unsigned>(outcome.bodyBytes);
+        if (keep) {
+            result->keptPath = base_strdup(body.tempPath.c_str());
+            body.created = false;
+        }
         return result;
     }
     if (next == HTTP_NEXT_FAIL) return failed(take_head(&outcome), outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
     if (next == HTTP_NEXT_RETRY)
-        return http_download_watched(url, cookie, referer, 0, redirectDepth, outputPath, watch);
+        return download(url, cookie, referer, 0, redirectDepth, outputPath, watch, keep);
     std::string location = outcome.header.location;
     // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
     if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
-    return http_download_watched(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch);
+    return download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch, keep);
+}
+
+} // namespace
+
+HttpFileResult *http_download_watched(const char *url, const char *cookie, const char *referer, int keepAlive,
+                                      int redirectDepth, const char *outputPath, TransferWatch *watch) {
+    return download(url, cookie, referer, keepAlive, redirectDepth, outputPath, watch, false);
+}
+
+HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch) {
+    return download(url, nullptr, nullptr, 1, 0, nearPath, watch, true);
 }
 
 void http_file_result_free(HttpFileResult *result) {
     if (result == nullptr) return;
     free(result->header);
     free(result->errorMessage);
+    free(result->keptPath);
     free(result);
 }

@@ -21,6 +21,7 @@ struct HttpFileResult {
     int errorType;      // on failure: HTTP_ERR_CONNECT, HTTP_ERR_RESPONSE, HTTP_ERR_FILE_OPEN or
                         // HTTP_ERR_FILE_WRITE
     char *errorMessage; // on failure: the message (GBK); else null
+    char *keptPath;     // http_download_kept on success: the temporary file that holds the body; else null
 };
 
 // url, cookie, referer, keepAlive, redirectDepth as for http_request (callers pass 0 as depth);
@@ -35,5 +36,11 @@ struct HttpFileResult {
                                                     int keepAlive, int redirectDepth, const char *outputPath,
                                                     TransferWatch *watch);
 
-// Releases the result and everything it owns. Null is ignored.
+// http_download_watched with keep-alive and no cookie or referer, for callers that choose the final
+// name only later: the complete body stays in a new temporary file in nearPath's folder, whose path
+// result->keptPath gives. The caller then owns that file (renames or removes it). A failure leaves no
+// file, as with http_download.
+[[nodiscard]] HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch);
+
+// Releases the result and everything it owns (not the kept file). Null is ignored.
 void http_file_result_free(HttpFileResult *result);

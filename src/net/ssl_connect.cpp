@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -19,6 +20,57 @@ constexpr size_t TLS_READ_BUFFER_SIZE = 65536;
 
 std::once_flag contextOnce;
 SSL_CTX *sharedContext = nullptr;
+
+// The last resumable session of each host:port, for the next connection there. Made once and never
+// destroyed: a connection may still be ending while the program exits.
+struct SessionCache {
+    std::mutex lock;
+    std::map<std::string, SSL_SESSION *> sessions;
+};
+
+SessionCache &session_cache() {
+    static SessionCache *shared = new SessionCache;
+    return *shared;
+}
+
+// Each connection carries its host:port key, freed with the connection, so that a session ticket
+// that arrives later (TLS 1.3 sends them after the handshake) is filed under the right server.
+int keyIndex = -1;
+
+void free_key(void *, void *key, CRYPTO_EX_DATA *, int, long, void *) {
+    delete static_cast<std::string *>(key);
+}
+
+// OpenSSL hands over a new session; keeping it (1) takes over its reference.
+int keep_session(SSL *ssl, SSL_SESSION *session) {
+    auto *key = static_cast<std::string *>(SSL_get_ex_data(ssl, keyIndex));
+    if (key == nullptr || SSL_SESSION_is_resumable(session) != 1) return 0;
+    SessionCache &cache = session_cache();
+    SSL_SESSION *old = nullptr;
+    {
+        std::lock_guard guard(cache.lock);
+        SSL_SESSION *&slot = cache.sessions[*key];
+        old = slot;
+        slot = session;
+    }
+    if (old != nullptr) SSL_SESSION_free(old);
+    return 1;
+}
+
+// Files the connection under host:port and offers the session kept for it, if any. When the key
+// cannot be attached the connection goes on without resumption.
+void offer_session(SSL *ssl, const char *host, unsigned short port) {
+    if (keyIndex < 0) return;
+    auto *key = new std::string(std::string(host) + ":" + std::to_string(port));
+    if (SSL_set_ex_data(ssl, keyIndex, key) != 1) {
+        delete key;
+        return;
+    }
+    SessionCache &cache = session_cache();
+    std::lock_guard guard(cache.lock);
+    auto found = cache.sessions.find(*key);
+    if (found != cache.sessions.end()) SSL_set_session(ssl, found->second);
+}
 
 // One certificate of the system's root store into OpenSSL's trust store. A certificate OpenSSL
 // cannot read is passed over; one it already holds (from SSL_CERT_FILE, say) is no error.
@@ -68,6 +120,10 @@ SSL_CTX *shared_context() {
         // with it one receive fetches whatever has arrived, up to the buffer's size.
         SSL_CTX_set_read_ahead(context, 1);
         SSL_CTX_set_default_read_buffer_len(context, TLS_READ_BUFFER_SIZE);
+        // Sessions are kept per host:port by this program (the context's own cache is for servers).
+        keyIndex = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, free_key);
+        SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_CLIENT | SSL_SESS_CACHE_NO_INTERNAL_STORE);
+        SSL_CTX_sess_set_new_cb(context, keep_session);
         sharedContext = context;
     });
     return sharedContext;
@@ -105,9 +161,10 @@ SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText) {
     SSL_CTX *context = shared_context();
     SSL *ssl = context != nullptr ? SSL_new(context) : nullptr;
     if (ssl == nullptr) return handshake_failed(nullptr, socket, errorText);
-    if (!set_peer_name(ssl, host) || SSL_set_fd(ssl, socket) != 1 || SSL_connect(ssl) != 1) {
+    if (!set_peer_name(ssl, host) || SSL_set_fd(ssl, socket) != 1)
         return handshake_failed(ssl, socket, errorText);
-    }
+    offer_session(ssl, host, port);
+    if (SSL_connect(ssl) != 1) return handshake_failed(ssl, socket, errorText);
     auto *connection = static_cast<SslSocket *>(base_calloc(1, sizeof(SslSocket)));
     connection->ssl = ssl;
     connection->ssl_ctx = context;
@@ -124,6 +181,10 @@ void ssl_socket_close(SslSocket *connection) {
     SSL_free(connection->ssl);
     tcp_close(connection->socket);
     free(connection);
+}
+
+int ssl_socket_idle_usable(SslSocket *connection) {
+    return SSL_has_pending(connection->ssl) == 0 && platform_socket_idle_usable(connection->socket) ? 1 : 0;
 }
 
 int ssl_socket_send_all(SslSocket *connection, const char *data, size_t length) {

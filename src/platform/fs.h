@@ -74,6 +74,9 @@ int platform_make_executable(const char *gbkPath);
 int platform_remove(const char *gbkPath);
 
 // Renames a file, replacing any file of the new name. 1 on success.
+// Removes an empty folder. 1 on success; 0 otherwise (also when it holds anything).
+int platform_remove_empty_folder(const char *gbkPath);
+
 [[nodiscard]] int platform_rename(const char *gbkFrom, const char *gbkTo);
 
 // Size of a file in bytes, or -1 when it cannot be read.

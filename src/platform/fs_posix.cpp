@@ -121,6 +121,12 @@ int platform_remove(const char *gbkPath) {
     return unlink(path.c_str()) == 0 ? 1 : 0;
 }
 
+int platform_remove_empty_folder(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    if (path.empty()) return 0;
+    return rmdir(path.c_str()) == 0 ? 1 : 0;
+}
+
 int platform_rename(const char *gbkFrom, const char *gbkTo) {
     std::string from = native(gbkFrom);
     std::string to = native(gbkTo);

@@ -119,6 +119,11 @@ int platform_remove(const char *gbkPath) {
     return native(gbkPath, path) && DeleteFileW(path.c_str()) ? 1 : 0;
 }
 
+int platform_remove_empty_folder(const char *gbkPath) {
+    std::wstring path;
+    return native(gbkPath, path) && RemoveDirectoryW(path.c_str()) ? 1 : 0;
+}
+
 int platform_rename(const char *gbkFrom, const char *gbkTo) {
     std::wstring from;
     std::wstring to;

@@ -64,5 +64,10 @@ enum PlatformConnectStatus {
 // that set no code then reads as 0, not as some earlier call's error.
 void platform_clear_socket_error();
 
+// For a connection that has been idle (no request outstanding): 1 when nothing has arrived on it, so
+// it may carry a request; 0 when the peer closed it, reset it or sent something unasked (the
+// connection cannot be used). Never waits.
+[[nodiscard]] int platform_socket_idle_usable(PlatformSocket socket);
+
 // Closes the socket. PLATFORM_NO_SOCKET is ignored.
 void platform_close_socket(PlatformSocket socket);

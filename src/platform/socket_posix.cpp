@@ -152,6 +152,16 @@ long platform_recv(PlatformSocket socket, void *into, size_t capacity) {
     }
 }
 
+int platform_socket_idle_usable(PlatformSocket socket) {
+    pollfd p{socket, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&p, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    // Readable covers the peer's close (a read would return 0), a reset and bytes nobody asked for.
+    return ready == 0 ? 1 : 0;
+}
+
 int platform_socket_error() {
     return errno;
 }

@@ -168,6 +168,15 @@ long platform_recv(PlatformSocket socket, void *into, size_t capacity) {
     return got == SOCKET_ERROR ? -1 : static_cast<long>(got);
 }
 
+int platform_socket_idle_usable(PlatformSocket socket) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket, &readable);
+    timeval now{0, 0};
+    // Readable covers the peer's close (a read would return 0), a reset and bytes nobody asked for.
+    return select(0, &readable, nullptr, nullptr, &now) == 0 ? 1 : 0;
+}
+
 int platform_socket_error() {
     return WSAGetLastError();
 }

@@ -192,7 +192,9 @@ TEST_F(BatchRun, InterruptStopsAfterThePictureUnderWay) {
     std::string main = server.url("/1.gif") + ";" + server.url("/2.gif") + ";" + server.url("/3.gif");
     std::string file = write_file("blocks.txt", block("stop", main));
 
-    ChildProcess child(cli_program(), {NO_SITE, "--to", to, "--address", "--no-desc-check", file});
+    // One picture at a time: the picture under way is the only one the stop lets finish.
+    ChildProcess child(cli_program(),
+                       {NO_SITE, "--to", to, "--address", "--no-desc-check", "--jobs", "1", file});
     server.await_requests(1);
     child.interrupt();
     EXPECT_EQ(child.wait(), 3) << child.output();

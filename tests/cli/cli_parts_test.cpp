@@ -81,6 +81,34 @@ TEST(CliOptions, FilesAndMistakes) {
     EXPECT_TRUE(options.help);
 }
 
+TEST(CliOptions, JobsTakesOneToSixteen) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+        int jobs;
+    } cases[] = {
+        {{"--to", "d", "f"}, true, 8},
+        {{"--to", "d", "--jobs", "1", "f"}, true, 1},
+        {{"--to", "d", "--jobs=16", "f"}, true, 16},
+        {{"--to", "d", "--jobs", "0", "f"}, false, 0},
+        {{"--to", "d", "--jobs", "17", "f"}, false, 0},
+        {{"--to", "d", "--jobs", "-3", "f"}, false, 0},
+        {{"--to", "d", "--jobs", "4x", "f"}, false, 0},
+        {{"--to", "d", "--jobs", "", "f"}, false, 0},
+        {{"--to", "d", "--jobs"}, false, 0},
+    };
+    for (const Case &c : cases) {
+        CliOptions options;
+        std::string error;
+        std::string shown = c.args.size() > 3 ? c.args[3] : "(none)";
+        ASSERT_EQ(cli_options_parse(c.args, options, error), c.accepted) << shown;
+        if (c.accepted)
+            EXPECT_EQ(options.jobs, c.jobs) << shown;
+        else
+            EXPECT_NE(error.find("--jobs"), std::string::npos) << error;
+    }
+}
+
 TEST(BlockFiles, EmptyLinesSeparateBlocksAndEachKeepsItsFirstLine) {
     std::string text = "\r\n第一\r\nm,c,d,n,p\r\n\r\n \t\n\n第二\nm,,d,,\n多的一行\n\n";
     std::vector<TextBlock> blocks = block_file_split("f.txt", text);

@@ -55,7 +55,9 @@ class TaskControl : public TaskFixture {
     }
 };
 
+// One picture at a time: the picture under way is the only one the stop lets finish.
 TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenTheFolder) {
+    settings.write_dword(SETTING_JOBS, 1);
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
     task_start(ui);
@@ -85,6 +87,7 @@ TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenThe
 // grace after the stop, then it is abandoned (no file, no temporary file) and the task ends as a stop
 // does, with the address file still written.
 TEST_F(TaskControl, StopDuringATricklingPictureAbandonsItAfterTheGrace) {
+    settings.write_dword(SETTING_JOBS, 1);
     std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
     ScriptedServer server(
         {ConnectionScript().read_request().send(head).send(std::string(100000, 'x'), Delivery{1, 200000})});

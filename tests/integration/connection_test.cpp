@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,44 @@ TEST_F(ConnectionPools, KeysSeparateHostSpellingsAndPorts) {
     tcp_close(s);
     tcp_close(other);
     tcp_close(spelled);
+}
+
+// An idle connection that the server closed meanwhile is noticed before it is handed out: a new one
+// is opened instead, and no request is spent on the dead one.
+TEST_F(ConnectionPools, AConnectionTheServerClosedWhileIdleIsReplacedBeforeUse) {
+    ScriptedServer server({ConnectionScript().stall(50).close(), ConnectionScript().await_close()});
+    ErrorText e;
+    auto port = static_cast<unsigned short>(server.port());
+    TcpSocket first = socket_pool_get("127.0.0.1", port, e.text);
+    ASSERT_NE(first, TCP_SOCKET_NONE) << e.text;
+    socket_pool_put("127.0.0.1", port, first);
+    ASSERT_TRUE(test_wait_readable(first, 5000)) << "the server's close never arrived";
+    TcpSocket next = socket_pool_get("127.0.0.1", port, e.text);
+    ASSERT_NE(next, TCP_SOCKET_NONE) << e.text;
+    EXPECT_EQ(server.connections(), 2) << "the closed connection was handed out";
+    tcp_close(next);
+}
+
+// A pool keeps at most POOL_MAX_IDLE idle connections of a host and port: one more gives up the
+// oldest, which is closed.
+TEST_F(ConnectionPools, AFullPoolClosesItsOldestIdleConnection) {
+    ScriptedServer server({ConnectionScript().await_close()});
+    ErrorText e;
+    auto port = static_cast<unsigned short>(server.port());
+    std::vector<TcpSocket> sockets;
+    for (int i = 0; i <= POOL_MAX_IDLE; i++) {
+        sockets.push_back(socket_pool_get("127.0.0.1", port, e.text));
+        ASSERT_NE(sockets.back(), TCP_SOCKET_NONE) << e.text;
+    }
+    // The server accepts in this process: once it has, it cannot be handed the number closed below.
+    ASSERT_EQ(server.connections(), POOL_MAX_IDLE + 1);
+    for (TcpSocket s : sockets)
+        socket_pool_put("127.0.0.1", port, s);
+    EXPECT_FALSE(test_socket_is_open(sockets[0])) << "the oldest was kept";
+    for (int i = POOL_MAX_IDLE; i >= 1; i--)
+        EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), sockets[static_cast<size_t>(i)]);
+    for (size_t i = 1; i < sockets.size(); i++)
+        tcp_close(sockets[i]);
 }
 
 TEST_F(ConnectionPools, PutForAKeyNeverAskedForClosesTheConnection) {

@@ -178,6 +178,32 @@ TEST_F(HttpDownload, FailureKeepsAnOlderFileAndSuccessReplacesIt) {
     EXPECT_EQ(names_in(dir.path()), Names{"p.jpg"});
 }
 
+// A kept download leaves the complete body in a temporary file of its own in the near path's folder
+// and names nothing; a failed one leaves nothing at all.
+TEST_F(HttpDownload, AKeptDownloadLeavesTheBodyInATemporaryFileAndAFailureLeavesNothing) {
+    ScriptedServer server({ConnectionScript().read_request().send(with_length("picture")).await_close()});
+    ScratchDir dir;
+    std::string near = dir.path() + "/near.jpg";
+    Result kept(http_download_kept(server.url("/a.jpg").c_str(), near.c_str(), nullptr),
+                http_file_result_free);
+    ASSERT_TRUE(kept->success) << message(kept);
+    ASSERT_NE(kept->keptPath, nullptr);
+    std::string temporary = kept->keptPath;
+    EXPECT_EQ(temporary.rfind(dir.path() + "/", 0), 0u) << temporary;
+    EXPECT_EQ(read_file(temporary), "picture");
+    EXPECT_EQ(names_in(dir.path()).size(), 1u) << "only the temporary file, nothing under the near name";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(near)));
+
+    ScriptedServer cut(
+        {ConnectionScript().read_request().send(with_length("picture").substr(0, 40)).close()});
+    std::filesystem::remove(std::filesystem::u8path(temporary));
+    Result failed(http_download_kept(cut.url("/b.jpg").c_str(), near.c_str(), nullptr),
+                  http_file_result_free);
+    EXPECT_FALSE(failed->success);
+    EXPECT_EQ(failed->keptPath, nullptr);
+    EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
 TEST_F(HttpDownload, OutputNamesUpToTheFileSystemLimitAreWritten) {
     const struct {
         std::string gbkName;

@@ -71,11 +71,12 @@ TEST_P(NginxKeepAlive, APooledConnectionTheServerClosedIsReplacedByAFreshOne) {
     ASSERT_EQ(again->success, 1) << message_of(again->errorMessage);
     EXPECT_EQ(body_of(again), "small file\n");
 
-    // The dead connection carried no request to nginx; the repeat in close mode did.
+    // The closed connection was noticed in the pool: the request went on a fresh keep-alive
+    // connection at the first try, not as a repeat in close mode.
     std::vector<NginxLogEntry> log = server().log_since(mark);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].request, "GET /idle/small.txt HTTP/1.1");
-    EXPECT_EQ(log[1].request, "GET /files/small.txt HTTP/1.0");
+    EXPECT_EQ(log[1].request, "GET /files/small.txt HTTP/1.1");
     EXPECT_NE(log[1].connection, log[0].connection);
 }
 

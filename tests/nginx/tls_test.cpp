@@ -4,6 +4,7 @@
 #include "nginx/nginx_test.h"
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 #include <cstdlib>
 #include <ostream>
@@ -92,5 +93,47 @@ INSTANTIATE_TEST_SUITE_P(Certificates, NginxTlsRefusal,
                                            Refusal{"expired", TlsSite::expired},
                                            Refusal{"unknown_ca", TlsSite::unknown_ca}),
                          [](const ::testing::TestParamInfo<Refusal> &info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// A new TLS connection to localhost:443 that has carried one request and read its answer (a TLS 1.3
+// server sends its session tickets after the handshake; they are read with the answer).
+SslSocket *connect_and_fetch(const char *host) {
+    char error[CONNECT_ERROR_SIZE] = {};
+    SslSocket *connection = ssl_connect(host, 443, error);
+    if (connection == nullptr) {
+        ADD_FAILURE() << host << ": " << error;
+        return nullptr;
+    }
+    std::string request =
+        std::string("GET /files/small.txt HTTP/1.1\r\nHost: ") + host + "\r\nConnection: close\r\n\r\n";
+    EXPECT_EQ(ssl_socket_send_all(connection, request.data(), request.size()), 1);
+    char buffer[4096];
+    int code = 0;
+    while (ssl_socket_recv(connection, buffer, sizeof buffer, &code) > 0) {
+    }
+    return connection;
+}
+
+// Eight connections to one server cost one full handshake: the later ones resume the session of an
+// earlier connection to the same host and port, and the session of one host is never offered to
+// another.
+TEST(NginxTls, ALaterConnectionToTheSameServerResumesTheSession) {
+    nginx_fixture();
+    SslSocket *first = connect_and_fetch("localhost");
+    ASSERT_NE(first, nullptr);
+    ssl_socket_close(first);
+    SslSocket *second = connect_and_fetch("localhost");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(SSL_session_reused(second->ssl), 1);
+    ssl_socket_close(second);
+
+    SslSocket *byAddress = connect_and_fetch("127.0.0.5"); // the good certificate, by address
+    ASSERT_NE(byAddress, nullptr);
+    EXPECT_EQ(SSL_session_reused(byAddress->ssl), 0) << "a session is kept per host name and port";
+    ssl_socket_close(byAddress);
+}
 
 } // namespace

@@ -1,0 +1,59 @@
+// The fetch threads of one task: a small fixed set of threads that download the pictures handed to
+// them, each into a new temporary file of its own in the picture's item folder, taking them in the
+// order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
+// business: the pool never names, renames or reports anything.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One picture to fetch, and once done how its fetch ended. The caller owns the job and keeps it
+// alive until wait() returned for it (or the pool is gone).
+struct FetchJob {
+    std::string address;
+    std::string nearPath; // any path in the item folder: the temporary file is made beside it
+
+    // Set by the pool; read them only after wait() returned.
+    bool begun = false;     // false: a stop came first, and no request was made
+    bool abandoned = false; // the stop's grace ran out while it was under way
+    bool success = false;
+    int errorType = 0; // an HttpErrorType or HTTP_ERR_FILE_OPEN / HTTP_ERR_FILE_WRITE
+    std::string message;
+    unsigned long long bytes = 0;
+    std::string tempPath; // on success: the file that holds the picture, now the caller's
+
+    bool done = false; // guarded by the pool's lock
+};
+
+class FetchPool {
+  public:
+    // Starts up to threads fetch threads (at least one is tried; when none can be started, each job
+    // is fetched on the submitting thread).
+    explicit FetchPool(int threads);
+    // Jobs not yet taken are never begun; waits until the threads have ended.
+    ~FetchPool();
+    FetchPool(const FetchPool &) = delete;
+    FetchPool &operator=(const FetchPool &) = delete;
+
+    // Queues the job; the next free thread fetches it. Before its request a thread waits at the pause
+    // gate, and when the task is stopping it makes none.
+    void submit(FetchJob *job);
+    // Blocks until the job is done.
+    void wait(FetchJob *job);
+    // Jobs not yet taken by a thread are done at once without a request (begun stays false).
+    void drop_waiting();
+
+  private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable done_;
+    std::deque<FetchJob *> queue_;
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
+};

@@ -1,0 +1,178 @@
+#include "download/picture_dispatch.h"
+
+#include "download/download_worker.h"
+#include "download/task_gate.h"
+#include "download/worker_steps.h"
+#include "platform/fs.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const std::vector<std::string> &list_of(const ItemRecord &record, int kind) {
+    return kind == PICTURE_MAIN     ? record.mainImages
+           : kind == PICTURE_COLOUR ? record.colourImages
+                                    : record.descImages;
+}
+
+bool chosen(const DownloadOptions &options, int kind) {
+    return kind == PICTURE_MAIN     ? options.downloadMain
+           : kind == PICTURE_COLOUR ? options.downloadColour
+                                    : options.downloadDesc;
+}
+
+// The one place that decides which picture comes next: the chosen lists in order, each from its start.
+bool next_in_lists(const DownloadOptions &options, const ItemRecord &record, PictureCursor &cursor,
+                   PlannedPicture &out) {
+    for (; cursor.kind <= PICTURE_DESC; cursor.kind++, cursor.index = 0) {
+        const std::vector<std::string> &list = list_of(record, cursor.kind);
+        int count = static_cast<int>(list.size());
+        if (!chosen(options, cursor.kind) || cursor.index >= count) continue;
+        out.kind = static_cast<PictureKind>(cursor.kind);
+        out.index = cursor.index++;
+        out.count = count;
+        out.address = list[static_cast<size_t>(out.index)].c_str();
+        out.colourName = nullptr;
+        const std::vector<std::string> &names = record.colourNames;
+        if (out.kind == PICTURE_COLOUR && static_cast<size_t>(out.index) < names.size())
+            out.colourName = names[static_cast<size_t>(out.index)].c_str();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PlannedPicture::~PlannedPicture() {
+    if (!job.tempPath.empty()) platform_remove(job.tempPath.c_str());
+}
+
+int item_chosen_pictures(const ItemRecord &record, const DownloadOptions &options) {
+    int count = 0;
+    for (int kind = PICTURE_MAIN; kind <= PICTURE_DESC; kind++) {
+        if (chosen(options, kind)) count += static_cast<int>(list_of(record, kind).size());
+    }
+    return count;
+}
+
+// One picture at a time hands nothing out ahead, as one picture after another always did; more keep
+// twice their number handed out, so that a slow picture at the head of the order leaves the fetch
+// threads work.
+PictureDispatcher::PictureDispatcher(const DownloadOptions &options, const std::vector<ItemRow> &rows,
+                                     int jobs)
+    : options_(options), rows_(rows), window_(jobs <= 1 ? 1 : 2 * static_cast<size_t>(jobs)), pool_(jobs) {}
+
+PictureDispatcher::~PictureDispatcher() {
+    pool_.drop_waiting();
+    for (auto &plan : plans_)
+        drain(*plan);
+    // Later items first: two items of one title share their folder, made ahead by the first.
+    while (!plans_.empty()) {
+        forget_folder(*plans_.back());
+        plans_.pop_back();
+    }
+}
+
+// Removes the folder of an item never reached when this task made it, unless a later item of the same
+// title (same folder) still needs it.
+void PictureDispatcher::forget_folder(const ItemPlan &plan) {
+    if (!plan.madeAhead || plan.reached) return;
+    for (const auto &other : plans_) {
+        if (other.get() != &plan && strcmp(other->folder, plan.folder) == 0 &&
+            other->position > plan.position)
+            return;
+    }
+    platform_remove_empty_folder(plan.folder);
+}
+
+void PictureDispatcher::drain(ItemPlan &plan) {
+    for (auto &picture : plan.pictures)
+        pool_.wait(&picture->job);
+    handedOut_ -= plan.pictures.size();
+    plan.pictures.clear(); // their files go with them
+}
+
+// Plans the next row that still needs downloading, making its folder. false when no row is left.
+bool PictureDispatcher::plan_next_row() {
+    while (nextRow_ < rows_.size()) {
+        const ItemRow &row = rows_[nextRow_];
+        int position = static_cast<int>(nextRow_++);
+        // The row as it is now: done by an earlier task, or deleted while this one ran, it is passed.
+        int status = item_list_status(row.id);
+        if (status < 0 || status == ITEM_DONE) continue;
+        auto plan = std::make_unique<ItemPlan>();
+        plan->row = row;
+        plan->position = position;
+        task_gate_pass();
+        const char *title = row.record->title.c_str();
+        OutputPath probe;
+        plan->madeAhead =
+            item_folder_path(options_.downloadFolder, title, probe) && !platform_is_directory(probe);
+        if (item_folder_prepare(options_.downloadFolder, title, plan->folder)) {
+            plan->total = item_chosen_pictures(*row.record, options_);
+        } else {
+            plan->madeAhead = false;
+            planningEnded_ = true; // the committer ends the task at this item's turn
+        }
+        plans_.push_back(std::move(plan));
+        return true;
+    }
+    return false;
+}
+
+void PictureDispatcher::hand_out(ItemPlan &plan) {
+    auto picture = std::make_unique<PlannedPicture>();
+    if (!next_in_lists(options_, *plan.row.record, plan.cursor, *picture)) { // cannot be: total counts them
+        plan.total = plan.handedOut;
+        return;
+    }
+    picture->job.address = picture->address;
+    // The temporary file's name is its own; any name in the folder places it there.
+    picture->job.nearPath = std::string(plan.folder) + PATH_SEPARATOR_TEXT + "picture";
+    pool_.submit(&picture->job);
+    plan.pictures.push_back(std::move(picture));
+    plan.handedOut++;
+    handedOut_++;
+}
+
+// Hands out pictures in order until the window is full, planning further items as it goes.
+void PictureDispatcher::top_up() {
+    while (handedOut_ < window_ && !worker_stopping()) {
+        ItemPlan *last = plans_.empty() ? nullptr : plans_.back().get();
+        if (last == nullptr || last->handedOut == last->total) {
+            // Items without pictures to fetch are planned too; the window bounds them as well.
+            if (planningEnded_ || plans_.size() > window_ || !plan_next_row()) return;
+            continue;
+        }
+        task_gate_pass();
+        if (worker_stopping()) return;
+        hand_out(*last);
+    }
+}
+
+ItemPlan *PictureDispatcher::next_item() {
+    if (worker_stopping()) return nullptr;
+    if (plans_.empty() && (planningEnded_ || !plan_next_row())) return nullptr;
+    top_up();
+    return plans_.front().get();
+}
+
+std::unique_ptr<PlannedPicture> PictureDispatcher::next_picture(ItemPlan &plan) {
+    if (plan.pictures.empty() && plan.handedOut < plan.total) top_up();
+    if (plan.pictures.empty()) return nullptr;
+    std::unique_ptr<PlannedPicture> picture = std::move(plan.pictures.front());
+    plan.pictures.pop_front();
+    handedOut_--;
+    // The slot goes to the next picture while this one is still being fetched.
+    top_up();
+    pool_.wait(&picture->job);
+    return picture;
+}
+
+void PictureDispatcher::end_item() {
+    if (plans_.empty()) return;
+    drain(*plans_.front());
+    forget_folder(*plans_.front());
+    plans_.pop_front();
+}
