@@ -27,7 +27,7 @@ const char *const SCHEMA_SQL = "CREATE TABLE items(id INTEGER PRIMARY KEY, statu
 enum PictureList : int { LIST_MAIN = 0, LIST_COLOUR = 1, LIST_DESC = 2 };
 
 // After a failed write, how long the store waits before it tries to write the whole list again.
-constexpr long long RETRY_AFTER_MS = 10000;
+constexpr long long RETRY_AFTER_MS = 1000;
 
 struct Restored {
     std::vector<std::pair<ItemRecord, int64_t>> records; // with their ids in the file
@@ -404,4 +404,11 @@ void list_store_on_notice(std::function<void(const std::string &)> notice) {
         std::lock_guard lock(store->noticeMutex);
         store->notice = std::move(notice);
     }
+}
+
+bool list_store_limit_pages(int pages) {
+    ListStore *store = open_store();
+    if (!store || !store->db) return false;
+    std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+    return sqlite_file_exec(store->db.get(), sql.c_str()) == SQLITE_OK;
 }

@@ -42,3 +42,7 @@ void list_store_close();
 // Who tells the user, once, that changes could not be written (GBK message). Called outside the
 // item list's lock, on the thread that made the change.
 void list_store_on_notice(std::function<void(const std::string &)> notice);
+
+// Caps the open file at this many pages of SQLite (PRAGMA max_page_count): a write past it fails as on
+// a full disk. For the tests of that path; false when no file is open.
+bool list_store_limit_pages(int pages);
