@@ -81,6 +81,8 @@ bool cli_options_parse(const std::vector<std::string> &args, CliOptions &out, st
         if (matched) continue;
         if (!take_value(args, i, "--site", out.site, error, matched)) return false;
         if (matched) continue;
+        if (!take_value(args, i, "--archive", out.archive, error, matched)) return false;
+        if (matched) continue;
         if (!take_value(args, i, "--min-size", size, error, matched)) return false;
         if (matched) {
             split_size(size, out);
@@ -122,6 +124,8 @@ std::string cli_usage() {
            u8"  --no-desc-check   接受没有宝贝描述图的数据（默认拒绝，与添加对话框的选项相同）\n"
            u8"  --strict          有任何数据被拒绝时不下载\n"
            u8"  --site URL        官网地址（覆盖 TAMBERLOW_SITE）\n"
+           u8"  --archive FILE    下载记录（SQLite 文件，没有时创建）：跳过记录中已全部下载的宝贝，\n"
+           u8"                    并记下本次图片全部保存的宝贝\n"
            u8"  --help            显示本说明\n"
            u8"  --version         显示版本\n"
            u8"\n"

@@ -18,6 +18,7 @@ struct CliOptions {
     bool descCheck = true; // --no-desc-check turns it off
     bool strict = false;   // --strict
     std::string site;      // --site URL, or empty
+    std::string archive;   // --archive FILE, or empty
     bool help = false;     // --help
     bool version = false;  // --version
 };
