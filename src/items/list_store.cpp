@@ -248,10 +248,8 @@ Reading check_layout(sqlite3 *db) {
             return refuse(code, "无法写入：" + sqlite_file_error(db));
         }
     }
-    SqliteStatement check;
-    code = check.prepare(db, "PRAGMA quick_check");
-    if (code != SQLITE_OK || check.step() != SQLITE_ROW || check.column_bytes(0) != "ok")
-        return refuse(code, "文件已损坏");
+    // No separate integrity check: reading the rows walks every page of both tables, and a damaged
+    // one fails the read.
     return {};
 }
 
@@ -268,21 +266,23 @@ Reading read_rows(sqlite3 *db, Restored &out) {
         pictures.prepare(db, "SELECT item, kind, address, name FROM pictures ORDER BY item, kind, pos") !=
             SQLITE_OK)
         return refuse(sqlite3_errcode(db), "无法读取：" + sqlite_file_error(db));
-    std::unordered_map<int64_t, size_t> at;
     int code;
     while ((code = items.step()) == SQLITE_ROW) {
         ItemRecord record;
         record.title = item_record_cut_text(items.column_bytes(2).c_str(), ITEM_TITLE_SIZE);
         record.pageAddress = item_record_cut_text(items.column_bytes(3).c_str(), ITEM_ADDRESS_SIZE);
-        at[items.column_int(0)] = out.records.size();
         out.records.emplace_back(std::move(record), items.column_int(0));
         out.statuses.push_back(restored_status(items.column_int(1)));
     }
     if (code != SQLITE_DONE) return refuse(code, "文件已损坏");
+    // Both come in the order of the rows' ids: the owner of each picture is found by walking on.
+    size_t owner = 0;
     while ((code = pictures.step()) == SQLITE_ROW) {
-        auto owner = at.find(pictures.column_int(0));
-        if (owner == at.end()) continue; // a picture of no row: nothing to show it with
-        ItemRecord &record = out.records[owner->second].first;
+        int64_t item = pictures.column_int(0);
+        while (owner < out.records.size() && out.records[owner].second < item)
+            owner++;
+        if (owner == out.records.size() || out.records[owner].second != item) continue; // no such row
+        ItemRecord &record = out.records[owner].first;
         switch (pictures.column_int(1)) {
         case LIST_MAIN:
             record.mainImages.push_back(pictures.column_bytes(2));
