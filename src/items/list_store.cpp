@@ -53,7 +53,9 @@ class ListStore final : public ItemListKeeper {
     std::function<void(const std::string &)> notice;
 
   private:
-    template <class Writes> void change(Writes writes);
+    template <class Writes> void change(const std::vector<ItemRow> &rows, Writes writes);
+    // write(file id) for each id that has a row in the file; false as soon as one write fails.
+    template <class Write> bool each_file_id(const std::vector<ItemId> &ids, Write write);
     bool write_item(const ItemRow &row);
     bool rewrite(const std::vector<ItemRow> &rows);
     void failed();
@@ -75,12 +77,26 @@ bool ListStore::prepare() {
            setStatus_.prepare(db.get(), "UPDATE items SET status = ? WHERE id = ?") == SQLITE_OK;
 }
 
-// One transaction around writes(); a failure rolls it back and leaves the change in memory only.
-template <class Writes> void ListStore::change(Writes writes) {
+// One transaction around writes(); a failure rolls it back and leaves the change in memory only. After
+// a failure the file no longer matches the list: rows (the whole list) are written again instead,
+// once a moment has passed since the last try.
+template <class Writes> void ListStore::change(const std::vector<ItemRow> &rows, Writes writes) {
+    if (failing_) {
+        if (platform_monotonic_ms() - lastTryMs_ >= RETRY_AFTER_MS) rewrite(rows);
+        return;
+    }
     if (sqlite_file_exec(db.get(), "BEGIN IMMEDIATE") != SQLITE_OK) return failed();
     if (writes() && sqlite_file_exec(db.get(), "COMMIT") == SQLITE_OK) return;
     sqlite_file_exec(db.get(), "ROLLBACK");
     failed();
+}
+
+template <class Write> bool ListStore::each_file_id(const std::vector<ItemId> &ids, Write write) {
+    for (ItemId id : ids) {
+        auto it = fileIds.find(id);
+        if (it != fileIds.end() && !write(it->second)) return false;
+    }
+    return true;
 }
 
 bool ListStore::write_item(const ItemRow &row) {
@@ -142,60 +158,37 @@ void ListStore::failed() {
 }
 
 void ListStore::added(const ItemRow &row, const std::vector<ItemRow> &rows) {
-    if (failing_) {
-        if (platform_monotonic_ms() - lastTryMs_ >= RETRY_AFTER_MS) rewrite(rows);
-        return;
-    }
-    change([&] { return write_item(row); });
+    change(rows, [&] { return write_item(row); });
 }
 
 void ListStore::deleted(const std::vector<ItemId> &ids, const std::vector<ItemRow> &rows) {
-    if (failing_) {
-        if (platform_monotonic_ms() - lastTryMs_ >= RETRY_AFTER_MS) rewrite(rows);
-        return;
-    }
-    change([&] {
-        for (ItemId id : ids) {
-            auto it = fileIds.find(id);
-            if (it == fileIds.end()) continue;
-            deletePictures_.bind_int(1, it->second);
+    change(rows, [&] {
+        bool written = each_file_id(ids, [this](int64_t fileId) {
+            deletePictures_.bind_int(1, fileId);
             if (deletePictures_.run() != SQLITE_DONE) return false;
-            deleteItem_.bind_int(1, it->second);
-            if (deleteItem_.run() != SQLITE_DONE) return false;
-        }
-        for (ItemId id : ids)
-            fileIds.erase(id);
-        return true;
+            deleteItem_.bind_int(1, fileId);
+            return deleteItem_.run() == SQLITE_DONE;
+        });
+        if (written)
+            for (ItemId id : ids)
+                fileIds.erase(id);
+        return written;
     });
 }
 
 void ListStore::statuses_set(const std::vector<ItemId> &ids, int status, const std::vector<ItemRow> &rows) {
-    if (failing_) {
-        if (platform_monotonic_ms() - lastTryMs_ >= RETRY_AFTER_MS) rewrite(rows);
-        return;
-    }
-    change([&] {
-        for (ItemId id : ids) {
-            auto it = fileIds.find(id);
-            if (it == fileIds.end()) continue;
+    change(rows, [&] {
+        return each_file_id(ids, [this, status](int64_t fileId) {
             setStatus_.bind_int(1, status);
-            setStatus_.bind_int(2, it->second);
-            if (setStatus_.run() != SQLITE_DONE) return false;
-        }
-        return true;
+            setStatus_.bind_int(2, fileId);
+            return setStatus_.run() == SQLITE_DONE;
+        });
     });
 }
 
 void ListStore::cleared() {
-    // An empty list is a whole list: it is written even after a failure.
-    if (failing_) {
-        rewrite({});
-        return;
-    }
-    change([&] {
-        fileIds.clear();
-        return sqlite_file_exec(db.get(), "DELETE FROM pictures; DELETE FROM items") == SQLITE_OK;
-    });
+    // An empty list is a whole list: it is written at once, even after a failure.
+    if (!rewrite({}) && !failing_) failed();
 }
 
 void ListStore::settled() {
