@@ -13,22 +13,20 @@ int sqlite_file_open(const char *gbkPath, bool create, SqliteFile *out) {
     if (code != SQLITE_OK) return code;
     sqlite3_extended_result_codes(db.get(), 0);
     sqlite3_busy_timeout(db.get(), 2000);
+    *out = std::move(db);
+    return SQLITE_OK;
+}
+
+int sqlite_file_keep_changes(sqlite3 *db) {
     // WAL: a change is one append to the log, and readers never block the writer. NORMAL syncing
     // keeps every committed change across a crash of the program; only a power cut may lose the
     // last ones, never the file's consistency.
-    int walCode = SQLITE_OK;
-    sqlite3_stmt *journal = nullptr;
-    code = sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode=WAL", -1, &journal, nullptr);
-    if (code == SQLITE_OK) {
-        walCode = sqlite3_step(journal);
-        sqlite3_finalize(journal);
-    }
+    SqliteStatement journal;
+    int code = journal.prepare(db, "PRAGMA journal_mode=WAL");
     if (code != SQLITE_OK) return code;
-    if (walCode != SQLITE_ROW) return walCode;
-    code = sqlite_file_exec(db.get(), "PRAGMA synchronous=NORMAL");
-    if (code != SQLITE_OK) return code;
-    *out = std::move(db);
-    return SQLITE_OK;
+    if ((code = journal.step()) != SQLITE_ROW) return code;
+    if (journal.column_bytes(0) != "wal") return SQLITE_CANTOPEN;
+    return sqlite_file_exec(db, "PRAGMA synchronous=NORMAL");
 }
 
 int sqlite_file_exec(sqlite3 *db, const char *sql) {

@@ -23,9 +23,13 @@ struct SqliteFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
 
-// Opens (creating when create is true) the file at a GBK path: a connection in WAL mode that waits a
-// while for another connection's lock. The code, with the connection (null on failure) in *out.
+// Opens (creating when create is true) the file at a GBK path: a connection that waits a while for
+// another connection's lock. Nothing is written to the file yet, so a file found unusable can be left
+// as it was. The code, with the connection (null on failure) in *out.
 int sqlite_file_open(const char *gbkPath, bool create, SqliteFile *out);
+
+// Once the file is known to be one of ours: WAL mode, each commit kept across a crash of the program.
+int sqlite_file_keep_changes(sqlite3 *db);
 
 // Runs SQL that takes no values (schema, pragmas, BEGIN/COMMIT).
 int sqlite_file_exec(sqlite3 *db, const char *sql);

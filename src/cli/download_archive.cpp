@@ -27,18 +27,22 @@ bool DownloadArchive::open(const char *gbkPath, std::string &error) {
         db_.reset();
         return false;
     }
+    // Checked before anything is written: a file that is not an archive stays as it was.
     int64_t version = sqlite_file_integer(db_.get(), "PRAGMA user_version", &code);
-    if (code == SQLITE_OK && version == 0) {
-        code =
-            sqlite_file_exec(db_.get(), "CREATE TABLE IF NOT EXISTS saved(key BLOB PRIMARY KEY, title BLOB,"
-                                        " at INTEGER) WITHOUT ROWID; PRAGMA user_version=1;");
-        version = ARCHIVE_SCHEMA;
-    }
     if (code == SQLITE_OK && version > ARCHIVE_SCHEMA) {
         error = where + " 由更新版本的程序写入，无法使用；请换一个文件。";
         db_.reset();
         return false;
     }
+    if (code == SQLITE_OK && version == 0) {
+        int64_t tables = sqlite_file_integer(db_.get(), "SELECT count(*) FROM sqlite_master", &code);
+        if (code == SQLITE_OK && tables > 0) code = SQLITE_NOTADB; // another program's database
+        if (code == SQLITE_OK)
+            code =
+                sqlite_file_exec(db_.get(), "CREATE TABLE saved(key BLOB PRIMARY KEY, title BLOB, at INTEGER)"
+                                            " WITHOUT ROWID; PRAGMA user_version=1;");
+    }
+    if (code == SQLITE_OK) code = sqlite_file_keep_changes(db_.get());
     if (code == SQLITE_OK) code = find_.prepare(db_.get(), "SELECT 1 FROM saved WHERE key = ?");
     if (code == SQLITE_OK)
         code = insert_.prepare(db_.get(),

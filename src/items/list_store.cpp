@@ -223,15 +223,21 @@ Reading refuse(int code, std::string why) {
     return Reading{code == SQLITE_OK ? SQLITE_ERROR : code, std::move(why)};
 }
 
+// A read that failed: a file that is not a database, or a damaged one, is named so.
+Reading unreadable(sqlite3 *db, int code) {
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return refuse(code, "不是宝贝列表文件或已损坏");
+    return refuse(code, "无法读取：" + sqlite_file_error(db));
+}
+
 // Makes the layout in a new file, or checks that a file holds a list this program can read.
 Reading check_layout(sqlite3 *db) {
     int code;
     int64_t version = sqlite_file_integer(db, "PRAGMA user_version", &code);
-    if (code != SQLITE_OK) return refuse(code, "无法读取：" + sqlite_file_error(db));
+    if (code != SQLITE_OK) return unreadable(db, code);
     if (version > LIST_STORE_SCHEMA) return refuse(SQLITE_ERROR, "由更新版本的程序写入");
     if (version == 0) {
         int64_t tables = sqlite_file_integer(db, "SELECT count(*) FROM sqlite_master", &code);
-        if (code != SQLITE_OK) return refuse(code, "无法读取：" + sqlite_file_error(db));
+        if (code != SQLITE_OK) return unreadable(db, code);
         if (tables > 0) return refuse(SQLITE_ERROR, "不是本程序的宝贝列表");
         code = sqlite_file_exec(db, "BEGIN IMMEDIATE");
         if (code == SQLITE_OK) code = sqlite_file_exec(db, SCHEMA_SQL);
@@ -258,7 +264,7 @@ Reading read_rows(sqlite3 *db, Restored &out) {
     if (items.prepare(db, "SELECT id, status, title, page FROM items ORDER BY id") != SQLITE_OK ||
         pictures.prepare(db, "SELECT item, kind, address, name FROM pictures ORDER BY item, kind, pos") !=
             SQLITE_OK)
-        return refuse(sqlite3_errcode(db), "无法读取：" + sqlite_file_error(db));
+        return unreadable(db, sqlite3_errcode(db));
     int code;
     while ((code = items.step()) == SQLITE_ROW) {
         ItemRecord record;
@@ -307,6 +313,8 @@ Reading open_and_read(ListStore &store, Restored &out) {
     }
     Reading reading = check_layout(store.db.get());
     if (reading.code == SQLITE_OK) reading = read_rows(store.db.get(), out);
+    if (reading.code == SQLITE_OK && (code = sqlite_file_keep_changes(store.db.get())) != SQLITE_OK)
+        reading = refuse(code, "无法写入：" + sqlite_file_error(store.db.get()));
     if (reading.code == SQLITE_OK && !store.prepare())
         reading = refuse(sqlite3_errcode(store.db.get()), "无法写入：" + sqlite_file_error(store.db.get()));
     if (reading.code != SQLITE_OK) store.db.reset();

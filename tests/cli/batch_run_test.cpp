@@ -292,7 +292,8 @@ TEST_F(BatchRun, AnArchiveThatIsNotOneIsRefusedAndLeftAsItIs) {
     std::string archive = write_file("notes.txt", std::string(3000, 'n'));
     std::string file = write_file("blocks.txt", block("ok", url("gif-640x480.gif")));
     EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, file}), 2) << output;
-    EXPECT_NE(output.find(u8"下载记录文件 " + archive + u8" 无法打开"), std::string::npos) << output;
+    EXPECT_NE(output.find(u8"下载记录文件 " + archive + u8" 不是下载记录或已损坏"), std::string::npos)
+        << output;
     EXPECT_EQ(read_whole(archive), std::string(3000, 'n'));
     EXPECT_TRUE(fs::is_empty(to));
 }
