@@ -4,6 +4,7 @@
 #include "app/settings_store.h"
 #include "cli/batch_ui.h"
 #include "cli/block_files.h"
+#include "cli/download_archive.h"
 #include "commands/add_by_data.h"
 #include "commands/task_commands.h"
 #include "download/download_worker.h"
@@ -17,6 +18,7 @@
 #include "ui/control_ids.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -56,6 +58,19 @@ int add_blocks(const CliOptions &options, BatchUi &ui) {
         });
     }
     return refused;
+}
+
+// Items the archive holds leave the list before the task, with a line each. Returns how many.
+int skip_archived(DownloadArchive &archive, BatchUi &ui) {
+    std::vector<ItemRow> rows = item_list_rows();
+    std::vector<int> known;
+    for (size_t row = 0; row < rows.size(); row++) {
+        if (!archive.has(*rows[row].record)) continue;
+        known.push_back(static_cast<int>(row));
+        ui.print_line("下载记录中已有，跳过：" + rows[row].record->title);
+    }
+    item_list_delete_rows(known);
+    return static_cast<int>(known.size());
 }
 
 // The window's choices, from the options.
@@ -113,7 +128,8 @@ int exit_code(BatchUi &ui) {
     return ui.tally().failed_pictures() > 0 ? BATCH_SOME_FAILED : BATCH_ALL_SAVED;
 }
 
-void print_summary(BatchUi &ui, long long elapsedMs) {
+// skipped: the items the archive held, or -1 without an archive.
+void print_summary(BatchUi &ui, long long elapsedMs, int skipped) {
     int items = item_list_count();
     int done = item_list_count_status(ITEM_DONE);
     const BatchTally &tally = ui.tally();
@@ -123,6 +139,10 @@ void print_summary(BatchUi &ui, long long elapsedMs) {
              done, tally.pictures(), static_cast<double>(tally.bytes()) / 1e6, tally.failed_pictures(),
              static_cast<double>(elapsedMs) / 1000.0);
     ui.print_line(line);
+    if (skipped >= 0) {
+        snprintf(line, sizeof line, "下载记录中已有、跳过的宝贝：%d 个。", skipped);
+        ui.print_line(line);
+    }
     ui.print_line("图片下载到：" + ui.text_get(ID_DOWNLOAD_FOLDER));
 }
 
@@ -138,6 +158,22 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
     }
     platform_watch_interrupts(BATCH_STOPPED);
     task_listener_set(&ui.tally());
+    DownloadArchive archive;
+    std::optional<ArchiveRecorder> recorder;
+    if (!options.archive.empty()) {
+        std::string error;
+        if (!archive.open(utf8_to_gbk_or_same(options.archive).c_str(), error)) {
+            ui.print_line(error);
+            return BATCH_BAD_USAGE;
+        }
+        recorder.emplace(archive, ui.tally());
+        task_listener_set(&*recorder);
+    }
+    // The recorder goes when the run returns; the events go back to the tally before it does.
+    struct ListenerBack {
+        BatchUi &ui;
+        ~ListenerBack() { task_listener_set(&ui.tally()); }
+    } listenerBack{ui};
     socket_pool_init();
     ssl_socket_pool_init();
     compute_executable_digest();
@@ -149,6 +185,11 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
         ui.print_line("有数据被拒绝（--strict），没有下载。");
         return BATCH_BAD_USAGE;
     }
+    int skipped = recorder ? skip_archived(archive, ui) : -1;
+    if (skipped > 0 && item_list_count() == 0) {
+        ui.print_line("全部 " + std::to_string(skipped) + " 个宝贝都在下载记录中，没有要下载的。");
+        return BATCH_ALL_SAVED;
+    }
     if (item_list_count() == 0) {
         ui.print_line("没有可以下载的宝贝数据。");
         return BATCH_BAD_USAGE;
@@ -157,6 +198,9 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
     set_choices(options, ui);
     long long startMs = platform_monotonic_ms();
     if (!run_task(ui)) return BATCH_BAD_USAGE;
-    print_summary(ui, platform_monotonic_ms() - startMs);
+    print_summary(ui, platform_monotonic_ms() - startMs, skipped);
+    if (recorder && recorder->unrecorded() > 0)
+        ui.print_line("警告：" + std::to_string(recorder->unrecorded()) +
+                      " 个宝贝无法记入下载记录（磁盘已满或文件不可写），下次会再下载。");
     return exit_code(ui);
 }

@@ -91,6 +91,8 @@ bool cli_options_parse(const std::vector<std::string> &args, CliOptions &out, st
         if (matched) continue;
         if (!take_value(args, i, "--site", out.site, error, matched)) return false;
         if (matched) continue;
+        if (!take_value(args, i, "--archive", out.archive, error, matched)) return false;
+        if (matched) continue;
         std::string jobs;
         if (!take_value(args, i, "--jobs", jobs, error, matched)) return false;
         if (matched) {
@@ -142,6 +144,8 @@ std::string cli_usage() {
            u8"  --strict          有任何数据被拒绝时不下载\n"
            u8"  --jobs N          同时下载的图片数，1 到 16（默认 8）；文件夹、命名和日志与逐张下载相同\n"
            u8"  --site URL        官网地址（覆盖 TAMBERLOW_SITE）\n"
+           u8"  --archive FILE    下载记录（SQLite 文件，没有时创建）：跳过记录中已全部下载的宝贝，\n"
+           u8"                    并记下本次图片全部保存的宝贝\n"
            u8"  --help            显示本说明\n"
            u8"  --version         显示版本\n"
            u8"\n"

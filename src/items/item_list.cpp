@@ -26,6 +26,7 @@ struct ItemList {
     std::unordered_map<std::string, int> folders;
     int statusCounts[ITEM_STATUS_COUNT] = {};
     ItemId lastId = 0;
+    ItemListKeeper *keeper = nullptr;
 };
 
 // Made once and never destroyed: a worker may still be ending its task while the program exits.
@@ -66,15 +67,17 @@ void forget_row(ItemList &l, const ItemRow &row) {
     if (it != l.titles.end() && --it->second.rows == 0) l.titles.erase(it);
 }
 
-// Deletes the rows for which doomed(row index) is true, keeping the order of the others. The lock is
-// held. Returns the indexes deleted, highest first.
+// Deletes the rows for which doomed(row index) is true, keeping the order of the others, and tells the
+// keeper. The lock is held. Returns the indexes deleted, highest first.
 template <class Doomed> std::vector<int> delete_where(ItemList &l, Doomed doomed) {
     std::vector<int> deleted;
+    std::vector<ItemId> ids;
     size_t kept = 0;
     for (size_t at = 0; at < l.rows.size(); at++) {
         if (doomed(static_cast<int>(at))) {
             forget_row(l, l.rows[at]);
             deleted.push_back(static_cast<int>(at));
+            ids.push_back(l.rows[at].id);
             continue;
         }
         if (kept != at) l.rows[kept] = std::move(l.rows[at]);
@@ -82,22 +85,41 @@ template <class Doomed> std::vector<int> delete_where(ItemList &l, Doomed doomed
     }
     l.rows.resize(kept);
     std::reverse(deleted.begin(), deleted.end());
+    if (l.keeper && !ids.empty()) l.keeper->deleted(ids, l.rows);
     return deleted;
 }
 
+// Tells the keeper that a change has settled, once the lock is released.
+void settle(ItemListKeeper *keeper) {
+    if (keeper) keeper->settled();
+}
+
 } // namespace
+
+void item_list_keep_in(ItemListKeeper *keeper) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    l.keeper = keeper;
+}
 
 ItemId item_list_append(ItemRecord record, int status) {
     auto shared = std::make_shared<const ItemRecord>(std::move(record));
     std::string folder = folder_key(shared->title); // outside the lock: it cleans the whole title
     ItemList &l = list();
-    std::lock_guard lock(l.mutex);
-    l.folders[folder]++;
-    ItemId id = ++l.lastId;
-    auto [entry, added] = l.titles.try_emplace(shared->title, TitleEntry{0, shared});
-    entry->second.rows++;
-    count_status(l, status, 1);
-    l.rows.push_back(ItemRow{id, std::move(shared), status});
+    ItemListKeeper *keeper;
+    ItemId id;
+    {
+        std::lock_guard lock(l.mutex);
+        l.folders[folder]++;
+        id = ++l.lastId;
+        auto [entry, added] = l.titles.try_emplace(shared->title, TitleEntry{0, shared});
+        entry->second.rows++;
+        count_status(l, status, 1);
+        l.rows.push_back(ItemRow{id, std::move(shared), status});
+        keeper = l.keeper;
+        if (keeper) keeper->added(l.rows.back(), l.rows);
+    }
+    settle(keeper);
     return id;
 }
 
@@ -153,13 +175,20 @@ int item_list_status(ItemId id) {
 
 bool item_list_set_status(ItemId id, int status) {
     ItemList &l = list();
-    std::lock_guard lock(l.mutex);
-    int row = find_row(l, id);
-    if (row < 0) return false;
-    ItemRow &r = l.rows[static_cast<size_t>(row)];
-    count_status(l, r.status, -1);
-    r.status = status;
-    count_status(l, status, 1);
+    ItemListKeeper *keeper = nullptr;
+    {
+        std::lock_guard lock(l.mutex);
+        int row = find_row(l, id);
+        if (row < 0) return false;
+        ItemRow &r = l.rows[static_cast<size_t>(row)];
+        if (r.status == status) return true;
+        count_status(l, r.status, -1);
+        r.status = status;
+        count_status(l, status, 1);
+        keeper = l.keeper;
+        if (keeper) keeper->statuses_set({id}, status, l.rows);
+    }
+    settle(keeper);
     return true;
 }
 
@@ -181,25 +210,47 @@ bool item_list_statuses_differ() {
                        [first](const ItemRow &row) { return row.status != first; });
 }
 
+namespace {
+
+// Every row that the filter picks and that is not ready becomes ready; the keeper is told. The lock
+// is held. The keeper to settle, or null.
+template <class Picked> ItemListKeeper *make_ready(ItemList &l, Picked picked) {
+    std::vector<ItemId> changed;
+    for (ItemRow &row : l.rows) {
+        if (row.status == ITEM_READY || !picked(row)) continue;
+        count_status(l, row.status, -1);
+        row.status = ITEM_READY;
+        count_status(l, ITEM_READY, 1);
+        changed.push_back(row.id);
+    }
+    if (!l.keeper || changed.empty()) return nullptr;
+    l.keeper->statuses_set(changed, ITEM_READY, l.rows);
+    return l.keeper;
+}
+
+} // namespace
+
 void item_list_reset_status() {
     ItemList &l = list();
-    std::lock_guard lock(l.mutex);
-    for (ItemRow &row : l.rows)
-        row.status = ITEM_READY;
-    std::fill(std::begin(l.statusCounts), std::end(l.statusCounts), 0);
-    l.statusCounts[ITEM_READY] = static_cast<int>(l.rows.size());
+    ItemListKeeper *keeper;
+    {
+        std::lock_guard lock(l.mutex);
+        keeper = make_ready(l, [](const ItemRow &) { return true; });
+    }
+    settle(keeper);
 }
 
 std::vector<ItemRow> item_list_begin_task() {
     ItemList &l = list();
-    std::lock_guard lock(l.mutex);
-    for (ItemRow &row : l.rows) {
-        if (row.status == ITEM_DONE || row.status == ITEM_READY) continue;
-        count_status(l, row.status, -1);
-        row.status = ITEM_READY;
-        count_status(l, ITEM_READY, 1);
+    ItemListKeeper *keeper;
+    std::vector<ItemRow> rows;
+    {
+        std::lock_guard lock(l.mutex);
+        keeper = make_ready(l, [](const ItemRow &row) { return row.status != ITEM_DONE; });
+        rows = l.rows;
     }
-    return l.rows;
+    settle(keeper);
+    return rows;
 }
 
 std::vector<ItemRow> item_list_rows() {
@@ -211,23 +262,44 @@ std::vector<ItemRow> item_list_rows() {
 std::vector<int> item_list_delete_rows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     ItemList &l = list();
-    std::lock_guard lock(l.mutex);
-    return delete_where(l, [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); });
+    std::vector<int> deleted;
+    ItemListKeeper *keeper;
+    {
+        std::lock_guard lock(l.mutex);
+        deleted =
+            delete_where(l, [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); });
+        keeper = deleted.empty() ? nullptr : l.keeper;
+    }
+    settle(keeper);
+    return deleted;
 }
 
 std::vector<int> item_list_delete_by_status(int status) {
     ItemList &l = list();
-    std::lock_guard lock(l.mutex);
-    return delete_where(l, [&l, status](int row) {
-        return status == STATUS_ANY || l.rows[static_cast<size_t>(row)].status == status;
-    });
+    std::vector<int> deleted;
+    ItemListKeeper *keeper;
+    {
+        std::lock_guard lock(l.mutex);
+        deleted = delete_where(l, [&l, status](int row) {
+            return status == STATUS_ANY || l.rows[static_cast<size_t>(row)].status == status;
+        });
+        keeper = deleted.empty() ? nullptr : l.keeper;
+    }
+    settle(keeper);
+    return deleted;
 }
 
 void item_list_clear() {
     ItemList &l = list();
-    std::lock_guard lock(l.mutex);
-    l.rows.clear();
-    l.titles.clear();
-    l.folders.clear();
-    std::fill(std::begin(l.statusCounts), std::end(l.statusCounts), 0);
+    ItemListKeeper *keeper;
+    {
+        std::lock_guard lock(l.mutex);
+        l.rows.clear();
+        l.titles.clear();
+        l.folders.clear();
+        std::fill(std::begin(l.statusCounts), std::end(l.statusCounts), 0);
+        keeper = l.keeper;
+        if (keeper) keeper->cleared();
+    }
+    settle(keeper);
 }

@@ -9,6 +9,10 @@
 // from that thread and from the worker alike. An ItemId names one item for good: it is never given to
 // another item, and a function asked about a deleted item answers "no such item".
 //
+// Keeping: a keeper (item_list_keep_in) is told of every change while the lock is held, so it sees
+// the changes in the order they were made; it must not call back into the list. Once the lock is
+// released, the changing function calls its settled(), where the keeper may speak to the user.
+//
 // Cost: adding, the title and folder tests and the status counts take constant time in the rows; an item is
 // found by its id with a binary search (ids rise with the rows); deleting is linear in the rows.
 #pragma once
@@ -28,6 +32,23 @@ struct ItemRow {
     ItemShared record;
     int status; // ItemStatus
 };
+
+// Told of every change of the list, under its lock, in order. rows is the whole list after the
+// change, for a keeper that has to write everything again.
+class ItemListKeeper {
+  public:
+    virtual ~ItemListKeeper() = default;
+    virtual void added(const ItemRow &row, const std::vector<ItemRow> &rows) = 0;
+    virtual void deleted(const std::vector<ItemId> &ids, const std::vector<ItemRow> &rows) = 0;
+    virtual void statuses_set(const std::vector<ItemId> &ids, int status,
+                              const std::vector<ItemRow> &rows) = 0;
+    virtual void cleared() = 0;
+    // After a change, with the lock released.
+    virtual void settled() = 0;
+};
+
+// From now on every change is told to keeper (null: to nobody). It must outlive its time here.
+void item_list_keep_in(ItemListKeeper *keeper);
 
 // Puts a new row at the end; returns its id.
 ItemId item_list_append(ItemRecord record, int status = ITEM_READY);

@@ -4,6 +4,7 @@
 #include "app/program_folder.h"
 #include "commands/desktop_shortcut.h"
 #include "commands/desktop_startup.h"
+#include "commands/list_keeping.h"
 #include "commands/list_notifications.h"
 #include "commands/main_window_commands.h"
 #include "commands/main_window_setup.h"
@@ -45,7 +46,9 @@ void desktop_program_init() {
 
 bool desktop_program_open(DesktopProgram &program) {
     auto *window = new MainWindowQt;
-    if (!startup_check_unpacked(window->ui(), program_folder())) {
+    std::string listFolder = list_keeping_folder();
+    if (!startup_check_unpacked(window->ui(), program_folder()) ||
+        !list_keeping_claim(window->ui(), listFolder)) {
         delete window;
         return false;
     }
@@ -54,6 +57,7 @@ bool desktop_program_open(DesktopProgram &program) {
     main_window_setup(window->ui());
     window->show();
     centre_on_screen(window);
+    list_keeping_open(window->ui(), listFolder);
     program = {window, dialog};
     return true;
 }

@@ -15,8 +15,9 @@ struct DesktopProgram {
 // Once per process, before the first window: the connection pools and the executable's digest.
 void desktop_program_init();
 
-// Creates, wires, sets up and shows the window. The settings store must be installed. false (nothing
-// shown but the message) when the program was started from inside an archive: it then ends with -1.
+// Creates, wires, sets up and shows the window, with the item list kept from the last run. The
+// settings store must be installed. false (nothing shown but the message) when the program was
+// started from inside an archive or another window of this user runs: it then ends with -1.
 bool desktop_program_open(DesktopProgram &program);
 
 // Starts the start-up thread (detached: it may end the program) and asks about the desktop shortcut

@@ -5,6 +5,7 @@
 #include "app/settings_store.h"
 #include "commands/desktop_startup.h"
 #include "commands/list_commands.h"
+#include "commands/list_keeping.h"
 #include "commands/list_notifications.h"
 #include "commands/main_window_commands.h"
 #include "commands/main_window_setup.h"
@@ -65,7 +66,8 @@ bool win32_program_open(Win32Program &program, HINSTANCE instance, int showComma
     *exitCode = 0;
     if (!program.window.create(instance)) return false;
     Win32Ui &ui = program.window.ui();
-    if (!startup_check_unpacked(ui, windows_form(program_folder()))) {
+    std::string listFolder = list_keeping_folder();
+    if (!startup_check_unpacked(ui, windows_form(program_folder())) || !list_keeping_claim(ui, listFolder)) {
         *exitCode = -1;
         return false;
     }
@@ -74,6 +76,7 @@ bool win32_program_open(Win32Program &program, HINSTANCE instance, int showComma
     wire(program);
     main_window_setup(ui);
     program.window.show(showCommand);
+    list_keeping_open(ui, listFolder);
     return true;
 }
 

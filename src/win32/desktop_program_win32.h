@@ -21,8 +21,9 @@ struct Win32Program {
 // on the calling thread.
 void win32_program_init();
 
-// Creates, wires, sets up and shows the window. false when it cannot be made, or when the program was
-// started from inside an archive (after the message; it then ends with -1).
+// Creates, wires, sets up and shows the window, with the item list kept from the last run. false when
+// it cannot be made, or when the program was started from inside an archive or another window of
+// this user runs (after the message; it then ends with -1).
 bool win32_program_open(Win32Program &program, HINSTANCE instance, int showCommand, int *exitCode);
 
 // Starts the start-up thread (detached: it may end the program), asks about the desktop shortcut and

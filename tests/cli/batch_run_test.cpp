@@ -242,3 +242,62 @@ TEST_F(BatchRun, HelpAndVersion) {
 }
 
 } // namespace
+
+namespace {
+
+std::string read_whole(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(BatchRun, TheArchiveSkipsItemsWhosePicturesWereAllSavedAndFetchesTheRest) {
+    // title, main pictures, page address (a block without one is known by its title and pictures)
+    auto item = [&](const std::string &title, const std::string &main, const std::string &page) {
+        return title + "\n" + main + ",,,," + page + "\n";
+    };
+    std::string blocks =
+        item(u8"甲", url("gif-640x480.gif"), "https%3A%2F%2Fitem.example%2Fa") + "\n" +
+        item(u8"乙", url("jpeg-baseline-300x260.jpg"), "") + "\n" +
+        item(u8"丙", url("missing.gif") + ";" + url("gif-640x480.gif"), "https%3A%2F%2Fitem.example%2Fc");
+    std::string file = write_file("blocks.txt", blocks);
+    std::string archive = scratch.file(u8"记录.sqlite3");
+
+    EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, file}), 1) << output;
+    EXPECT_NE(output.find(u8"跳过的宝贝：0 个"), std::string::npos) << output;
+
+    fs::remove_all(to);
+    fs::create_directory(to);
+    EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, file}), 1) << output;
+    EXPECT_NE(output.find(u8"下载记录中已有，跳过：甲\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(u8"下载记录中已有，跳过：乙\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find(u8"跳过：丙"), std::string::npos) << output;
+    EXPECT_NE(output.find(u8"汇总：1 个宝贝"), std::string::npos) << output;
+    EXPECT_NE(output.find(u8"跳过的宝贝：2 个"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(to + u8"/甲"));
+    EXPECT_FALSE(fs::exists(to + u8"/乙"));
+    EXPECT_TRUE(fs::exists(to + u8"/丙/主图-2.gif"));
+
+    // A run whose every item is in the archive fetches nothing and ends well.
+    fs::remove_all(to);
+    fs::create_directory(to);
+    std::string saved =
+        write_file("saved.txt", item(u8"甲", url("gif-640x480.gif"), "https%3A%2F%2Fitem.example%2Fa"));
+    EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, saved}), 0) << output;
+    EXPECT_NE(output.find(u8"全部 1 个宝贝都在下载记录中"), std::string::npos) << output;
+    EXPECT_TRUE(fs::is_empty(to));
+    // Without the option nothing is skipped.
+    EXPECT_EQ(run({"--to", to, "--no-desc-check", saved}), 0) << output;
+    EXPECT_TRUE(fs::exists(to + u8"/甲/主图-1.gif"));
+}
+
+TEST_F(BatchRun, AnArchiveThatIsNotOneIsRefusedAndLeftAsItIs) {
+    std::string archive = write_file("notes.txt", std::string(3000, 'n'));
+    std::string file = write_file("blocks.txt", block("ok", url("gif-640x480.gif")));
+    EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, file}), 2) << output;
+    EXPECT_NE(output.find(u8"下载记录文件 " + archive + u8" 不是下载记录或已损坏"), std::string::npos)
+        << output;
+    EXPECT_EQ(read_whole(archive), std::string(3000, 'n'));
+    EXPECT_TRUE(fs::is_empty(to));
+}
+
+} // namespace

@@ -62,6 +62,10 @@ ChildProcess::~ChildProcess() {
     if (out_ >= 0) close(out_);
 }
 
+void ChildProcess::kill_hard() {
+    kill(pid_, SIGKILL);
+}
+
 void ChildProcess::interrupt() {
     kill(pid_, SIGINT);
 }

@@ -16,6 +16,8 @@ class ChildProcess {
 
     // Sends SIGINT, as Ctrl+C in a terminal would.
     void interrupt();
+    // Sends SIGKILL, as kill -9 or a crash would end it: nothing of the program runs any more.
+    void kill_hard();
     // Waits (at most 60 s, then kills it) and returns the exit code (128 + signal when killed).
     int wait();
     // Everything the program wrote so far (complete after wait).

@@ -1,0 +1,46 @@
+// Arbitrary bytes as the kept item list's file: no crash; the file is either read (no row comes back
+// 下载中, no title longer than a title may be) or renamed aside unchanged, and a new list starts.
+#include "items/item_list.h"
+#include "items/list_store.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string read_whole(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size > 1 << 20) return 0;
+    static const std::string path = "/tmp/tamberlow-list-fuzz-" + std::to_string(getpid()) + ".sqlite3";
+    std::string bytes(reinterpret_cast<const char *>(data), size);
+    for (const char *tail : {"", "-wal", "-shm"})
+        remove((path + tail).c_str());
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    ListStoreOpened opened = list_store_open(path.c_str());
+    if (opened.outcome == LIST_STORE_SET_ASIDE) {
+        if (item_list_count() != 0 || read_whole(opened.asidePath) != bytes) abort();
+        remove(opened.asidePath.c_str());
+        remove((opened.asidePath + "-wal").c_str());
+    } else if (opened.outcome != LIST_STORE_RESTORED) {
+        abort();
+    }
+    for (const ItemRow &row : item_list_rows()) {
+        if (row.status == ITEM_DOWNLOADING || row.record->title.size() >= ITEM_TITLE_SIZE) abort();
+    }
+    list_store_close();
+    item_list_clear();
+    return 0;
+}

@@ -1,0 +1,292 @@
+#include "app/sqlite_file.h"
+#include "items/item_list.h"
+#include "items/list_store.h"
+#include "support/fixture_paths.h"
+#include "support/test_socket.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+ItemRecord record_of(const std::string &title, const std::string &page = "") {
+    ItemRecord record;
+    record.title = title;
+    record.pageAddress = page;
+    record.mainImages = {"https://img.example/" + title + "/m1.jpg",
+                         "https://img.example/" + title + "/m2.jpg"};
+    record.colourNames = {"红色", "蓝色"};
+    record.colourImages = {"https://img.example/c1.jpg", "https://img.example/c2.jpg"};
+    record.descImages = {"https://img.example/d1.jpg"};
+    return record;
+}
+
+std::string read_bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_bytes(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class ListStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        list_store_close();
+        item_list_clear();
+    }
+    void TearDown() override {
+        list_store_close();
+        item_list_clear();
+    }
+
+    // Ends this run of the program: the list is forgotten, the file stays.
+    void end_run() {
+        list_store_close();
+        item_list_clear();
+    }
+
+    struct Seen {
+        std::string title;
+        int status;
+    };
+    static std::vector<Seen> seen() {
+        std::vector<Seen> out;
+        for (const ItemRow &row : item_list_rows())
+            out.push_back({row.record->title, row.status});
+        return out;
+    }
+    static void expect_rows(const std::vector<Seen> &want) {
+        std::vector<Seen> got = seen();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); i++) {
+            EXPECT_EQ(got[i].title, want[i].title) << "row " << i;
+            EXPECT_EQ(got[i].status, want[i].status) << "row " << i;
+        }
+    }
+
+    ScratchDir dir;
+    std::string path = dir.file("items.sqlite3");
+};
+
+TEST_F(ListStoreTest, ANewFileRestoresRowsInOrderWithTheirStatusesAndPictures) {
+    EXPECT_EQ(list_store_open(path.c_str()).outcome, LIST_STORE_NEW);
+    ItemId a = item_list_append(record_of("甲", "https://item.example/1"));
+    ItemId b = item_list_append(record_of("乙"));
+    ItemId c = item_list_append(record_of("丙"));
+    ItemId d = item_list_append(record_of("丁"));
+    item_list_append(record_of("戊"));
+    item_list_set_status(a, ITEM_DONE);
+    item_list_set_status(b, ITEM_DOWNLOADING); // under way when the program ended
+    item_list_set_status(d, ITEM_SKIPPED);
+    item_list_delete_rows({item_list_row_of(c)});
+    end_run();
+
+    ListStoreOpened opened = list_store_open(path.c_str());
+    EXPECT_EQ(opened.outcome, LIST_STORE_RESTORED);
+    EXPECT_EQ(opened.rows, 4);
+    EXPECT_EQ(opened.message, "");
+    expect_rows({{"甲", ITEM_DONE}, {"乙", ITEM_READY}, {"丁", ITEM_SKIPPED}, {"戊", ITEM_READY}});
+    ItemRecord want = record_of("甲", "https://item.example/1");
+    const ItemRecord &got = *item_list_record_at(0);
+    EXPECT_EQ(got.pageAddress, want.pageAddress);
+    EXPECT_EQ(got.mainImages, want.mainImages);
+    EXPECT_EQ(got.colourNames, want.colourNames);
+    EXPECT_EQ(got.colourImages, want.colourImages);
+    EXPECT_EQ(got.descImages, want.descImages);
+
+    // Rows added after a restore come after the restored ones, and a restored row changes in place.
+    item_list_append(record_of("己"));
+    item_list_set_status(item_list_id_at(1), ITEM_DONE);
+    end_run();
+    list_store_open(path.c_str());
+    expect_rows(
+        {{"甲", ITEM_DONE}, {"乙", ITEM_DONE}, {"丁", ITEM_SKIPPED}, {"戊", ITEM_READY}, {"己", ITEM_READY}});
+}
+
+TEST_F(ListStoreTest, EveryKindOfChangeIsKept) {
+    struct Case {
+        const char *name;
+        void (*change)();
+        std::vector<Seen> after;
+    } cases[] = {
+        {"reset",
+         [] { item_list_reset_status(); },
+         {{"a", ITEM_READY}, {"b", ITEM_READY}, {"c", ITEM_READY}}},
+        {"task begins",
+         [] { item_list_begin_task(); },
+         {{"a", ITEM_DONE}, {"b", ITEM_READY}, {"c", ITEM_READY}}},
+        {"delete by status",
+         [] { item_list_delete_by_status(ITEM_DONE); },
+         {{"b", ITEM_SKIPPED}, {"c", ITEM_READY}}},
+        {"delete rows",
+         [] {
+             item_list_delete_rows({0, 2});
+         },
+         {{"b", ITEM_SKIPPED}}},
+        {"clear", [] { item_list_clear(); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        remove(path.c_str());
+        list_store_open(path.c_str());
+        item_list_append(record_of("a"), ITEM_DONE);
+        item_list_append(record_of("b"), ITEM_SKIPPED);
+        item_list_append(record_of("c"));
+        c.change();
+        end_run();
+        list_store_open(path.c_str());
+        expect_rows(c.after);
+        end_run();
+    }
+}
+
+TEST_F(ListStoreTest, HostileTextsAreStoredAsTheyAre) {
+    const std::vector<std::string> titles = {
+        "'); DROP TABLE items; --",      "\"; DELETE FROM pictures; SELECT \"", "a'b\"c;d`e\\f%g_h",
+        "Robert'); DROP TABLE items;--",
+        "\xc4\xe3\xba\xc3 GBK \xa1\xa3", // GBK bytes that are not UTF-8
+    };
+    list_store_open(path.c_str());
+    for (const std::string &title : titles) {
+        ItemRecord record = record_of(title, "https://item.example/?q=');DROP TABLE pictures;--");
+        record.colourNames = {title, "x'); DELETE FROM items; --"};
+        item_list_append(record);
+    }
+    end_run();
+    EXPECT_EQ(list_store_open(path.c_str()).outcome, LIST_STORE_RESTORED);
+    ASSERT_EQ(item_list_count(), static_cast<int>(titles.size()));
+    for (size_t i = 0; i < titles.size(); i++) {
+        ItemShared record = item_list_record_at(static_cast<int>(i));
+        EXPECT_EQ(record->title, titles[i]);
+        EXPECT_EQ(record->pageAddress, "https://item.example/?q=');DROP TABLE pictures;--");
+        EXPECT_EQ(record->colourNames, (std::vector<std::string>{titles[i], "x'); DELETE FROM items; --"}));
+        EXPECT_EQ(record->mainImages.size(), 2u);
+    }
+}
+
+// Files this program cannot use: each is renamed aside unchanged, and a new, working list starts.
+TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
+    struct Case {
+        const char *name;
+        void (*make)(const std::string &path);
+        const char *why;
+    } cases[] = {
+        {"not a database", [](const std::string &p) { write_bytes(p, std::string(5000, 'x')); },
+         "不是宝贝列表文件或已损坏"},
+        {"a newer layout",
+         [](const std::string &p) {
+             SqliteFile db;
+             ASSERT_EQ(sqlite_file_open(p.c_str(), true, &db), SQLITE_OK);
+             sqlite_file_exec(db.get(), "CREATE TABLE items(x); PRAGMA user_version=2;");
+         },
+         "由更新版本的程序写入"},
+        {"another program's database",
+         [](const std::string &p) {
+             SqliteFile db;
+             ASSERT_EQ(sqlite_file_open(p.c_str(), true, &db), SQLITE_OK);
+             sqlite_file_exec(db.get(), "CREATE TABLE other(x)");
+         },
+         "不是本程序的宝贝列表"},
+        {"damaged pages",
+         [](const std::string &p) {
+             ASSERT_EQ(list_store_open(p.c_str()).outcome, LIST_STORE_NEW);
+             for (int i = 0; i < 200; i++)
+                 item_list_append(record_of("item" + std::to_string(i)));
+             list_store_close();
+             item_list_clear();
+             SqliteFile db; // fold the log into the file, so the file alone holds the list
+             ASSERT_EQ(sqlite_file_open(p.c_str(), false, &db), SQLITE_OK);
+             sqlite_file_exec(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+             db.reset();
+             std::string bytes = read_bytes(p);
+             ASSERT_GT(bytes.size(), 20000u);
+             for (size_t at = 8192; at < 16384; at++)
+                 bytes[at] = static_cast<char>(at * 7);
+             write_bytes(p, bytes);
+         },
+         "损坏"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir folder;
+        std::string file = folder.file("items.sqlite3");
+        c.make(file);
+        std::string before = read_bytes(file);
+        ListStoreOpened opened = list_store_open(file.c_str());
+        EXPECT_EQ(opened.outcome, LIST_STORE_SET_ASIDE);
+        EXPECT_EQ(item_list_count(), 0);
+        EXPECT_NE(opened.message.find(c.why), std::string::npos) << opened.message;
+        EXPECT_NE(opened.message.find(opened.asidePath), std::string::npos);
+        EXPECT_EQ(opened.asidePath.rfind(file + ".", 0), 0u);
+        EXPECT_EQ(read_bytes(opened.asidePath), before);
+        // The new list works and is kept.
+        item_list_append(record_of("new"));
+        end_run();
+        EXPECT_EQ(list_store_open(file.c_str()).outcome, LIST_STORE_RESTORED);
+        expect_rows({{"new", ITEM_READY}});
+        end_run();
+    }
+}
+
+TEST_F(ListStoreTest, AFileSetAsideTwiceInOneSecondKeepsBoth) {
+    std::vector<std::string> asides;
+    for (int i = 0; i < 2; i++) {
+        write_bytes(path, "not a list " + std::to_string(i) + std::string(4000, ' '));
+        ListStoreOpened opened = list_store_open(path.c_str());
+        ASSERT_EQ(opened.outcome, LIST_STORE_SET_ASIDE);
+        asides.push_back(opened.asidePath);
+        end_run();
+    }
+    EXPECT_NE(asides[0], asides[1]);
+    EXPECT_EQ(read_bytes(asides[0]).substr(0, 12), "not a list 0");
+    EXPECT_EQ(read_bytes(asides[1]).substr(0, 12), "not a list 1");
+}
+
+TEST_F(ListStoreTest, AFolderThatCannotHoldTheFileKeepsTheListInMemory) {
+    // A plain file where the folder should be: no one, not even root, can make a file inside it.
+    write_bytes(dir.file("folder"), "a file");
+    std::string file = dir.file("folder") + "/items.sqlite3";
+    ListStoreOpened opened = list_store_open(file.c_str());
+    EXPECT_EQ(opened.outcome, LIST_STORE_MEMORY);
+    EXPECT_NE(opened.message.find("只保留在内存中"), std::string::npos) << opened.message;
+    item_list_append(record_of("kept in memory"));
+    EXPECT_EQ(item_list_count(), 1);
+    EXPECT_EQ(read_bytes(dir.file("folder")), "a file");
+}
+
+TEST_F(ListStoreTest, AFullDiskKeepsChangesInMemorySaysSoOnceAndWritesThemWhenThereIsRoom) {
+    std::vector<std::string> notices;
+    list_store_on_notice([&notices](const std::string &text) { notices.push_back(text); });
+    list_store_open(path.c_str());
+    item_list_append(record_of("before"));
+    ASSERT_TRUE(list_store_limit_pages(1)); // the file's present size: nothing more fits
+    ItemRecord big = record_of("big");
+    big.descImages.assign(200, "https://img.example/" + std::string(900, 'd') + ".jpg");
+    item_list_append(big);
+    item_list_append(record_of("after"));
+    item_list_set_status(item_list_id_at(0), ITEM_DONE);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("改动保留在内存中"), std::string::npos) << notices[0];
+    expect_rows({{"before", ITEM_DONE}, {"big", ITEM_READY}, {"after", ITEM_READY}});
+
+    // Room again: the next change, a moment later, writes the whole list.
+    ASSERT_TRUE(list_store_limit_pages(1 << 20));
+    test_sleep_us(1100 * 1000);
+    item_list_set_status(item_list_id_at(2), ITEM_SKIPPED);
+    end_run();
+    list_store_open(path.c_str());
+    expect_rows({{"before", ITEM_DONE}, {"big", ITEM_READY}, {"after", ITEM_SKIPPED}});
+    EXPECT_EQ(item_list_record_at(1)->descImages.size(), 200u);
+    EXPECT_EQ(notices.size(), 1u);
+    list_store_on_notice(nullptr);
+}
+
+} // namespace
