@@ -110,6 +110,8 @@ bool PictureDispatcher::plan_next_row() {
         plan->madeAhead =
             item_folder_path(options_.downloadFolder, title, probe) && !platform_is_directory(probe);
         if (item_folder_prepare(options_.downloadFolder, title, plan->folder)) {
+            // A run that was killed may have left half-fetched pictures here under temporary names.
+            if (!plan->madeAhead) platform_remove_stale_temp_files(plan->folder);
             plan->total = item_chosen_pictures(*row.record, options_);
         } else {
             plan->madeAhead = false;

@@ -73,11 +73,16 @@ int platform_make_executable(const char *gbkPath);
 // Removes a file. 1 on success.
 int platform_remove(const char *gbkPath);
 
-// Renames a file, replacing any file of the new name. 1 on success.
 // Removes an empty folder. 1 on success; 0 otherwise (also when it holds anything).
 int platform_remove_empty_folder(const char *gbkPath);
 
+// Renames a file, replacing any file of the new name. 1 on success.
 [[nodiscard]] int platform_rename(const char *gbkFrom, const char *gbkTo);
+
+// Removes the temporary files (platform_create_temp_file) in a folder whose process has ended: what a
+// program killed while writing them left behind. Files of running processes, this one included, stay.
+// Returns how many were removed.
+int platform_remove_stale_temp_files(const char *gbkFolder);
 
 // Size of a file in bytes, or -1 when it cannot be read.
 [[nodiscard]] int64_t platform_file_size(const char *gbkPath);

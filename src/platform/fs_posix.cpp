@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,4 +178,27 @@ FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath) {
         return file;
     }
     return nullptr;
+}
+
+namespace {
+
+bool process_running(unsigned long processId) {
+    if (processId == 0 || processId > static_cast<unsigned long>(INT_MAX)) return false;
+    return kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+int platform_remove_stale_temp_files(const char *gbkFolder) {
+    std::string folder = native(gbkFolder);
+    if (folder.empty()) return 0;
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent *entry = readdir(dir.get())) {
+        unsigned long owner = 0;
+        if (!temp_file_owner(entry->d_name, owner) || process_running(owner)) continue;
+        if (unlinkat(dirfd(dir.get()), entry->d_name, 0) == 0) removed++;
+    }
+    return removed;
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -179,4 +180,40 @@ FILE *platform_create_temp_file(const char *gbkNear, std::string &gbkPath) {
         return file;
     }
     return nullptr;
+}
+
+namespace {
+
+bool process_running(unsigned long processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+} // namespace
+
+int platform_remove_stale_temp_files(const char *gbkFolder) {
+    std::wstring folder;
+    if (!native(gbkFolder, folder)) return 0;
+    if (!folder.empty() && !is_separator(folder.back())) folder += L'\\';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L".tmp-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int removed = 0;
+    do {
+        // The program's temporary names are ASCII: any other character rules the name out.
+        std::string name;
+        for (const wchar_t *c = found.cFileName; *c != L'\0' && *c < 0x80; c++)
+            name += static_cast<char>(*c);
+        unsigned long owner = 0;
+        if (name.size() != wcslen(found.cFileName) || !temp_file_owner(name.c_str(), owner) ||
+            (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || process_running(owner))
+            continue;
+        if (DeleteFileW((folder + found.cFileName).c_str())) removed++;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
 }

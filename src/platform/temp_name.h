@@ -6,3 +6,6 @@
 #include <string>
 
 std::string temp_file_name(unsigned long processId);
+
+// The process id in a name that temp_file_name made, or false when the name is not one of them.
+bool temp_file_owner(const char *name, unsigned long &processId);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,6 +156,24 @@ TEST_F(TaskParallel, PauseLetsThePicturesUnderWayFinishAndStartsNoOther) {
     EXPECT_EQ(file_tree(downloads.path()).size(), 13u);
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
     EXPECT_EQ(events.end().pictures, 12);
+}
+
+TEST_F(TaskParallel, HalfFetchedFilesOfAKilledRunAreRemovedWhenTheirItemIsFetchedAgain) {
+    std::string gif = picture("gif-640x480.gif");
+    nginx_fixture().put_file("again.gif", gif);
+    std::filesystem::create_directories(std::filesystem::u8path(downloads.file("item")));
+    // What a run killed in the middle leaves: a picture in place and two half-fetched ones.
+    std::map<std::string, std::string> before = {{u8"item/主图-1.gif", gif},
+                                                 {"item/.tmp-2147483000-4-0dc21010", "half"},
+                                                 {"item/.tmp-2147483000-5-6f1a9ec9", "half"}};
+    for (const auto &[name, bytes] : before)
+        std::ofstream(std::filesystem::u8path(downloads.file(name)), std::ios::binary) << bytes;
+    add_item({"item", {url("again.gif"), url("again.gif")}, {}, {}, {}, ""});
+    settings.write_dword(SETTING_JOBS, 8);
+    run_task();
+
+    expect_tree(downloads.path(), {{"item/", ""}, {u8"item/主图-1.gif", gif}, {u8"item/主图-2.gif", gif}});
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"完成"}));
 }
 
 } // namespace

@@ -1,16 +1,69 @@
 #include "platform/fs.h"
+#include "platform/temp_name.h"
 #include "support/fixture_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+std::set<std::string> names_in(const std::string &folder) {
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+        names.insert(entry.path().filename().u8string());
+    return names;
+}
+
+TEST(TempFile, TheOwnerIsReadFromTheProgramsOwnNamesOnly) {
+    const struct {
+        const char *name;
+        bool ours;
+        unsigned long owner;
+    } cases[] = {
+        {".tmp-4242-0-0dc21010", true, 4242},
+        {".tmp-1-17-ffffffff", true, 1},
+        {".tmp--1-0", false, 0},
+        {".tmp-12", false, 0},
+        {".tmp-12x-0", false, 0},
+        {"tmp-12-0-0", false, 0},
+        {"主图-1.jpg", false, 0},
+        {".tmp-99999999999999999999999-0", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned long owner = 0;
+        EXPECT_EQ(temp_file_owner(c.name, owner), c.ours);
+        if (c.ours) {
+            EXPECT_EQ(owner, c.owner);
+        }
+    }
+}
+
+TEST(TempFile, FilesLeftByAnEndedProcessAreRemovedAndOthersKept) {
+    ScratchDir dir;
+    // A process id far above any the system hands out: its process has ended.
+    const std::string stale = ".tmp-2147483000-3-0dc21010";
+    const std::string notOurs = ".tmp-notes.txt";
+    const std::string picture = "picture.jpg";
+    for (const std::string &name : {stale, notOurs, picture})
+        std::ofstream(std::filesystem::u8path(dir.file(name.c_str()))) << "x";
+    std::string live;
+    PlatformFile open(platform_create_temp_file(dir.file("picture.jpg").c_str(), live));
+    ASSERT_TRUE(open);
+    std::string liveName = live.substr(dir.path().size() + 1);
+
+    EXPECT_EQ(platform_remove_stale_temp_files(dir.path().c_str()), 1);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{notOurs, picture, liveName}));
+    EXPECT_EQ(platform_remove_stale_temp_files(dir.path().c_str()), 0);
+    EXPECT_EQ(platform_remove_stale_temp_files(dir.file("missing").c_str()), 0);
+}
 
 TEST(TempFile, CallersOnSeveralThreadsEachGetANewShortFileInTheFolder) {
     ScratchDir dir;
