@@ -5,7 +5,7 @@
 #include "commands/list_keeping.h"
 #include "items/item_list.h"
 #include "items/list_store.h"
-#include "ui/memory_ui.h"
+#include "quiet_ui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,29 +45,11 @@ std::string folder_with(int count) {
     return folder;
 }
 
-// A window's list view kept in memory: the cost measured is the core's. Nothing is asked.
-class ListOnlyUi : public MemoryUi {
-  public:
-    int message_box(UiWindow, const char *, const char *, UiIcon, UiButtons, bool) override {
-        return UI_ANSWER_OK;
-    }
-    int popup_menu(UiMenu, const std::vector<UiMenuItem> &) override { return 0; }
-    bool browse_for_folder(const char *, std::string &, bool) override { return false; }
-    bool save_file_dialog(const char *, const UiFileFilter &, const char *, std::string &) override {
-        return false;
-    }
-    void open_folder(const char *) override {}
-    void open_address(const char *) override {}
-    void open_program_page(const char *) override {}
-    void dialog_close(UiWindow) override {}
-    void quit(int) override {}
-};
-
 void BM_RestoreAndShow(benchmark::State &state) {
     int count = static_cast<int>(state.range(0));
     std::string folder = folder_with(count);
     for (auto _ : state) {
-        ListOnlyUi ui;
+        QuietUi ui;
         list_keeping_open(ui, folder);
         benchmark::DoNotOptimize(item_list_count());
         state.PauseTiming();

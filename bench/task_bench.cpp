@@ -14,6 +14,7 @@
 // the whole process's. Failure lines of the log and error messages go to standard error. Exit status
 // 1 unless every item is done and every picture saved.
 #include "bench_clock.h"
+#include "quiet_ui.h"
 
 #include "app/settings_store.h"
 #include "commands/task_commands.h"
@@ -22,7 +23,6 @@
 #include "net/connection.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
-#include "ui/memory_ui.h"
 
 #include <sys/resource.h>
 
@@ -70,27 +70,19 @@ class Tally : public TaskObserver {
 
 // Nobody sits at this window: every question is answered No (so the end-of-task offer to open the
 // folder does nothing), and every message is kept for the report.
-class BenchUi : public MemoryUi {
+class BenchUi : public QuietUi {
   public:
     std::vector<std::string> problems; // GBK
 
-    int message_box(UiWindow, const char *text, const char *caption, UiIcon icon, UiButtons buttons,
-                    bool) override {
-        std::lock_guard lock(mutex);
-        if (icon == UI_ICON_ERROR || icon == UI_ICON_WARNING)
-            problems.push_back(std::string(caption) + ": " + text);
-        return buttons == UI_BUTTONS_OK ? UI_ANSWER_OK : UI_ANSWER_NO;
+    int message_box(UiWindow window, const char *text, const char *caption, UiIcon icon, UiButtons buttons,
+                    bool relabel) override {
+        {
+            std::lock_guard lock(mutex);
+            if (icon == UI_ICON_ERROR || icon == UI_ICON_WARNING)
+                problems.push_back(std::string(caption) + ": " + text);
+        }
+        return QuietUi::message_box(window, text, caption, icon, buttons, relabel);
     }
-    int popup_menu(UiMenu, const std::vector<UiMenuItem> &) override { return 0; }
-    bool browse_for_folder(const char *, std::string &, bool) override { return false; }
-    bool save_file_dialog(const char *, const UiFileFilter &, const char *, std::string &) override {
-        return false;
-    }
-    void open_folder(const char *) override {}
-    void open_address(const char *) override {}
-    void open_program_page(const char *) override {}
-    void dialog_close(UiWindow) override {}
-    void quit(int) override {}
 };
 
 std::vector<std::string> split_tabs(const std::string &line) {
