@@ -17,15 +17,6 @@ std::string from_environment(const char *name) {
     return utf8_to_gbk_or_same(value);
 }
 
-// Makes the folder and the folders above it that are missing. true when it exists afterwards.
-bool make_folders(const std::string &folder) {
-    if (folder.empty() || platform_is_directory(folder.c_str())) return !folder.empty();
-    size_t cut = folder.find_last_of("/\\");
-    if (cut != std::string::npos && cut > 0) make_folders(folder.substr(0, cut));
-    platform_mkdir(folder.c_str());
-    return platform_is_directory(folder.c_str()) != 0;
-}
-
 std::string in_folder(const std::string &folder, const char *name) {
     return folder + PATH_SEPARATOR_TEXT + name;
 }
@@ -46,7 +37,7 @@ std::string list_keeping_folder() {
 }
 
 bool list_keeping_claim(Ui &ui, const std::string &folder) {
-    if (!make_folders(folder)) return true;
+    if (!platform_make_folders(folder.c_str())) return true;
     // Held until the process ends, however it ends.
     static InstanceLock lock;
     if (lock.acquire(in_folder(folder, LIST_LOCK_NAME).c_str()) != INSTANCE_LOCK_TAKEN) return true;
@@ -56,7 +47,7 @@ bool list_keeping_claim(Ui &ui, const std::string &folder) {
 
 void list_keeping_open(Ui &ui, const std::string &folder) {
     ListStoreOpened opened;
-    if (folder.empty() || !make_folders(folder)) {
+    if (folder.empty() || !platform_make_folders(folder.c_str())) {
         opened.message = "找不到保存宝贝列表的文件夹（" +
                          (folder.empty() ? std::string("未设置 HOME") : folder) +
                          "）。\n本次的宝贝列表只保留在内存中，关闭程序后不会保留。";

@@ -46,8 +46,7 @@ bool make_marker(const std::string &path) {
 void remember_declined(const ShortcutPlaces &places) {
     if (make_marker(places.declinedPath) || places.userDeclinedPath.empty()) return;
     std::string folder = places.userDeclinedPath.substr(0, places.userDeclinedPath.rfind(PATH_SEPARATOR));
-    platform_mkdir(folder.substr(0, folder.rfind(PATH_SEPARATOR)).c_str());
-    platform_mkdir(folder.c_str());
+    platform_make_folders(folder.c_str());
     make_marker(places.userDeclinedPath);
 }
 

@@ -60,6 +60,9 @@ using PlatformFile = std::unique_ptr<FILE, PlatformFileCloser>;
 // Creates one folder (its parent must exist). 1 on success, 0 otherwise (also when it exists).
 int platform_mkdir(const char *gbkPath);
 
+// Makes the folder and the folders above it that are missing. 1 when it exists afterwards.
+int platform_make_folders(const char *gbkPath);
+
 // 1 when the path names an existing folder.
 [[nodiscard]] int platform_is_directory(const char *gbkPath);
 

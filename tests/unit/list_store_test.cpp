@@ -36,6 +36,13 @@ void write_bytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A database file of another shape, made with the SQL given.
+void database_of(const std::string &path, const char *sql) {
+    SqliteFile db;
+    ASSERT_EQ(sqlite_file_open(path.c_str(), true, &db), SQLITE_OK);
+    sqlite_file_exec(db.get(), sql);
+}
+
 class ListStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -182,18 +189,9 @@ TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
         {"not a database", [](const std::string &p) { write_bytes(p, std::string(5000, 'x')); },
          "不是宝贝列表文件或已损坏"},
         {"a newer layout",
-         [](const std::string &p) {
-             SqliteFile db;
-             ASSERT_EQ(sqlite_file_open(p.c_str(), true, &db), SQLITE_OK);
-             sqlite_file_exec(db.get(), "CREATE TABLE items(x); PRAGMA user_version=2;");
-         },
+         [](const std::string &p) { database_of(p, "CREATE TABLE items(x); PRAGMA user_version=2;"); },
          "由更新版本的程序写入"},
-        {"another program's database",
-         [](const std::string &p) {
-             SqliteFile db;
-             ASSERT_EQ(sqlite_file_open(p.c_str(), true, &db), SQLITE_OK);
-             sqlite_file_exec(db.get(), "CREATE TABLE other(x)");
-         },
+        {"another program's database", [](const std::string &p) { database_of(p, "CREATE TABLE other(x)"); },
          "不是本程序的宝贝列表"},
         {"damaged pages",
          [](const std::string &p) {
