@@ -33,7 +33,7 @@ class BatchUi : public MemoryUi {
     // What the run saw.
     std::string take_refusal(); // the last refusal of the add action, then forgotten (GBK)
     int quit_code();            // the code asked for through quit(), or -2
-    // The task's outcomes, counted from its events (task_listener_set(&ui.tally())).
+    // The task's outcomes, counted from its events (the task's listener).
     BatchTally &tally();
 
     void text_append(int id, const char *text) override;

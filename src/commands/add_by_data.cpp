@@ -4,6 +4,7 @@
 #include "app/site.h"
 #include "app/version.h"
 #include "commands/list_commands.h"
+#include "download/download_task.h"
 #include "items/data_block.h"
 #include "items/data_block_split.h"
 #include "net/web_address.h"
@@ -58,7 +59,8 @@ void append_item(Ui &ui, const DataBlock &block, std::string title) {
     record.colourImages = texts_of(block.colourImages);
     record.descImages = texts_of(block.descImages);
     record.colourNames = texts_of(block.colourNames);
-    list_add_item(ui, std::move(record));
+    // The add dialog is modal and 添加宝贝 is disabled while a task exists: no task runs here.
+    list_add_item(ui, TASK_IDLE, std::move(record));
 }
 
 // One block of a paste: where it begins, its text, and why it was refused (null when it was added).
