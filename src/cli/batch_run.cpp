@@ -6,6 +6,7 @@
 #include "cli/block_files.h"
 #include "cli/download_archive.h"
 #include "commands/add_by_data.h"
+#include "commands/list_commands.h"
 #include "commands/task_commands.h"
 #include "download/picture_dispatch.h"
 #include "items/item_list.h"
@@ -34,10 +35,19 @@ bool read_settings(BatchUi &ui) {
     return true;
 }
 
+// Prints a refusal of the add action with the block's file and line, on one line.
+void print_refusal(BatchUi &ui, const TextBlock &block, std::string reason) {
+    for (char &c : reason)
+        if (c == '\n') c = ' ';
+    ui.print_line(utf8_to_gbk_or_same(block.file) + "：第 " + std::to_string(block.line) +
+                  " 行的数据被拒绝：" + reason);
+}
+
 // Adds every block of every file through the add action; refusals are printed with their place.
 // Returns the number refused, or -1 when a file could not be read.
 int add_blocks(const CliOptions &options, BatchUi &ui) {
     ui.set_phase(BATCH_ADDING);
+    auto append = [&ui](ItemRecord record) { return list_add_item(ui, TASK_IDLE, std::move(record)); };
     int refused = 0;
     for (const std::string &file : options.files) {
         std::string bytes;
@@ -46,15 +56,15 @@ int add_blocks(const CliOptions &options, BatchUi &ui) {
             return -1;
         }
         block_file_each(file, std::move(bytes), [&](const TextBlock &block) {
-            ui.text_set(ID_ADD_DATA_FIELD, block.gbk.c_str());
-            ui.check_set(ID_ADD_CHECK_DESC_COUNT, options.descCheck ? 1 : 0);
-            if (add_by_data_add(ui)) return;
-            refused++;
-            std::string refusal = ui.take_refusal();
-            for (char &c : refusal)
-                if (c == '\n') c = ' ';
-            ui.print_line(utf8_to_gbk_or_same(block.file) + "：第 " + std::to_string(block.line) +
-                          " 行的数据被拒绝：" + refusal);
+            AddResult result = add_text_to_list(block.gbk, options.descCheck, append);
+            if (result.empty()) {
+                refused++;
+                print_refusal(ui, block, ADD_REFUSED_EMPTY);
+            }
+            for (const AddRefusal &refusal : result.refused) {
+                refused++;
+                print_refusal(ui, block, refusal.reason);
+            }
         });
     }
     return refused;
