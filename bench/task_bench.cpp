@@ -157,7 +157,7 @@ int main(int argc, char **argv) {
     if (jobs != nullptr) settings_write_dword(SETTING_JOBS, atoi(jobs));
     BenchUi ui;
     Tally tally;
-    task_listener_set(&tally);
+    task.listener_set(&tally);
     long expected = load_items(argv[1], ui);
     if (expected < 0) return 2;
 
@@ -168,8 +168,8 @@ int main(int argc, char **argv) {
     ui.text_set(ID_DOWNLOAD_FOLDER, to_gbk(argv[2]).c_str());
 
     double start = wall_seconds();
-    task_start(ui);
-    task_wait_idle(-1);
+    task_start(ui, task);
+    task.wait_idle(-1);
     double wall = wall_seconds() - start;
 
     int items = item_list_count();

@@ -1,7 +1,8 @@
 // Diagnostics of the core: lines meant for whoever runs the program from a terminal (a pool used
 // before it was made, a failed TLS handshake, a pattern that does not compile), never messages for
-// the user. Every one goes through one sink: standard output, flushed after each text, unless a front
-// end or a test put its own in place. Texts are GBK like every text inside the program.
+// the user. Every one goes through one sink: standard output, flushed after each text. No front end
+// puts another in place; the tests do, to read what was printed. Texts are GBK like every text inside
+// the program.
 #pragma once
 
 // Receives one formatted text (zero-terminated, usually ending in a line break).

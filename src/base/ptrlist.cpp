@@ -16,10 +16,6 @@ PtrList *ptrlist_new(int capacity, int growStep) {
     return list;
 }
 
-PtrList *ptrlist_new_default() {
-    return ptrlist_new(10, 10);
-}
-
 int ptrlist_add(PtrList *list, void *element) {
     if (list->count == list->capacity) {
         int newCapacity = list->capacity + list->growStep;

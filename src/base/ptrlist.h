@@ -12,7 +12,6 @@ struct PtrList {
 
 // A capacity or growStep <= 0 becomes 10.
 [[nodiscard]] PtrList *ptrlist_new(int capacity, int growStep);
-[[nodiscard]] PtrList *ptrlist_new_default();
 // Appends; returns the new count.
 int ptrlist_add(PtrList *list, void *element);
 // 1 when equals(element, key) is non-zero for some element, searching from the first.

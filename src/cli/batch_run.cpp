@@ -6,8 +6,9 @@
 #include "cli/block_files.h"
 #include "cli/download_archive.h"
 #include "commands/add_by_data.h"
+#include "commands/list_commands.h"
 #include "commands/task_commands.h"
-#include "download/download_worker.h"
+#include "download/picture_dispatch.h"
 #include "items/item_list.h"
 #include "net/connection.h"
 #include "platform/clock.h"
@@ -34,10 +35,19 @@ bool read_settings(BatchUi &ui) {
     return true;
 }
 
+// Prints a refusal of the add action with the block's file and line, on one line.
+void print_refusal(BatchUi &ui, const TextBlock &block, std::string reason) {
+    for (char &c : reason)
+        if (c == '\n') c = ' ';
+    ui.print_line(utf8_to_gbk_or_same(block.file) + "：第 " + std::to_string(block.line) +
+                  " 行的数据被拒绝：" + reason);
+}
+
 // Adds every block of every file through the add action; refusals are printed with their place.
 // Returns the number refused, or -1 when a file could not be read.
 int add_blocks(const CliOptions &options, BatchUi &ui) {
     ui.set_phase(BATCH_ADDING);
+    auto append = [&ui](ItemRecord record) { return list_add_item(ui, TASK_IDLE, std::move(record)); };
     int refused = 0;
     for (const std::string &file : options.files) {
         std::string bytes;
@@ -46,15 +56,15 @@ int add_blocks(const CliOptions &options, BatchUi &ui) {
             return -1;
         }
         block_file_each(file, std::move(bytes), [&](const TextBlock &block) {
-            ui.text_set(ID_ADD_DATA_FIELD, block.gbk.c_str());
-            ui.check_set(ID_ADD_CHECK_DESC_COUNT, options.descCheck ? 1 : 0);
-            if (add_by_data_add(ui)) return;
-            refused++;
-            std::string refusal = ui.take_refusal();
-            for (char &c : refusal)
-                if (c == '\n') c = ' ';
-            ui.print_line(utf8_to_gbk_or_same(block.file) + "：第 " + std::to_string(block.line) +
-                          " 行的数据被拒绝：" + refusal);
+            AddResult result = add_text_to_list(block.gbk, options.descCheck, append);
+            if (result.empty()) {
+                refused++;
+                print_refusal(ui, block, ADD_REFUSED_EMPTY);
+            }
+            for (const AddRefusal &refusal : result.refused) {
+                refused++;
+                print_refusal(ui, block, refusal.reason);
+            }
         });
     }
     return refused;
@@ -90,8 +100,7 @@ void set_choices(const CliOptions &options, BatchUi &ui) {
 }
 
 // The pictures the task's choices take from every row.
-long long chosen_pictures() {
-    DownloadOptions options = task_options();
+long long chosen_pictures(const DownloadOptions &options) {
     long long total = 0;
     for (const ItemRow &row : item_list_rows())
         total += item_chosen_pictures(*row.record, options);
@@ -99,22 +108,22 @@ long long chosen_pictures() {
 }
 
 // Runs the task to its end; Ctrl+C is the stop command. false when the start command refused.
-bool run_task(BatchUi &ui) {
+bool run_task(BatchUi &ui, WindowTask &task) {
     ui.set_phase(BATCH_TASK);
     // The worker must never see Ctrl+C: only this thread turns it into the stop command.
     platform_hold_interrupts(true);
-    bool started = task_start(ui);
+    bool started = task_start(ui, task);
     platform_hold_interrupts(false);
     if (!started) return false;
-    ui.set_picture_total(chosen_pictures());
+    ui.set_picture_total(chosen_pictures(task.current()->options()));
     bool stopSent = false;
-    while (!task_wait_idle(200)) {
+    while (!task.wait_idle(200)) {
         if (!stopSent && platform_interrupts() > 0) {
             stopSent = true;
             ui.confirm_stop();
             ui.print_line(
                 "正在停止：正在下载的图片最多再下载 10 秒，然后结束任务（再按一次 Ctrl+C 立即退出）…");
-            task_stop(ui);
+            task_stop(ui, task);
         }
         ui.draw_progress();
     }
@@ -157,7 +166,8 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
         return BATCH_BAD_USAGE;
     }
     platform_watch_interrupts(BATCH_STOPPED);
-    task_listener_set(&ui.tally());
+    WindowTask task;
+    task.listener_set(&ui.tally());
     DownloadArchive archive;
     std::optional<ArchiveRecorder> recorder;
     if (!options.archive.empty()) {
@@ -167,13 +177,8 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
             return BATCH_BAD_USAGE;
         }
         recorder.emplace(archive, ui.tally());
-        task_listener_set(&*recorder);
+        task.listener_set(&*recorder);
     }
-    // The recorder goes when the run returns; the events go back to the tally before it does.
-    struct ListenerBack {
-        BatchUi &ui;
-        ~ListenerBack() { task_listener_set(&ui.tally()); }
-    } listenerBack{ui};
     socket_pool_init();
     ssl_socket_pool_init();
     compute_executable_digest();
@@ -197,7 +202,7 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
 
     set_choices(options, ui);
     long long startMs = platform_monotonic_ms();
-    if (!run_task(ui)) return BATCH_BAD_USAGE;
+    if (!run_task(ui, task)) return BATCH_BAD_USAGE;
     print_summary(ui, platform_monotonic_ms() - startMs, skipped);
     if (recorder && recorder->unrecorded() > 0)
         ui.print_line("警告：" + std::to_string(recorder->unrecorded()) +

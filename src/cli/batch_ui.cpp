@@ -65,13 +65,6 @@ void BatchUi::end_progress() {
     phase_ = BATCH_STARTUP;
 }
 
-std::string BatchUi::take_refusal() {
-    std::lock_guard lock(mutex);
-    std::string refusal = refusal_;
-    refusal_.clear();
-    return refusal;
-}
-
 BatchTally &BatchUi::tally() {
     return tally_;
 }
@@ -95,12 +88,8 @@ void BatchUi::text_append(int id, const char *text) {
 int BatchUi::message_box(UiWindow, const char *text, const char *caption, UiIcon icon, UiButtons buttons,
                          bool) {
     std::lock_guard lock(mutex);
-    // A refusal of the add action, or the settings list's failure at start-up: the caller tells it
-    // in its own words.
-    if (phase_ == BATCH_ADDING || (phase_ == BATCH_STARTUP && icon == UI_ICON_ERROR)) {
-        refusal_ = text;
-        return UI_ANSWER_OK;
-    }
+    // The settings list's failure at start-up: the caller tells it in its own words.
+    if (phase_ == BATCH_STARTUP && icon == UI_ICON_ERROR) return UI_ANSWER_OK;
     if (buttons != UI_BUTTONS_OK) {
         // At start-up a question is told and answered No; during the task only the stop is confirmed.
         if (phase_ == BATCH_STARTUP) write(std::string("【") + caption + "】" + text + "\n");

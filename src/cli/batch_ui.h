@@ -31,9 +31,8 @@ class BatchUi : public MemoryUi {
     void end_progress();
 
     // What the run saw.
-    std::string take_refusal(); // the last refusal of the add action, then forgotten (GBK)
-    int quit_code();            // the code asked for through quit(), or -2
-    // The task's outcomes, counted from its events (task_listener_set(&ui.tally())).
+    int quit_code(); // the code asked for through quit(), or -2
+    // The task's outcomes, counted from its events (the task's listener).
     BatchTally &tally();
 
     void text_append(int id, const char *text) override;
@@ -58,7 +57,6 @@ class BatchUi : public MemoryUi {
     long long pictureTotal_ = 0;
     long long startMs_ = 0;
     bool progressShown_ = false;
-    std::string refusal_;
     BatchTally tally_;
     int quitCode_ = -2;
 };

@@ -4,6 +4,7 @@
 #include "app/site.h"
 #include "app/version.h"
 #include "commands/list_commands.h"
+#include "download/download_task.h"
 #include "items/data_block.h"
 #include "items/data_block_split.h"
 #include "net/web_address.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const char MSG_EMPTY[] = "请输入宝贝图片的相关数据";
 const char MSG_FORMAT[] = "输入的数据格式有误，请重新输入";
 const char MSG_NO_DESC_IMAGES[] =
     "宝贝描述细节图数量为 0\n\n原因分析：\n可能在获取宝贝图片相关数据时，网页中宝贝详情的细节图没有显示出来。"
@@ -32,10 +32,8 @@ void refuse(Ui &ui, const char *message) {
     ui.control_focus(ID_ADD_DATA_FIELD);
 }
 
-// The data field's text, cut to the dialog's capacity (up to a zero byte, as a text box holds it) and
-// trimmed.
-std::string read_trimmed(Ui &ui) {
-    std::string field = ui.text_get(ID_ADD_DATA_FIELD);
+// The text cut to the dialog's capacity (up to a zero byte, as a text box holds it) and trimmed.
+std::string cut_and_trim(std::string field) {
     if (field.size() > static_cast<size_t>(ADD_DATA_TEXT_SIZE - 1)) field.resize(ADD_DATA_TEXT_SIZE - 1);
     return std::string(text_trim(field.data()));
 }
@@ -50,7 +48,8 @@ std::vector<std::string> texts_of(const PtrList *list) {
 }
 
 // Copies the block's texts into a new record at the end of the list.
-void append_item(Ui &ui, const DataBlock &block, std::string title) {
+ItemId append_item(const std::function<ItemId(ItemRecord)> &append, const DataBlock &block,
+                   std::string title) {
     ItemRecord record;
     record.title = std::move(title);
     record.pageAddress = item_record_cut_text(block.pageAddress, ITEM_ADDRESS_SIZE);
@@ -58,18 +57,13 @@ void append_item(Ui &ui, const DataBlock &block, std::string title) {
     record.colourImages = texts_of(block.colourImages);
     record.descImages = texts_of(block.descImages);
     record.colourNames = texts_of(block.colourNames);
-    list_add_item(ui, std::move(record));
+    return append(std::move(record));
 }
 
-// One block of a paste: where it begins, its text, and why it was refused (null when it was added).
-struct PastedBlock {
-    int line;
-    std::string text;
-    const char *refusal;
-};
-
-// Checks one block and appends its item. nullptr when it was added, else the reason it was refused.
-const char *add_block(Ui &ui, const std::string &text, bool checkDescImages) {
+// Checks one block and appends its item. nullptr when it was added (its id in *id), else the reason
+// it was refused.
+const char *add_block(const std::function<ItemId(ItemRecord)> &append, const std::string &text,
+                      bool checkDescImages, ItemId *id) {
     DataBlock block;
     DataBlockResult result = data_block_parse(text.data(), text.size(), &block);
     const char *refusal = nullptr;
@@ -91,7 +85,7 @@ const char *add_block(Ui &ui, const std::string &text, bool checkDescImages) {
     }
     if (refusal == nullptr) {
         text_copy_cut(block.pageAddress, DATA_BLOCK_TEXT_SIZE, pageAddress.c_str(), pageAddress.size());
-        append_item(ui, block, std::move(title));
+        *id = append_item(append, block, std::move(title));
     }
     data_block_release(&block);
     return refusal;
@@ -99,12 +93,11 @@ const char *add_block(Ui &ui, const std::string &text, bool checkDescImages) {
 
 // The refused blocks of a paste, separated by empty lines as they were pasted. Lines end with CR LF,
 // as a multi-line text box of the window system holds them.
-std::string refused_blocks_text(const std::vector<PastedBlock> &blocks) {
+std::string refused_blocks_text(const std::vector<AddRefusal> &refused) {
     std::string text;
-    for (const PastedBlock &block : blocks) {
-        if (block.refusal == nullptr) continue;
+    for (const AddRefusal &block : refused) {
         if (!text.empty()) text += "\r\n\r\n";
-        for (char c : block.text) {
+        for (char c : block.block) {
             if (c == '\n') text += '\r';
             text += c;
         }
@@ -114,18 +107,17 @@ std::string refused_blocks_text(const std::vector<PastedBlock> &blocks) {
 
 // What happened to a paste of several blocks: how many were added, and for each refused block its
 // place in the paste and the first line of its reason.
-std::string refusal_report(const std::vector<PastedBlock> &blocks, int added) {
+std::string refusal_report(const std::vector<AddRefusal> &refused, size_t added) {
     std::string report;
     if (added > 0)
         report =
             "已添加 " + std::to_string(added) + " 个宝贝。下面这些宝贝的数据被拒绝，已留在输入框中：\n\n";
     else
         report = "所有宝贝的数据都被拒绝：\n\n";
-    for (size_t at = 0; at < blocks.size(); at++) {
-        if (blocks[at].refusal == nullptr) continue;
-        std::string reason = blocks[at].refusal;
+    for (const AddRefusal &block : refused) {
+        std::string reason = block.reason;
         reason = reason.substr(0, reason.find('\n'));
-        report += "第 " + std::to_string(at + 1) + " 个宝贝（第 " + std::to_string(blocks[at].line) +
+        report += "第 " + std::to_string(block.place) + " 个宝贝（第 " + std::to_string(block.line) +
                   " 行）：" + reason + "\n";
     }
     report += "\n请改正后再点“添加到宝贝列表”。";
@@ -154,35 +146,52 @@ void add_by_data_open_data_page(Ui &ui) {
     ui.open_program_page(add_by_data_page_address().c_str());
 }
 
-bool add_by_data_add(Ui &ui) {
-    std::string text = read_trimmed(ui);
-    std::vector<PastedBlock> blocks;
-    data_block_split_each(text, [&blocks](int line, const std::string &block) {
-        blocks.push_back(PastedBlock{line, block, nullptr});
+AddResult add_text_to_list(std::string text, bool checkDescImages,
+                           const std::function<ItemId(ItemRecord)> &append) {
+    struct Pasted {
+        int line;
+        std::string text;
+    };
+    std::vector<Pasted> blocks;
+    data_block_split_each(cut_and_trim(std::move(text)), [&blocks](int line, const std::string &block) {
+        blocks.push_back(Pasted{line, block});
     });
-    std::string().swap(text);
-    if (blocks.empty()) {
-        refuse(ui, MSG_EMPTY);
+    AddResult result;
+    for (size_t at = 0; at < blocks.size(); at++) {
+        ItemId id{};
+        const char *refusal = add_block(append, blocks[at].text, checkDescImages, &id);
+        if (refusal == nullptr)
+            result.added.push_back(id);
+        else
+            result.refused.push_back(
+                AddRefusal{static_cast<int>(at) + 1, blocks[at].line, std::move(blocks[at].text), refusal});
+    }
+    return result;
+}
+
+bool add_by_data_add(Ui &ui) {
+    bool checkDescImages = ui.check_get(ID_ADD_CHECK_DESC_COUNT) != 0;
+    // The add dialog is modal and 添加宝贝 is disabled while a task exists: no task runs here.
+    AddResult result =
+        add_text_to_list(ui.text_get(ID_ADD_DATA_FIELD), checkDescImages, [&ui](ItemRecord record) {
+            return list_add_item(ui, TASK_IDLE, std::move(record));
+        });
+    if (result.empty()) {
+        refuse(ui, ADD_REFUSED_EMPTY);
         return false;
     }
-    bool checkDescImages = ui.check_get(ID_ADD_CHECK_DESC_COUNT) != 0;
-    int added = 0;
-    for (PastedBlock &block : blocks) {
-        block.refusal = add_block(ui, block.text, checkDescImages);
-        if (block.refusal == nullptr) added++;
-    }
-    if (added > 0) settings_write_dword(SETTING_CHECK_DESC_COUNT, checkDescImages ? 1 : 0);
-    if (added == static_cast<int>(blocks.size())) {
+    if (!result.added.empty()) settings_write_dword(SETTING_CHECK_DESC_COUNT, checkDescImages ? 1 : 0);
+    if (result.refused.empty()) {
         ui.dialog_close(UI_ADD_DIALOG);
         return true;
     }
-    if (blocks.size() == 1) {
-        refuse(ui, blocks[0].refusal);
+    if (result.added.empty() && result.refused.size() == 1) {
+        refuse(ui, result.refused[0].reason);
         return false;
     }
     // Only the refused blocks stay in the field: the user mends them and adds again, and the added
     // ones cannot go in twice.
-    if (added > 0) ui.text_set(ID_ADD_DATA_FIELD, refused_blocks_text(blocks).c_str());
-    refuse(ui, refusal_report(blocks, added).c_str());
+    if (!result.added.empty()) ui.text_set(ID_ADD_DATA_FIELD, refused_blocks_text(result.refused).c_str());
+    refuse(ui, refusal_report(result.refused, result.added.size()).c_str());
     return false;
 }

@@ -1,9 +1,16 @@
-// The add-by-data dialog's logic, free of any widget library: the dialog window (Qt, or the terminal
-// program's prompt) calls these through the Ui interface. The dialog's controls are ID_ADD_DATA_FIELD
-// (the pasted block), ID_ADD_CHECK_DESC_COUNT ("验证宝贝详情细节图数量") and ID_ADD_BUTTON.
+// Adding item image data blocks to the list. add_text_to_list is the action itself, a function over
+// data: text in, what was added and each refusal out; the terminal program calls it and prints the
+// result. The rest is the add-by-data dialog's logic, free of any widget library, which the dialog
+// windows (Qt, Win32) call through the Ui interface and which turns the result into message boxes. The
+// dialog's controls are ID_ADD_DATA_FIELD (the pasted block), ID_ADD_CHECK_DESC_COUNT
+// ("验证宝贝详情细节图数量") and ID_ADD_BUTTON.
 #pragma once
 
+#include "items/item_list.h"
+
+#include <functional>
 #include <string>
+#include <vector>
 
 class Ui;
 
@@ -11,6 +18,34 @@ class Ui;
 inline constexpr int ADD_DATA_TEXT_SIZE = 131072;
 
 inline constexpr const char *ADD_BUTTON_CAPTION = "添加到宝贝列表";
+
+// The refusal of a text that holds no block at all.
+inline constexpr const char *ADD_REFUSED_EMPTY = "请输入宝贝图片的相关数据";
+
+// One refused block: its place among the text's blocks (1-based), the line of the text it begins on,
+// its text, and the reason (GBK; its first line is the short form).
+struct AddRefusal {
+    int place;
+    int line;
+    std::string block;
+    const char *reason;
+};
+
+// What adding a text did: the items added, in order, and every block refused. No block at all: both
+// are empty (the refusal is ADD_REFUSED_EMPTY).
+struct AddResult {
+    std::vector<ItemId> added;
+    std::vector<AddRefusal> refused;
+    bool empty() const { return added.empty() && refused.empty(); }
+};
+
+// Adds the blocks of a text (GBK; cut to ADD_DATA_TEXT_SIZE - 1 bytes, then trimmed; one block or
+// several separated by empty lines) at the end of the item list, each through append (which puts the
+// record into the list and returns its id). A block is refused when it cannot be read, has no title
+// or main picture, names a page that is not a plain web address, has no description picture while
+// checkDescImages is set, or its item (title or folder) is in the list already.
+AddResult add_text_to_list(std::string text, bool checkDescImages,
+                           const std::function<ItemId(ItemRecord)> &append);
 
 // Puts the dialog back to its opening state: an empty data field, the add button reading
 // "添加到宝贝列表" and enabled, the check box from the stored check_desc_img_count (ticked when

@@ -1,6 +1,6 @@
 #include "commands/control_states.h"
 
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "items/item_list.h"
 #include "ui/control_ids.h"
 #include "ui/ui.h"
@@ -43,13 +43,12 @@ void refresh_running(Ui &ui) {
 
 } // namespace
 
-void refresh_controls(Ui &ui) {
+void refresh_controls(Ui &ui, int taskState) {
     int rows = item_list_count();
     int selected = ui.list_selected_count();
-    int state = taskState.load();
-    if (state == TASK_IDLE) {
+    if (taskState == TASK_IDLE) {
         refresh_idle(ui, rows, selected);
-    } else if (state == TASK_RUNNING) {
+    } else if (taskState == TASK_RUNNING) {
         refresh_running(ui);
     }
     char text[64] = "";

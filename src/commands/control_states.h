@@ -4,7 +4,7 @@
 
 class Ui;
 
-// Enables and disables the main window's controls for the current task state, and writes status
-// bar part 1 ("选中 %d 个宝贝" while rows are selected, else empty). Rows are the item list's,
-// selections the view's.
-void refresh_controls(Ui &ui);
+// Enables and disables the main window's controls for the window's task state (TaskState of
+// download/download_task.h), and writes status bar part 1 ("选中 %d 个宝贝" while rows are selected,
+// else empty). Rows are the item list's, selections the view's.
+void refresh_controls(Ui &ui, int taskState);

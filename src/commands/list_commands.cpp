@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <string>
 
-ItemId list_add_item(Ui &ui, ItemRecord record) {
+ItemId list_add_item(Ui &ui, int taskState, ItemRecord record) {
     std::string title = record.title;
     ItemId id = item_list_append(std::move(record));
     int row = item_list_row_of(id);
     ui.list_insert(row, title.c_str());
     ui.list_status_text_set(row, "");
-    list_changed(ui);
+    list_changed(ui, taskState);
     return id;
 }
 
@@ -38,15 +38,15 @@ void drop_view_rows(Ui &ui, const std::vector<int> &deleted) {
 
 } // namespace
 
-void list_delete_by_status(Ui &ui, int status) {
+void list_delete_by_status(Ui &ui, int taskState, int status) {
     drop_view_rows(ui, item_list_delete_by_status(status));
-    list_changed(ui);
+    list_changed(ui, taskState);
 }
 
-void list_delete_selected(Ui &ui) {
+void list_delete_selected(Ui &ui, int taskState) {
     int count = item_list_count();
     if (count > 0 && ui.list_selected_count() == count) {
-        list_delete_by_status(ui, STATUS_ANY);
+        list_delete_by_status(ui, taskState, STATUS_ANY);
         return;
     }
     drop_view_rows(ui, item_list_delete_rows(ui.list_selected_rows()));
@@ -116,8 +116,8 @@ void list_update_cleanup_caption(Ui &ui) {
     ui.text_set(ID_CLEANUP, item_list_statuses_differ() ? CLEANUP_CAPTION_MENU : CLEANUP_CAPTION_CLEAR);
 }
 
-void list_changed(Ui &ui) {
+void list_changed(Ui &ui, int taskState) {
     list_update_count(ui);
-    refresh_controls(ui);
+    refresh_controls(ui, taskState);
     list_update_cleanup_caption(ui);
 }

@@ -1,6 +1,7 @@
 #include "commands/list_keeping.h"
 
 #include "commands/list_commands.h"
+#include "download/download_task.h"
 #include "items/item_list.h"
 #include "items/list_store.h"
 #include "platform/env.h"
@@ -59,7 +60,7 @@ void list_keeping_open(Ui &ui, const std::string &folder) {
         ui.list_insert(static_cast<int>(row), rows[row].record->title.c_str());
         ui.list_status_text_set(static_cast<int>(row), item_status_text(rows[row].status));
     }
-    list_changed(ui);
+    list_changed(ui, TASK_IDLE); // the list is kept before any task starts
     if (!opened.message.empty())
         ui.message_box(UI_MAIN_WINDOW, opened.message.c_str(), "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
     list_store_on_notice([&ui](const std::string &text) {

@@ -3,18 +3,17 @@
 #include "commands/control_states.h"
 #include "commands/list_commands.h"
 #include "commands/main_window_commands.h"
-#include "download/task_state.h"
 #include "ui/control_ids.h"
 #include "ui/ui.h"
 
 #include <vector>
 
-void main_window_list_changed(Ui &ui) {
-    refresh_controls(ui);
+void main_window_list_changed(Ui &ui, const WindowTask &task) {
+    refresh_controls(ui, task.state());
 }
 
-void main_window_list_right_click(Ui &ui) {
-    bool canDelete = list_selected_count(ui) > 0 && taskState.load() == TASK_IDLE;
+void main_window_list_right_click(Ui &ui, WindowTask &task) {
+    bool canDelete = list_selected_count(ui) > 0 && task.state() == TASK_IDLE;
     bool canReset = item_list_count() > 0;
     std::vector<UiMenuItem> items = {
         {CMD_LIST_DELETE, "删除", canDelete},
@@ -24,16 +23,17 @@ void main_window_list_right_click(Ui &ui) {
     int chosen = ui.popup_menu(UI_MENU_LIST_CONTEXT, items);
     // A greyed entry cannot be chosen; a front end that still reports one is not obeyed.
     for (const UiMenuItem &item : items)
-        if (item.command != 0 && item.command == chosen && item.enabled) main_window_command(ui, chosen);
+        if (item.command != 0 && item.command == chosen && item.enabled)
+            main_window_command(ui, task, chosen);
 }
 
 void main_window_list_click(Ui &ui) {
     ui.control_focus(ID_ITEM_LIST);
 }
 
-bool main_window_list_delete_key(Ui &ui) {
+bool main_window_list_delete_key(Ui &ui, WindowTask &task) {
     if (list_selected_count(ui) == 0) return false;
-    if (taskState.load() == TASK_IDLE) list_delete_selected(ui);
+    if (task.state() == TASK_IDLE) list_delete_selected(ui, TASK_IDLE);
     return true;
 }
 

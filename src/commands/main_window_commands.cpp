@@ -16,14 +16,15 @@ namespace {
 
 // Both list buttons offer a menu when the rows' statuses differ; with one status throughout they act
 // on every row at once (the clean-up then clears the list without a question).
-void menu_or_all(Ui &ui, UiMenu menu, const std::vector<UiMenuItem> &items, void (*all)(Ui &, int)) {
+void menu_or_all(Ui &ui, WindowTask &task, UiMenu menu, const std::vector<UiMenuItem> &items,
+                 const std::function<void(int)> &all) {
     if (!item_list_statuses_differ()) {
-        all(ui, STATUS_ANY);
+        all(STATUS_ANY);
         return;
     }
     int chosen = ui.popup_menu(menu, items);
     for (const UiMenuItem &item : items)
-        if (item.command != 0 && item.command == chosen) main_window_command(ui, chosen);
+        if (item.command != 0 && item.command == chosen) main_window_command(ui, task, chosen);
 }
 
 void create_shortcut(Ui &ui) {
@@ -54,16 +55,16 @@ void main_window_folder_text_changed(Ui &ui) {
     ui.control_enable(ID_OPEN_FOLDER, true);
 }
 
-void main_window_control_used(Ui &ui, int id, const std::function<void()> &openAddDialog) {
+void main_window_control_used(Ui &ui, WindowTask &task, int id, const std::function<void()> &openAddDialog) {
     if (id == ID_ADD_ITEM)
         openAddDialog();
     else if (id == ID_DOWNLOAD_FOLDER)
         main_window_folder_text_changed(ui);
     else
-        main_window_command(ui, id);
+        main_window_command(ui, task, id);
 }
 
-bool main_window_command(Ui &ui, int id) {
+bool main_window_command(Ui &ui, WindowTask &task, int id) {
     switch (id) {
     case CMD_SHORTCUT:
         create_shortcut(ui);
@@ -80,7 +81,7 @@ bool main_window_command(Ui &ui, int id) {
         return true;
     case CMD_LIST_DELETE:
     case ID_DELETE_SELECTED:
-        list_delete_selected(ui);
+        list_delete_selected(ui, task.state());
         return true;
     case CMD_LIST_RESET_STATUS:
         list_reset_status(ui);
@@ -95,13 +96,13 @@ bool main_window_command(Ui &ui, int id) {
         list_export_addresses(ui, STATUS_ANY);
         return true;
     case CMD_DELETE_DONE:
-        list_delete_by_status(ui, ITEM_DONE);
+        list_delete_by_status(ui, task.state(), ITEM_DONE);
         return true;
     case CMD_DELETE_SKIPPED:
-        list_delete_by_status(ui, ITEM_SKIPPED);
+        list_delete_by_status(ui, task.state(), ITEM_SKIPPED);
         return true;
     case CMD_DELETE_ALL:
-        list_delete_by_status(ui, STATUS_ANY);
+        list_delete_by_status(ui, task.state(), STATUS_ANY);
         return true;
     case ID_SELECT_ALL:
         list_select_all(ui);
@@ -110,20 +111,20 @@ bool main_window_command(Ui &ui, int id) {
         list_invert_selection(ui);
         return true;
     case ID_EXPORT_ADDRESSES:
-        menu_or_all(ui, UI_MENU_EXPORT,
+        menu_or_all(ui, task, UI_MENU_EXPORT,
                     {{CMD_EXPORT_DONE, "导出【完成】的宝贝地址", true},
                      {CMD_EXPORT_SKIPPED, "导出【跳过】的宝贝地址", true},
                      {0, "", true},
                      {CMD_EXPORT_ALL, "导出所有宝贝地址", true}},
-                    list_export_addresses);
+                    [&ui](int status) { list_export_addresses(ui, status); });
         return true;
     case ID_CLEANUP:
-        menu_or_all(ui, UI_MENU_CLEANUP,
+        menu_or_all(ui, task, UI_MENU_CLEANUP,
                     {{CMD_DELETE_DONE, "删除【完成】的宝贝", true},
                      {CMD_DELETE_SKIPPED, "删除【跳过】的宝贝", true},
                      {0, "", true},
                      {CMD_DELETE_ALL, "清空所有宝贝", true}},
-                    list_delete_by_status);
+                    [&ui, &task](int status) { list_delete_by_status(ui, task.state(), status); });
         return true;
     case ID_CHECK_FILTER: {
         bool on = ui.check_get(ID_CHECK_FILTER) == 1;
@@ -138,13 +139,13 @@ bool main_window_command(Ui &ui, int id) {
         ui.open_folder(ui.text_get(ID_DOWNLOAD_FOLDER).c_str());
         return true;
     case ID_START:
-        task_start(ui);
+        task_start(ui, task);
         return true;
     case ID_PAUSE:
-        task_pause_resume(ui);
+        task_pause_resume(ui, task);
         return true;
     case ID_STOP:
-        task_stop(ui);
+        task_stop(ui, task);
         return true;
     default:
         return false;

@@ -1,11 +1,9 @@
 #include "commands/task_commands.h"
 
 #include "app/settings_store.h"
+#include "base/number_text.h"
 #include "base/text_keys.h"
 #include "commands/task_view.h"
-#include "download/task_gate.h"
-#include "download/task_runner.h"
-#include "download/task_state.h"
 #include "platform/fs.h"
 #include "text/text.h"
 #include "ui/control_ids.h"
@@ -32,7 +30,7 @@ bool read_minimum(Ui &ui, int id, int *value) {
     *value = 0;
     if (text[0] == '\0') return true;
     if (!is_digits(text)) return false;
-    *value = atoi(text);
+    *value = text_to_int(text);
     return true;
 }
 
@@ -82,43 +80,45 @@ void store_choices(const DownloadOptions &options) {
     settings_write_dword(SETTING_SAVE_ADDRESS, options.saveAddressFile ? 1 : 0);
 }
 
-TaskObserver *&listener() {
-    static TaskObserver *shared = nullptr;
-    return shared;
-}
-
 // The close command and the stop buttons are out of reach; the worker ends the task, then the program.
-void close_after_task(Ui &ui) {
+void close_after_task(Ui &ui, DownloadTask &task) {
     ui.close_command_enable(false);
     ui.control_enable(ID_PAUSE, false);
     ui.control_enable(ID_STOP, false);
-    offerOpenFolder.store(0);
-    exitWhenDone.store(1);
+    task.offer_open_folder(false);
+    task.exit_when_done();
 }
 
 // Sets TASK_STOPPING. A paused worker is let go by the same change, and the pause button reads "暂停"
 // again.
-void stop_worker(Ui &ui) {
-    if (task_state_change(TASK_PAUSED, TASK_STOPPING)) {
+void stop_worker(Ui &ui, DownloadTask &task) {
+    if (task.change_state(TASK_PAUSED, TASK_STOPPING)) {
         ui.text_set(ID_PAUSE, "暂停");
         return;
     }
-    task_state_change(TASK_RUNNING, TASK_STOPPING);
+    task.change_state(TASK_RUNNING, TASK_STOPPING);
 }
 
 } // namespace
 
-bool task_start(Ui &ui) {
-    if (taskState.load() != TASK_IDLE) return false; // one task at a time
+bool task_start(Ui &ui, WindowTask &task) {
+    if (task.state() != TASK_IDLE) return false; // one task at a time
     DownloadOptions options;
     if (!read_options(ui, options)) return false;
+    return task_start_with(ui, task, options);
+}
+
+bool task_start_with(Ui &ui, WindowTask &task, const DownloadOptions &options) {
+    if (task.state() != TASK_IDLE) return false;
     // The task counts as running from here: a second start finds it so before the worker is up.
-    if (!task_state_change(TASK_IDLE, TASK_RUNNING)) return false;
+    auto started = std::make_shared<DownloadTask>(options);
+    started->set_state(TASK_RUNNING);
+    task.set_current(started);
     ui.control_enable(ID_START, false);
     ui.control_enable(ID_PAUSE, true);
     ui.control_enable(ID_STOP, true);
     store_choices(options);
-    if (!task_run(options, std::make_unique<TaskView>(ui, options, task_listener()))) {
+    if (!started->run(std::make_unique<TaskView>(ui, *started, task.listener()))) {
         ui.message_box(UI_MAIN_WINDOW, "启动工作线程失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         ui.quit(-1);
         return false;
@@ -126,47 +126,42 @@ bool task_start(Ui &ui) {
     return true;
 }
 
-void task_pause_resume(Ui &ui) {
+void task_pause_resume(Ui &ui, WindowTask &task) {
+    std::shared_ptr<DownloadTask> current = task.current();
     ui.control_enable(ID_PAUSE, false);
-    if (task_state_change(TASK_RUNNING, TASK_PAUSED)) {
+    if (current != nullptr && current->change_state(TASK_RUNNING, TASK_PAUSED)) {
         ui.text_set(ID_PAUSE, "继续");
         log_append(ui, "任务已暂停！");
-    } else if (task_state_change(TASK_PAUSED, TASK_RUNNING)) {
+    } else if (current != nullptr && current->change_state(TASK_PAUSED, TASK_RUNNING)) {
         ui.text_set(ID_PAUSE, "暂停");
         log_append(ui, "任务已继续执行！");
     }
     ui.control_enable(ID_PAUSE, true);
 }
 
-void task_stop(Ui &ui) {
+void task_stop(Ui &ui, WindowTask &task) {
     int answer = ui.message_box(UI_MAIN_WINDOW, "确认中止图片下载任务吗？", "确认", UI_ICON_QUESTION,
                                 UI_BUTTONS_YES_NO);
-    if (answer != UI_ANSWER_YES || taskState.load() == TASK_IDLE) return;
+    std::shared_ptr<DownloadTask> current = task.current();
+    if (answer != UI_ANSWER_YES || current == nullptr || current->state() == TASK_IDLE) return;
     ui.control_enable(ID_PAUSE, false);
     ui.control_enable(ID_STOP, false);
-    offerOpenFolder.store(1);
-    stop_worker(ui);
+    current->offer_open_folder(true);
+    stop_worker(ui, *current);
 }
 
-TaskCloseAnswer task_close_requested(Ui &ui) {
-    int state = taskState.load();
+TaskCloseAnswer task_close_requested(Ui &ui, WindowTask &task) {
+    std::shared_ptr<DownloadTask> current = task.current();
+    int state = current == nullptr ? TASK_IDLE : current->state();
     if (state != TASK_RUNNING && state != TASK_PAUSED) return TASK_CLOSE_NOW;
     int answer = ui.message_box(UI_MAIN_WINDOW, "当前正在下载宝贝图片，确认要关闭吗？", "确认",
                                 UI_ICON_QUESTION, UI_BUTTONS_YES_NO);
-    state = taskState.load();
+    state = current->state();
     // The task ended while the question was shown: close as when idle, whatever the answer.
     if (state == TASK_IDLE) return TASK_CLOSE_NOW;
     if (answer != UI_ANSWER_YES) return TASK_CLOSE_REFUSED;
     if (state == TASK_STOPPING) return TASK_CLOSE_NOW;
-    close_after_task(ui);
-    stop_worker(ui);
+    close_after_task(ui, *current);
+    stop_worker(ui, *current);
     return TASK_CLOSE_LATER;
-}
-
-void task_listener_set(TaskObserver *also) {
-    listener() = also;
-}
-
-TaskObserver *task_listener() {
-    return listener();
 }

@@ -2,8 +2,6 @@
 
 #include "commands/control_states.h"
 #include "commands/list_commands.h"
-#include "download/task_gate.h"
-#include "download/task_state.h"
 #include "text/text.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
@@ -33,8 +31,7 @@ const char *picture_kind_name(PictureKind kind) {
     return "主图";
 }
 
-TaskView::TaskView(Ui &ui, const DownloadOptions &options, TaskObserver *also)
-    : ui_(ui), options_(options), also_(also) {}
+TaskView::TaskView(Ui &ui, DownloadTask &task, TaskObserver *also) : ui_(ui), task_(task), also_(also) {}
 
 // The cell shows the item's status as the list holds it now, so a reset from the window and the
 // worker's own change never leave a cell that disagrees with the list.
@@ -48,7 +45,7 @@ void TaskView::task_started(int count) {
     ui_.control_show(ID_START, false);
     ui_.control_show(ID_PAUSE, true);
     ui_.control_show(ID_STOP, true);
-    refresh_controls(ui_);
+    refresh_controls(ui_, task_.state());
     ui_.progress_range_set(count);
     ui_.progress_position_set(0);
     std::vector<ItemRow> rows = item_list_rows();
@@ -108,16 +105,16 @@ void TaskView::task_failed(TaskFailure failure, PictureKind kind) {
     if (also_ != nullptr) also_->task_failed(failure, kind);
 }
 
-// The completion or stop report and the question whether to open the folder.
+// The completion or stop report and the question whether to open the folder (not after a close).
 void TaskView::report_end(const TaskEnd &end) {
-    if (!end.completed && !end.offerOpenFolder) {
+    if (end.reason == TASK_END_CLOSED) {
         log_append(ui_, "任务已中止！");
         ui_.message_box(UI_MAIN_WINDOW, "任务已中止！", "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
         return;
     }
     ui_.close_command_enable(false);
     int answer;
-    if (end.completed) {
+    if (end.reason == TASK_END_FINISHED) {
         log_append(ui_, "宝贝图片已下载完成。");
         answer = ui_.message_box(UI_MAIN_WINDOW, "宝贝图片已下载完成，是否要打开文件夹查看图片？", "完成",
                                  UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
@@ -126,7 +123,7 @@ void TaskView::report_end(const TaskEnd &end) {
         answer = ui_.message_box(UI_MAIN_WINDOW, "任务已中止，是否要打开文件夹查看已下载的图片？", "提示",
                                  UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     }
-    if (answer == UI_ANSWER_YES) ui_.open_folder(options_.downloadFolder);
+    if (answer == UI_ANSWER_YES) ui_.open_folder(task_.options().downloadFolder);
 }
 
 // The report, then the buttons go back to their idle places and the task ends (and with it the
@@ -145,9 +142,9 @@ void TaskView::task_ended(const TaskEnd &end) {
     // The listener learns of the end before the task can be seen idle, so a front end that waits for
     // the idle task finds its figures complete.
     if (also_ != nullptr) also_->task_ended(end);
-    task_state_set(TASK_IDLE);
-    refresh_controls(ui_);
-    if (end.exitAfterwards || exitWhenDone.load() == 1) {
+    task_.set_state(TASK_IDLE);
+    refresh_controls(ui_, TASK_IDLE);
+    if (end.exitAfterwards || task_.exits_when_done()) {
         ui_.quit(0);
         return;
     }

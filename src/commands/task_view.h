@@ -7,15 +7,16 @@
 // cell may show its neighbour's status until the next change.)
 #pragma once
 
-#include "download/download_options.h"
+#include "download/download_task.h"
 #include "download/task_events.h"
 
 class Ui;
 
 class TaskView : public TaskObserver {
   public:
-    // ui must outlive the task; also may be null.
-    TaskView(Ui &ui, const DownloadOptions &options, TaskObserver *also);
+    // The view of the task (which outlives the view, as the worker holds both); ui must outlive the
+    // task; also may be null.
+    TaskView(Ui &ui, DownloadTask &task, TaskObserver *also);
 
     void task_started(int count) override;
     void item_started(const ItemEvent &item) override;
@@ -32,7 +33,7 @@ class TaskView : public TaskObserver {
     void report_end(const TaskEnd &end);
 
     Ui &ui_;
-    DownloadOptions options_;
+    DownloadTask &task_;
     TaskObserver *also_;
 };
 

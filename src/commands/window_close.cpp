@@ -7,8 +7,8 @@
 
 #include <string>
 
-void main_window_close(Ui &ui) {
-    TaskCloseAnswer answer = task_close_requested(ui);
+void main_window_close(Ui &ui, WindowTask &task) {
+    TaskCloseAnswer answer = task_close_requested(ui, task);
     if (answer == TASK_CLOSE_REFUSED) return;
     // Stored before the program can end, also when the worker ends it after the task.
     std::string folder = ui.text_get(ID_DOWNLOAD_FOLDER);

@@ -1,21 +1,14 @@
 #include "download/download_worker.h"
 
-#include "download/picture_dispatch.h"
-#include "download/task_gate.h"
-#include "download/task_state.h"
 #include "download/worker_steps.h"
 
 #include <cstring>
 
-bool worker_stopping() {
-    return taskState.load() == TASK_STOPPING;
-}
-
 void worker_fail_task(WorkerTask &task, TaskFailure failure, PictureKind kind) {
     task.failed = true;
     task.observer.task_failed(failure, kind);
-    offerOpenFolder.store(1);
-    task_state_set(TASK_STOPPING);
+    task.control.offer_open_folder(true);
+    task.control.set_state(TASK_STOPPING);
 }
 
 namespace {
@@ -27,7 +20,7 @@ void download_item(WorkerTask &task, ItemPlan &plan) {
     plan.reached = true;
     task.observer.item_started(item.event);
 
-    task_gate_pass();
+    task.control.gate_pass();
     if (plan.folder[0] == '\0') {
         // Ending the program here would throw the user's whole item list away: the task ends instead.
         worker_fail_task(task, TASK_FAILED_FOLDER);
@@ -36,23 +29,31 @@ void download_item(WorkerTask &task, ItemPlan &plan) {
     memcpy(item.folder, plan.folder, sizeof item.folder);
     worker_save_pictures(task, item, plan);
     worker_save_address(task, item);
-    if (worker_stopping()) return;
+    if (task.control.stopping()) return;
 
-    task_gate_pass();
+    task.control.gate_pass();
     item_list_set_status(plan.row.id, ITEM_DONE);
     task.itemsDone++;
     task.observer.item_finished(item.event);
 }
 
+// Why the task ended, once the worker went through the items or stopped.
+TaskEndReason end_reason(const WorkerTask &task) {
+    if (task.failed) return TASK_END_FAILED;
+    if (!task.control.stopping()) return TASK_END_FINISHED;
+    return task.control.exits_when_done() ? TASK_END_CLOSED : TASK_END_STOPPED;
+}
+
 } // namespace
 
-void download_worker(const DownloadOptions &options, TaskObserver &observer) {
+void download_worker(DownloadTask &control, TaskObserver &observer) {
+    const DownloadOptions &options = control.options();
     std::vector<ItemRow> rows = item_list_begin_task();
-    WorkerTask task{options, observer, static_cast<int>(rows.size())};
+    WorkerTask task{control, options, observer, static_cast<int>(rows.size())};
     observer.task_started(task.count);
     {
         // Gone before the end is reported: what it fetched and no one took is removed by then.
-        PictureDispatcher dispatcher(options, rows, download_jobs(options));
+        PictureDispatcher dispatcher(control, rows, download_jobs(options));
         task.dispatcher = &dispatcher;
         while (ItemPlan *plan = dispatcher.next_item()) {
             download_item(task, *plan);
@@ -60,16 +61,11 @@ void download_worker(const DownloadOptions &options, TaskObserver &observer) {
         }
         task.dispatcher = nullptr;
     }
+    control.release_connections();
     // A pause pressed just before the end holds the report like any other line.
-    task_gate_pass();
-    TaskEnd end{!worker_stopping(),
-                offerOpenFolder.load() == 1,
-                exitWhenDone.load() == 1,
-                task.count,
-                task.itemsDone,
-                task.pictures,
-                task.bytes,
-                task.failedPictures};
+    control.gate_pass();
+    TaskEnd end{end_reason(task), control.exits_when_done(), task.count, task.itemsDone, task.pictures,
+                task.bytes,       task.failedPictures};
     observer.task_ended(end);
-    if (taskState.load() != TASK_IDLE) task_state_set(TASK_IDLE);
+    if (control.state() != TASK_IDLE) control.set_state(TASK_IDLE);
 }

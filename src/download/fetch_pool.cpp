@@ -1,7 +1,6 @@
 #include "download/fetch_pool.h"
 
-#include "download/task_gate.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "net/http_download.h"
 #include "platform/clock.h"
 
@@ -10,29 +9,40 @@
 
 namespace {
 
+// The download's result as the task sees it: the file errors are the task's, the others the picture's.
+FetchOutcome outcome_of(const HttpFileResult &result, const TransferWatch &watch) {
+    if (result.success != 0) return FETCH_SAVED;
+    if (result.errorType == HTTP_ERR_FILE_OPEN) return FETCH_CANNOT_CREATE;
+    if (result.errorType == HTTP_ERR_FILE_WRITE) return FETCH_CANNOT_WRITE;
+    return watch.verdict == TRANSFER_STOPPED ? FETCH_ABANDONED : FETCH_REFUSED;
+}
+
+long long stop_requested_at(void *task) {
+    return static_cast<DownloadTask *>(task)->stop_requested_at();
+}
+
+} // namespace
+
 // Fetches one picture into a temporary file in its folder. A stop gives the picture under way a short
 // grace, and a server that hardly sends anything cannot hold the task: the watch ends either, and
 // the temporary file with it.
-void fetch(FetchJob &job) {
-    task_gate_pass();
-    if (taskState.load() == TASK_STOPPING) return;
-    job.begun = true;
+void FetchPool::fetch(FetchJob &job) {
+    task_.gate_pass();
+    if (task_.stopping()) return;
     TransferWatch watch{};
-    watch.stopRequestedAt = [](void *) { return task_stop_requested_at(); };
+    watch.stopRequestedAt = stop_requested_at;
+    watch.context = &task_;
     transfer_watch_start(&watch, platform_monotonic_ms());
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
         http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch), http_file_result_free);
-    job.success = result->success != 0;
-    job.abandoned = !job.success && watch.verdict == TRANSFER_STOPPED;
+    job.outcome = outcome_of(*result, watch);
     job.errorType = result->errorType;
     if (result->errorMessage != nullptr) job.message = result->errorMessage;
     job.bytes = result->fileSize;
     if (result->keptPath != nullptr) job.tempPath = result->keptPath;
 }
 
-} // namespace
-
-FetchPool::FetchPool(int threads) {
+FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task) {
     for (int i = 0; i < threads; i++) {
         try {
             threads_.emplace_back(&FetchPool::run, this);

@@ -11,6 +11,18 @@
 #include <thread>
 #include <vector>
 
+class DownloadTask;
+
+// How a picture's fetch ended.
+enum FetchOutcome : int {
+    FETCH_NOT_BEGUN,     // a stop came first, and no request was made
+    FETCH_SAVED,         // the picture is in tempPath
+    FETCH_REFUSED,       // the network or the server refused it: errorType and message say how
+    FETCH_ABANDONED,     // the stop's grace ran out while it was under way (refused as well, with its error)
+    FETCH_CANNOT_CREATE, // its temporary file could not be created
+    FETCH_CANNOT_WRITE,  // a write to its temporary file failed
+};
+
 // One picture to fetch, and once done how its fetch ended. The caller owns the job and keeps it
 // alive until wait() returned for it (or the pool is gone).
 struct FetchJob {
@@ -18,10 +30,8 @@ struct FetchJob {
     std::string nearPath; // any path in the item folder: the temporary file is made beside it
 
     // Set by the pool; read them only after wait() returned.
-    bool begun = false;     // false: a stop came first, and no request was made
-    bool abandoned = false; // the stop's grace ran out while it was under way
-    bool success = false;
-    int errorType = 0; // an HttpErrorType or HTTP_ERR_FILE_OPEN / HTTP_ERR_FILE_WRITE
+    FetchOutcome outcome = FETCH_NOT_BEGUN;
+    int errorType = 0; // FETCH_REFUSED, FETCH_ABANDONED: HTTP_ERR_CONNECT or HTTP_ERR_RESPONSE
     std::string message;
     unsigned long long bytes = 0;
     std::string tempPath; // on success: the file that holds the picture, now the caller's
@@ -31,16 +41,16 @@ struct FetchJob {
 
 class FetchPool {
   public:
-    // Starts up to threads fetch threads (at least one is tried; when none can be started, each job
-    // is fetched on the submitting thread).
-    explicit FetchPool(int threads);
+    // Starts up to threads fetch threads for the task (at least one is tried; when none can be
+    // started, each job is fetched on the submitting thread). The task outlives the pool.
+    FetchPool(DownloadTask &task, int threads);
     // Jobs not yet taken are never begun; waits until the threads have ended.
     ~FetchPool();
     FetchPool(const FetchPool &) = delete;
     FetchPool &operator=(const FetchPool &) = delete;
 
-    // Queues the job; the next free thread fetches it. Before its request a thread waits at the pause
-    // gate, and when the task is stopping it makes none.
+    // Queues the job; the next free thread fetches it. Before its request a thread waits at the task's
+    // pause gate, and when the task is stopping it makes none.
     void submit(FetchJob *job);
     // Blocks until the job is done.
     void wait(FetchJob *job);
@@ -49,7 +59,9 @@ class FetchPool {
 
   private:
     void run();
+    void fetch(FetchJob &job);
 
+    DownloadTask &task_;
     std::mutex mutex_;
     std::condition_variable work_;
     std::condition_variable done_;

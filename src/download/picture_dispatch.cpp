@@ -1,8 +1,5 @@
 #include "download/picture_dispatch.h"
 
-#include "download/download_worker.h"
-#include "download/task_gate.h"
-#include "download/worker_steps.h"
 #include "platform/fs.h"
 
 #include <cstring>
@@ -59,9 +56,9 @@ int item_chosen_pictures(const ItemRecord &record, const DownloadOptions &option
 // One picture at a time hands nothing out ahead, as one picture after another always did; more keep
 // twice their number handed out, so that a slow picture at the head of the order leaves the fetch
 // threads work.
-PictureDispatcher::PictureDispatcher(const DownloadOptions &options, const std::vector<ItemRow> &rows,
-                                     int jobs)
-    : options_(options), rows_(rows), window_(jobs <= 1 ? 1 : 2 * static_cast<size_t>(jobs)), pool_(jobs) {}
+PictureDispatcher::PictureDispatcher(DownloadTask &task, const std::vector<ItemRow> &rows, int jobs)
+    : task_(task), options_(task.options()), rows_(rows),
+      window_(jobs <= 1 ? 1 : 2 * static_cast<size_t>(jobs)), pool_(task, jobs) {}
 
 PictureDispatcher::~PictureDispatcher() {
     pool_.drop_waiting();
@@ -104,7 +101,7 @@ bool PictureDispatcher::plan_next_row() {
         auto plan = std::make_unique<ItemPlan>();
         plan->row = row;
         plan->position = position;
-        task_gate_pass();
+        task_.gate_pass();
         const char *title = row.record->title.c_str();
         OutputPath probe;
         plan->madeAhead =
@@ -140,21 +137,21 @@ void PictureDispatcher::hand_out(ItemPlan &plan) {
 
 // Hands out pictures in order until the window is full, planning further items as it goes.
 void PictureDispatcher::top_up() {
-    while (handedOut_ < window_ && !worker_stopping()) {
+    while (handedOut_ < window_ && !task_.stopping()) {
         ItemPlan *last = plans_.empty() ? nullptr : plans_.back().get();
         if (last == nullptr || last->handedOut == last->total) {
             // Items without pictures to fetch are planned too; the window bounds them as well.
             if (planningEnded_ || plans_.size() > window_ || !plan_next_row()) return;
             continue;
         }
-        task_gate_pass();
-        if (worker_stopping()) return;
+        task_.gate_pass();
+        if (task_.stopping()) return;
         hand_out(*last);
     }
 }
 
 ItemPlan *PictureDispatcher::next_item() {
-    if (worker_stopping()) return nullptr;
+    if (task_.stopping()) return nullptr;
     if (plans_.empty() && (planningEnded_ || !plan_next_row())) return nullptr;
     top_up();
     return plans_.front().get();

@@ -2,11 +2,14 @@
 // the sequential order and hands up to a window of them to the fetch threads ahead of the committer,
 // across item boundaries, making each item's folder as it reaches it (the temporary files go there).
 // The committer (the download worker) takes the items and their fetched pictures back strictly in
-// that order and does everything a person sees. Internal to the download worker; the committer's
-// thread is the only one that calls it.
+// that order and does everything a person sees. Internal to the download worker, which calls it and is
+// never called by it: the dispatcher asks the task (its gate and its state) whether to go on, and
+// each fetch reports its typed outcome (FetchOutcome) for the committer to judge. Only the
+// committer's thread calls it.
 #pragma once
 
 #include "download/download_options.h"
+#include "download/download_task.h"
 #include "download/fetch_pool.h"
 #include "download/task_events.h"
 
@@ -50,10 +53,14 @@ struct ItemPlan {
     std::deque<std::unique_ptr<PlannedPicture>> pictures; // handed out, not yet taken by the committer
 };
 
+// How many pictures of the item the options choose: the worker's own count, for progress displays.
+int item_chosen_pictures(const ItemRecord &record, const DownloadOptions &options);
+
 class PictureDispatcher {
   public:
-    // Plans the rows in their order; jobs pictures are fetched at once.
-    PictureDispatcher(const DownloadOptions &options, const std::vector<ItemRow> &rows, int jobs);
+    // Plans the rows in their order for the task (which outlives the dispatcher); jobs pictures are
+    // fetched at once.
+    PictureDispatcher(DownloadTask &task, const std::vector<ItemRow> &rows, int jobs);
     // Fetches no more; waits for those under way; removes every fetched file not taken and every folder
     // made ahead for an item the committer never reached (when it is still empty).
     ~PictureDispatcher();
@@ -78,6 +85,7 @@ class PictureDispatcher {
     void drain(ItemPlan &plan);
     void forget_folder(const ItemPlan &plan);
 
+    DownloadTask &task_;
     const DownloadOptions &options_;
     const std::vector<ItemRow> &rows_;
     size_t nextRow_ = 0;

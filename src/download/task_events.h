@@ -25,8 +25,8 @@ struct ItemEvent {
 };
 
 // One picture of an item: its list, its place in that list (0-based) and the list's length, its
-// address; once it ended, whether it was saved, its bytes, and otherwise the error (an HttpErrorType)
-// and the error's message.
+// address; once it ended, whether it was saved, its bytes, and otherwise the error (HTTP_ERR_CONNECT or
+// HTTP_ERR_RESPONSE of net/http_request.h) and the error's message.
 struct PictureEvent {
     ItemEvent item;
     PictureKind kind;
@@ -38,16 +38,24 @@ struct PictureEvent {
     std::string message;
 };
 
-// The task's figures when it ends.
+// Why a task ended.
+enum TaskEndReason : int {
+    TASK_END_FINISHED, // every item was gone through
+    TASK_END_STOPPED,  // 停止 (or Ctrl+C) ended it early
+    TASK_END_CLOSED,   // the window was closed during the task: the program ends with it
+    TASK_END_FAILED,   // a failure ended it (task_failed told which)
+};
+
+// Why the task ended and its figures.
 struct TaskEnd {
-    bool completed;       // every item was gone through; false when the task was stopped or failed
-    bool offerOpenFolder; // a stopped task asks whether to open the folder (a failure or 停止 did)
-    bool exitAfterwards;  // the window was closed during the task: the program ends with it
-    int items;            // the task's items
-    int itemsDone;        // items finished by this task
-    long long pictures;   // pictures saved
-    long long bytes;      // their bytes
-    int failedPictures;   // pictures the network or the server refused
+    TaskEndReason reason;
+    bool exitAfterwards; // the program ends with the task: the window was closed during it (a failure
+                         // after the close is still the reason, and still ends the program)
+    int items;           // the task's items
+    int itemsDone;       // items finished by this task
+    long long pictures;  // pictures saved
+    long long bytes;     // their bytes
+    int failedPictures;  // pictures the network or the server refused
 };
 
 class TaskObserver {
@@ -70,8 +78,8 @@ class TaskObserver {
     virtual void item_finished(const ItemEvent &item) = 0;
     // A failure that ends the task; kind is the picture's list for TASK_FAILED_CREATE_FILE.
     virtual void task_failed(TaskFailure failure, PictureKind kind) = 0;
-    // The task is over. The observer reports it, puts the controls back and sets the task state to
-    // TASK_IDLE (task_state_set) at the moment the next task may start; the worker sets it afterwards
-    // if the observer did not.
+    // The task is over. The observer reports it, puts the controls back and sets the task's state to
+    // TASK_IDLE (DownloadTask::set_state) at the moment the next task may start; the worker sets it
+    // afterwards if the observer did not.
     virtual void task_ended(const TaskEnd &end) = 0;
 };

@@ -1,4 +1,3 @@
-#include "download/task_gate.h"
 #include "download/worker_steps.h"
 #include "platform/fs.h"
 
@@ -27,11 +26,11 @@ bool write_whole(const char *path, const char *bytes, size_t length) {
 void worker_save_address(WorkerTask &task, WorkerItem &item) {
     const std::string &address = item.record->pageAddress;
     if (!task.options.saveAddressFile || address.empty()) return;
-    task_gate_pass();
+    task.control.gate_pass();
     task.observer.address_saving(item.event);
     OutputPath path;
     if (!output_file_name(path, item.folder, OUTPUT_ADDRESS_FILE, 0, nullptr, nullptr)) return;
-    task_gate_pass();
+    task.control.gate_pass();
     // A file that cannot be written is passed over: the pictures are what the task is for.
     write_whole(path, address.data(), address.size());
 }

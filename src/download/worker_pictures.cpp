@@ -1,9 +1,6 @@
-#include "download/download_worker.h"
 #include "download/image_header.h"
 #include "download/picture_dispatch.h"
-#include "download/task_gate.h"
 #include "download/worker_steps.h"
-#include "net/http_download.h"
 #include "platform/fs.h"
 
 #include <memory>
@@ -36,10 +33,10 @@ int picture_path(OutputPath &path, const WorkerItem &item, const PlannedPicture 
     return output_file_name(path, item.folder, OUTPUT_DESC_IMAGE, descNumber, ext, nullptr);
 }
 
-// How a picture ended.
+// How a picture ended: its fetch's outcome, or FETCH_CANNOT_CREATE when it could not be put in place.
 struct Outcome {
-    bool success = false;
-    int errorType = HTTP_ERR_FILE_OPEN;
+    FetchOutcome kind = FETCH_CANNOT_CREATE;
+    int errorType = 0;
     std::string message;
     unsigned long long bytes = 0;
 };
@@ -58,20 +55,13 @@ bool put_in_place(PlannedPicture &picture, const WorkerItem &item, int descNumbe
 // way to the name without it, once; a name that cannot be taken at all is a file that cannot be
 // created.
 Outcome place(PlannedPicture &picture, const WorkerItem &item, int descNumber, OutputPath &path) {
-    Outcome outcome;
     const FetchJob &job = picture.job;
-    if (!job.success) {
-        outcome.errorType = job.errorType;
-        outcome.message = job.message;
-        return outcome;
-    }
+    if (job.outcome != FETCH_SAVED) return Outcome{job.outcome, job.errorType, job.message, 0};
     bool named = picture.colourName != nullptr;
     if (put_in_place(picture, item, descNumber, named, path) ||
-        (named && put_in_place(picture, item, descNumber, false, path))) {
-        outcome.success = true;
-        outcome.bytes = job.bytes;
-    }
-    return outcome;
+        (named && put_in_place(picture, item, descNumber, false, path)))
+        return Outcome{FETCH_SAVED, 0, {}, job.bytes};
+    return Outcome{};
 }
 
 // Applies the description size filter to the file just saved: true when the picture stays.
@@ -94,7 +84,8 @@ void record_outcome(WorkerTask &task, int &descNumber, PictureEvent &event, cons
                     const char *path) {
     event.bytes = result.bytes;
     event.errorType = result.errorType;
-    if (result.success) {
+    switch (result.kind) {
+    case FETCH_SAVED: {
         task.pictures++;
         task.bytes += static_cast<long long>(result.bytes);
         bool stays =
@@ -103,16 +94,21 @@ void record_outcome(WorkerTask &task, int &descNumber, PictureEvent &event, cons
         task.observer.picture_saved(event);
         return;
     }
-    if (result.errorType == HTTP_ERR_FILE_OPEN) {
+    case FETCH_CANNOT_CREATE:
         worker_fail_task(task, TASK_FAILED_CREATE_FILE, event.kind);
-    } else if (result.errorType == HTTP_ERR_FILE_WRITE) {
+        return;
+    case FETCH_CANNOT_WRITE:
         worker_fail_task(task, TASK_FAILED_DISK_FULL, event.kind);
-    } else {
-        event.message = result.message;
-        task.failedPictures++;
-        task_gate_pass();
-        task.observer.picture_failed(event);
+        return;
+    case FETCH_NOT_BEGUN: // never committed: worker_save_pictures stops before it
+    case FETCH_REFUSED:
+    case FETCH_ABANDONED:
+        break;
     }
+    event.message = result.message;
+    task.failedPictures++;
+    task.control.gate_pass();
+    task.observer.picture_failed(event);
 }
 
 } // namespace
@@ -121,14 +117,14 @@ void worker_save_pictures(WorkerTask &task, WorkerItem &item, ItemPlan &plan) {
     int descNumber = 1;
     while (std::unique_ptr<PlannedPicture> picture = task.dispatcher->next_picture(plan)) {
         // A stop came before this picture's request: nothing from here on is kept.
-        if (!picture->job.begun) return;
-        task_gate_pass();
+        if (picture->job.outcome == FETCH_NOT_BEGUN) return;
+        task.control.gate_pass();
         PictureEvent event = event_of(item, *picture);
         task.observer.picture_started(event);
         OutputPath path{};
         Outcome result = place(*picture, item, descNumber, path);
         record_outcome(task, descNumber, event, result, path);
         // After a failure of the task, or a picture given up after a stop, nothing later is kept.
-        if (task.failed || picture->job.abandoned) return;
+        if (task.failed || picture->job.outcome == FETCH_ABANDONED) return;
     }
 }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "download/download_options.h"
+#include "download/download_task.h"
 #include "download/task_events.h"
 
 class PictureDispatcher;
 struct ItemPlan;
 
 struct WorkerTask {
+    DownloadTask &control;
     const DownloadOptions &options;
     TaskObserver &observer;
     int count;         // the task's items
@@ -26,9 +28,6 @@ struct WorkerItem {
     ItemShared record;
     OutputPath folder;
 };
-
-// true once the task is being stopped (by the user, a closed window or a task failure).
-bool worker_stopping();
 
 // A failure that ends the task: the observer is told, then the task stops with the question whether to
 // open the folder.

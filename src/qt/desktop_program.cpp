@@ -22,16 +22,17 @@ namespace {
 
 void wire(MainWindowQt &window, AddDialogQt &dialog) {
     QtUi &ui = window.ui();
-    window.onCommand = [&ui, &dialog](int id) {
-        main_window_control_used(ui, id, [&dialog] { dialog.open_modal(); });
+    WindowTask &task = window.task();
+    window.onCommand = [&ui, &task, &dialog](int id) {
+        main_window_control_used(ui, task, id, [&dialog] { dialog.open_modal(); });
     };
-    window.onListChanged = [&ui] { main_window_list_changed(ui); };
-    window.onListContextMenu = [&ui] { main_window_list_right_click(ui); };
+    window.onListChanged = [&ui, &task] { main_window_list_changed(ui, task); };
+    window.onListContextMenu = [&ui, &task] { main_window_list_right_click(ui, task); };
     window.onListDoubleClick = [&ui] { main_window_list_double_click(ui); };
-    window.onListDeleteKey = [&ui] { return main_window_list_delete_key(ui); };
+    window.onListDeleteKey = [&ui, &task] { return main_window_list_delete_key(ui, task); };
     // The close command decides; it ends the program itself (through quit) when the window may close.
-    window.onClose = [&ui] {
-        main_window_close(ui);
+    window.onClose = [&ui, &task] {
+        main_window_close(ui, task);
         return false;
     };
 }

@@ -1,7 +1,7 @@
 #include "qt/item_list_model_qt.h"
 
 #include "items/item_list.h"
-#include "qt/qt_ui.h"
+#include "qt/gbk_text_qt.h"
 
 int ItemListModelQt::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : rows_;

@@ -4,6 +4,7 @@
 // through the handlers it is given, and the program reaches the controls through ui().
 #pragma once
 
+#include "commands/window_task.h"
 #include "qt/qt_ui.h"
 #include "ui/main_window_layout.h"
 
@@ -21,6 +22,8 @@ class MainWindowQt : public QMainWindow {
     MainWindowQt();
 
     QtUi &ui() { return ui_; }
+    // The window's download task, for the commands the window wires.
+    WindowTask &task() { return task_; }
     // The control of an id (its ControlId), for the program's wiring and for tests; null when none.
     QWidget *control(int id) const;
 
@@ -50,5 +53,6 @@ class MainWindowQt : public QMainWindow {
     void wire_list(QTreeView *list);
 
     QtUi ui_;
+    WindowTask task_;
     std::map<int, QWidget *> controls_;
 };

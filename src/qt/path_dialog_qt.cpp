@@ -1,8 +1,9 @@
 #include "qt/path_dialog_qt.h"
 
+#include "qt/gbk_text_qt.h"
 #include "qt/message_box_qt.h"
-#include "qt/qt_ui.h"
 #include "ui/path_limits.h"
+#include "ui/ui.h"
 
 #include <QDir>
 #include <QFileInfo>

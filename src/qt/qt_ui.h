@@ -5,6 +5,7 @@
 // cross the interface as GBK and are converted to and from QString here.
 #pragma once
 
+#include "qt/gbk_text_qt.h"
 #include "ui/ui.h"
 
 #include <QObject>
@@ -98,7 +99,3 @@ class QtUi : public QObject, public Ui {
     std::function<void(const QUrl &)> browserLauncher_;
     bool closeEnabled_ = true;
 };
-
-// GBK text to and from QString.
-QString qt_from_gbk(const char *gbk);
-std::string qt_to_gbk(const QString &text);

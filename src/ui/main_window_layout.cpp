@@ -56,12 +56,6 @@ int main_control_count() {
     return COUNT;
 }
 
-int main_control_index(int id) {
-    for (int at = 0; at < COUNT; at++)
-        if (id != 0 && CONTROLS[at].id == id) return at;
-    return -1;
-}
-
 ControlRect main_control_client_rect(int index) {
     if (index < 0 || index >= COUNT) return ControlRect{0, 0, 0, 0};
     const MainControl &c = CONTROLS[index];

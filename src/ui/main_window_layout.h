@@ -39,8 +39,6 @@ inline constexpr int MAIN_CLIENT_HEIGHT = 641;
 // The table, in the order the controls are made (a parent always comes before its children).
 const MainControl *main_controls();
 int main_control_count();
-// The index of the control with this id, or -1.
-int main_control_index(int id);
 
 struct ControlRect {
     int x, y, width, height;

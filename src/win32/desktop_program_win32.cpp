@@ -26,18 +26,19 @@ namespace {
 void wire(Win32Program &program) {
     MainWindowWin32 &window = program.window;
     Win32Ui &ui = window.ui();
+    WindowTask &task = window.task();
     AddDialogWin32 &dialog = *program.dialog;
-    window.onCommand = [&ui, &dialog](int id) {
-        main_window_control_used(ui, id, [&dialog] { dialog.open_modal(); });
+    window.onCommand = [&ui, &task, &dialog](int id) {
+        main_window_control_used(ui, task, id, [&dialog] { dialog.open_modal(); });
     };
-    window.onListChanged = [&ui] { main_window_list_changed(ui); };
-    window.onListContextMenu = [&ui] { main_window_list_right_click(ui); };
+    window.onListChanged = [&ui, &task] { main_window_list_changed(ui, task); };
+    window.onListContextMenu = [&ui, &task] { main_window_list_right_click(ui, task); };
     window.onListDoubleClick = [&ui] { main_window_list_double_click(ui); };
     window.onListClick = [&ui] { main_window_list_click(ui); };
     window.onListSelectAll = [&ui] { list_select_all(ui); };
-    window.onListDeleteKey = [&ui] { return main_window_list_delete_key(ui); };
+    window.onListDeleteKey = [&ui, &task] { return main_window_list_delete_key(ui, task); };
     // The close command decides; it ends the program itself (through quit) when the window may close.
-    window.onClose = [&ui] { main_window_close(ui); };
+    window.onClose = [&ui, &task] { main_window_close(ui, task); };
 }
 
 // The program folder as Windows writes it: the program's own paths use "/" (platform/fs.h), while an

@@ -5,6 +5,7 @@
 // given, and the program reaches the controls through ui().
 #pragma once
 
+#include "commands/window_task.h"
 #include "ui/main_window_layout.h"
 #include "win32/win32_ui.h"
 
@@ -22,6 +23,8 @@ class MainWindowWin32 {
 
     HWND handle() const { return window_; }
     Win32Ui &ui() { return ui_; }
+    // The window's download task, for the commands the window wires.
+    WindowTask &task() { return task_; }
 
     // A command (menu entry, button, check box, the folder box's change): its id.
     std::function<void(int id)> onCommand;
@@ -55,6 +58,7 @@ class MainWindowWin32 {
     HWND window_ = nullptr;
     HWND status_ = nullptr;
     Win32Ui ui_;
+    WindowTask task_;
 };
 
 // The window class, as the system knows the program's main window.

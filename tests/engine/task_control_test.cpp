@@ -2,7 +2,7 @@
 // closing the window end the task as the user asked, and 开始下载 refuses choices that cannot work.
 #include "commands/task_commands.h"
 #include "commands/window_close.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "items/item_record.h"
 #include "support/nginx_fixture.h"
 #include "support/scripted_server.h"
@@ -60,10 +60,10 @@ TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenThe
     settings.write_dword(SETTING_JOBS, 1);
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
-    task_start(ui);
+    task_start(ui, task);
     server.await_requests(1);
-    task_stop(ui); // answered Yes
-    ASSERT_TRUE(task_wait_idle(30000));
+    task_stop(ui, task); // answered Yes
+    ASSERT_TRUE(task.wait_idle(30000));
 
     expect_tree(
         downloads.path(),
@@ -77,7 +77,8 @@ TEST_F(TaskControl, StopDuringAPictureFinishesItWritesTheAddressAndAsksToOpenThe
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_QUESTION);
     EXPECT_EQ(ui.messages[1].caption, "提示");
     EXPECT_EQ(log_lines().back(), "任务已中止！");
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_EQ(events.end().reason, TASK_END_STOPPED);
+    EXPECT_EQ(task.state(), TASK_IDLE);
     EXPECT_TRUE(ui.enabled[ID_PAUSE]);
     EXPECT_TRUE(ui.enabled[ID_STOP]);
     EXPECT_TRUE(ui.enabled[ID_START]);
@@ -92,10 +93,10 @@ TEST_F(TaskControl, StopDuringATricklingPictureAbandonsItAfterTheGrace) {
     ScriptedServer server(
         {ConnectionScript().read_request().send(head).send(std::string(100000, 'x'), Delivery{1, 200000})});
     add_slow_item(server);
-    task_start(ui);
+    task_start(ui, task);
     server.await_requests(1);
-    task_stop(ui); // answered Yes
-    ASSERT_TRUE(task_wait_idle(30000)) << "the stop must end the stalled picture";
+    task_stop(ui, task); // answered Yes
+    ASSERT_TRUE(task.wait_idle(30000)) << "the stop must end the stalled picture";
 
     expect_tree(downloads.path(), {{"item/", ""}, {u8"item/宝贝地址.txt", "https://item.example/1"}});
     EXPECT_EQ(server.requests().size(), 1u) << "no retry and no further picture after the stop";
@@ -103,15 +104,15 @@ TEST_F(TaskControl, StopDuringATricklingPictureAbandonsItAfterTheGrace) {
                          "下载失败@主图：" + server.url("/1.gif") +
                              "，返回的错误信息：\r\n任务已停止：这张图片在停止后 10 秒内没有下载完，已放弃"));
     EXPECT_EQ(log_lines().back(), "任务已中止！");
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_EQ(task.state(), TASK_IDLE);
 }
 
 TEST_F(TaskControl, ASecondStartWhileATaskRunsStartsNothing) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
-    EXPECT_TRUE(task_start(ui));
-    EXPECT_FALSE(task_start(ui)) << "one task at a time";
-    ASSERT_TRUE(task_wait_idle(30000));
+    EXPECT_TRUE(task_start(ui, task));
+    EXPECT_FALSE(task_start(ui, task)) << "one task at a time";
+    ASSERT_TRUE(task.wait_idle(30000));
     EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
 }
@@ -120,10 +121,10 @@ TEST_F(TaskControl, StopAnsweredNoChangesNothing) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
     ui.messageAnswers = {UI_ANSWER_NO, UI_ANSWER_NO};
-    task_start(ui);
+    task_start(ui, task);
     server.await_requests(1);
-    task_stop(ui);
-    ASSERT_TRUE(task_wait_idle(30000));
+    task_stop(ui, task);
+    ASSERT_TRUE(task.wait_idle(30000));
     EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
     EXPECT_EQ(message_texts().back(), "宝贝图片已下载完成，是否要打开文件夹查看图片？");
@@ -142,7 +143,7 @@ TEST_F(TaskControl, PauseHoldsTheWorkerAndResumeGoesOn) {
 
     start_and_wait_running();
     slow.await_requests(1); // the nginx connection is in the pool now
-    task_pause_resume(ui);
+    task_pause_resume(ui, task);
     EXPECT_EQ(ui.text_get(ID_PAUSE), "继续");
     ASSERT_TRUE(wait_until_held());
     size_t files = file_tree(downloads.path()).size();
@@ -150,11 +151,11 @@ TEST_F(TaskControl, PauseHoldsTheWorkerAndResumeGoesOn) {
     sleep_milliseconds(1500);
     EXPECT_TRUE(nginx.server().log_since(mark).empty()) << "a request was made while paused";
     EXPECT_EQ(file_tree(downloads.path()).size(), files) << "a file appeared while paused";
-    EXPECT_EQ(taskState.load(), TASK_PAUSED);
+    EXPECT_EQ(task.state(), TASK_PAUSED);
 
-    task_pause_resume(ui);
+    task_pause_resume(ui, task);
     EXPECT_EQ(ui.text_get(ID_PAUSE), "暂停");
-    ASSERT_TRUE(task_wait_idle(30000));
+    ASSERT_TRUE(task.wait_idle(30000));
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
     EXPECT_EQ(file_tree(downloads.path()).size(), 5u);
     std::vector<std::string> lines = log_lines();
@@ -168,16 +169,16 @@ TEST_F(TaskControl, PauseThenStopEndsTheTaskAndRestoresThePauseCaption) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
     start_and_wait_running();
-    task_pause_resume(ui);
+    task_pause_resume(ui, task);
     ASSERT_TRUE(wait_until_held());
     size_t begun = server.requests().size(); // 0 or 1, as the pause met the first picture
-    task_stop(ui);
+    task_stop(ui, task);
     EXPECT_EQ(ui.text_get(ID_PAUSE), "暂停");
-    ASSERT_TRUE(task_wait_idle(30000));
+    ASSERT_TRUE(task.wait_idle(30000));
     EXPECT_EQ(server.requests().size(), begun) << "no picture is begun after the stop";
     EXPECT_EQ(message_texts().back(), "任务已中止，是否要打开文件夹查看已下载的图片？");
     EXPECT_EQ(statuses(), std::vector<std::string>{"下载中"});
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_EQ(task.state(), TASK_IDLE);
 }
 
 // Closing a running or a paused task, answered Yes: the worker ends the task with a plain stop notice
@@ -189,25 +190,26 @@ TEST_F(TaskControl, ClosingARunningOrPausedTaskEndsItAndThenTheProgram) {
         ui.clear_list();
         ui.messages.clear();
         ui.quitCodes.clear();
-        exitWhenDone.store(0);
         add_slow_item(server);
         start_and_wait_running();
         if (paused) {
-            task_pause_resume(ui);
+            task_pause_resume(ui, task);
             ASSERT_TRUE(wait_until_held());
         } else {
             server.await_requests(1);
         }
-        main_window_close(ui);
+        main_window_close(ui, task);
         if (!paused) {
             // The worker is inside the stalled picture: the close itself must not end the program. (A
             // paused worker has nothing under way and may end the task before this line is reached.)
             std::lock_guard lock(ui.mutex);
             EXPECT_TRUE(ui.quitCodes.empty()) << "the program ends only after the task";
         }
-        ASSERT_TRUE(task_wait_idle(30000));
+        ASSERT_TRUE(task.wait_idle(30000));
 
         EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
+        EXPECT_EQ(events.end().reason, TASK_END_CLOSED);
+        EXPECT_TRUE(events.end().exitAfterwards);
         std::vector<std::string> messages = {"当前正在下载宝贝图片，确认要关闭吗？", "任务已中止！"};
         EXPECT_EQ(message_texts(), messages);
         EXPECT_EQ(ui.messages[1].icon, UI_ICON_WARNING);
@@ -223,26 +225,26 @@ TEST_F(TaskControl, ClosingARunningOrPausedTaskEndsItAndThenTheProgram) {
 TEST_F(TaskControl, ClosingWhileAStopIsUnderWayEndsTheProgramAtOnce) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
-    task_start(ui);
+    task_start(ui, task);
     server.await_requests(1);
-    task_stop(ui);
-    main_window_close(ui);
+    task_stop(ui, task);
+    main_window_close(ui, task);
     {
         std::lock_guard lock(ui.mutex);
         EXPECT_EQ(ui.quitCodes, std::vector<int>{0}) << "without waiting for the worker";
     }
     EXPECT_EQ(message_texts(), std::vector<std::string>{"确认中止图片下载任务吗？"}) << "no question";
-    ASSERT_TRUE(task_wait_idle(30000));
+    ASSERT_TRUE(task.wait_idle(30000));
 }
 
 TEST_F(TaskControl, ClosingAnsweredNoKeepsTheTask) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
     ui.messageAnswers = {UI_ANSWER_NO};
-    task_start(ui);
+    task_start(ui, task);
     server.await_requests(1);
-    main_window_close(ui);
-    ASSERT_TRUE(task_wait_idle(30000));
+    main_window_close(ui, task);
+    ASSERT_TRUE(task.wait_idle(30000));
     EXPECT_TRUE(ui.quitCodes.empty());
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
     EXPECT_TRUE(ui.closeCommandEnabled);
@@ -250,7 +252,7 @@ TEST_F(TaskControl, ClosingAnsweredNoKeepsTheTask) {
 
 TEST_F(TaskControl, ClosingWhenIdleStoresTheFolderAndEnds) {
     ui.text_set(ID_DOWNLOAD_FOLDER, "");
-    main_window_close(ui);
+    main_window_close(ui, task);
     EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
     EXPECT_TRUE(ui.messages.empty());
     char folder[16] = "unchanged";
@@ -300,8 +302,8 @@ TEST_F(TaskControl, StartRefusesChoicesThatCannotWork) {
         ui.text_set(ID_MIN_WIDTH, c.width);
         ui.text_set(ID_MIN_HEIGHT, c.height);
         ui.control_enable(ID_START, true);
-        EXPECT_FALSE(task_start(ui));
-        EXPECT_TRUE(task_wait_idle(0)) << "no worker";
+        EXPECT_FALSE(task_start(ui, task));
+        EXPECT_TRUE(task.wait_idle(0)) << "no worker";
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_EQ(ui.messages[0].caption, "提示");
@@ -321,9 +323,9 @@ TEST_F(TaskControl, EmptySizeBoxesMeanNoMinimumAndAreReadOnlyWithTheFilterOn) {
     ui.check_set(ID_CHECK_COLOUR, 0);
     run_task();
     EXPECT_TRUE(ui.messages.size() == 1 && ui.messages[0].caption == "完成");
-    EXPECT_TRUE(task_options().sizeFilter);
-    EXPECT_EQ(task_options().minWidth, 0);
-    EXPECT_EQ(task_options().minHeight, 150);
+    EXPECT_TRUE(task.current()->options().sizeFilter);
+    EXPECT_EQ(task.current()->options().minWidth, 0);
+    EXPECT_EQ(task.current()->options().minHeight, 150);
     int main = -1, colour = -1, address = -1;
     settings_read_dword(SETTING_DOWNLOAD_MAIN, &main);
     settings_read_dword(SETTING_DOWNLOAD_COLOUR, &colour);
@@ -337,7 +339,7 @@ TEST_F(TaskControl, EmptySizeBoxesMeanNoMinimumAndAreReadOnlyWithTheFilterOn) {
     ui.text_set(ID_MIN_WIDTH, "not a number");
     run_task();
     EXPECT_EQ(ui.messages.size(), 1u) << "only the completion question";
-    EXPECT_FALSE(task_options().sizeFilter);
+    EXPECT_FALSE(task.current()->options().sizeFilter);
 }
 
 } // namespace

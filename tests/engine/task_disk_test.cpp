@@ -69,6 +69,7 @@ TEST_F(FullDisk, WriteFailureEndsTheTaskAndLeavesNoPartialPicture) {
         "任务已中止，是否要打开文件夹查看已下载的图片？",
     };
     EXPECT_EQ(message_texts(), messages);
+    EXPECT_EQ(events.end().reason, TASK_END_FAILED);
     EXPECT_EQ(ui.messages[0].caption, "错误");
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
     // The address file is still written, whole; nothing else is left.

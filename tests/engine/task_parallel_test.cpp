@@ -4,7 +4,7 @@
 #include "app/settings_store.h"
 #include "commands/list_commands.h"
 #include "commands/task_commands.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "support/nginx_fixture.h"
 #include "support/scripted_server.h"
 #include "support/task_fixture.h"
@@ -121,10 +121,10 @@ TEST_F(TaskParallel, StopKeepsThePicturesUnderWayInOrderAndRemovesTheRest) {
     add_item({"later", {server.url("/later.gif")}, {}, {}, {}, ""});
     ui.check_set(ID_CHECK_ADDRESS_FILE, 1);
     settings.write_dword(SETTING_JOBS, 8);
-    task_start(ui);
+    task_start(ui, task);
     server.await_requests(8);
-    task_stop(ui); // answered Yes
-    ASSERT_TRUE(task_wait_idle(30000));
+    task_stop(ui, task); // answered Yes
+    ASSERT_TRUE(task.wait_idle(30000));
 
     EXPECT_EQ(server.requests().size(), 8u) << "no request after the stop";
     std::map<std::string, std::string> expected = {{"item/", ""},
@@ -134,7 +134,7 @@ TEST_F(TaskParallel, StopKeepsThePicturesUnderWayInOrderAndRemovesTheRest) {
     expect_tree(downloads.path(), expected); // no temporary file, no folder for the later item
     EXPECT_EQ(log_lines().back(), "任务已中止！");
     EXPECT_EQ(statuses(), (std::vector<std::string>{"下载中", ""}));
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_EQ(task.state(), TASK_IDLE);
 }
 
 TEST_F(TaskParallel, PauseLetsThePicturesUnderWayFinishAndStartsNoOther) {
@@ -144,14 +144,14 @@ TEST_F(TaskParallel, PauseLetsThePicturesUnderWayFinishAndStartsNoOther) {
     settings.write_dword(SETTING_JOBS, 8);
     start_and_wait_running();
     server.await_requests(8);
-    task_pause_resume(ui);
+    task_pause_resume(ui, task);
     ASSERT_TRUE(wait_until_held());
     sleep_milliseconds(1200); // the eight under way end meanwhile
     EXPECT_EQ(server.requests().size(), 8u) << "a request was made while paused";
-    EXPECT_EQ(taskState.load(), TASK_PAUSED);
+    EXPECT_EQ(task.state(), TASK_PAUSED);
 
-    task_pause_resume(ui);
-    ASSERT_TRUE(task_wait_idle(30000));
+    task_pause_resume(ui, task);
+    ASSERT_TRUE(task.wait_idle(30000));
     EXPECT_EQ(server.requests().size(), 12u);
     EXPECT_EQ(file_tree(downloads.path()).size(), 13u);
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});

@@ -3,7 +3,7 @@
 // under ThreadSanitizer (scripts/build tsan) this is the test that the two never touch a row unlocked.
 #include "commands/list_commands.h"
 #include "commands/task_commands.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "support/scripted_server.h"
 #include "support/task_fixture.h"
 #include "ui/control_ids.h"
@@ -36,24 +36,24 @@ TEST_F(TaskRace, ResetAndDeleteWhileTheWorkerRuns) {
     ui.check_set(ID_CHECK_COLOUR, 0);
     ui.check_set(ID_CHECK_DESC, 0);
 
-    ASSERT_TRUE(task_start(ui));
+    ASSERT_TRUE(task_start(ui, task));
     std::set<std::string> deleted;
     int rounds = 0;
-    while (!task_wait_idle(0)) {
+    while (!task.wait_idle(0)) {
         list_reset_status(ui);
         // Every third round the last row goes, as the list's Delete key would take it.
         int count = item_list_count();
         if (rounds++ % 3 == 0 && count > 1) {
             deleted.insert(item_list_record_at(count - 1)->title);
             ui.list_selected_set(count - 1, true);
-            list_delete_selected(ui);
+            list_delete_selected(ui, task.state());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(task_wait_idle(30000));
+    ASSERT_TRUE(task.wait_idle(30000));
 
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
-    EXPECT_TRUE(events.end().completed);
+    EXPECT_EQ(task.state(), TASK_IDLE);
+    EXPECT_TRUE(events.end().reason == TASK_END_FINISHED);
     // The list and the view still agree row for row, and every status is one the list knows.
     std::vector<ItemRow> rows = item_list_rows();
     ASSERT_EQ(static_cast<int>(rows.size()), ui.list_count());

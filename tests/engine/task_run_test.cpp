@@ -1,7 +1,7 @@
 // Whole download tasks against a real nginx: the folder tree, names and bytes they leave, the log
 // lines, the status cells and the questions at the end.
 #include "commands/task_commands.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "items/item_record.h"
 #include "support/nginx_fixture.h"
 #include "support/task_fixture.h"
@@ -110,7 +110,7 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
     EXPECT_EQ(ui.openedFolders, std::vector<std::string>{downloads.path()});
 
     // The window is back in its idle state, and the choices are stored.
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_EQ(task.state(), TASK_IDLE);
     EXPECT_TRUE(ui.visible[ID_START]);
     EXPECT_FALSE(ui.visible[ID_PAUSE]);
     EXPECT_FALSE(ui.visible[ID_STOP]);
@@ -124,7 +124,7 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
     ASSERT_EQ(settings_read_dword(SETTING_SAVE_ADDRESS, &stored), 1);
     EXPECT_EQ(stored, 1);
     TaskEnd end = events.end();
-    EXPECT_TRUE(end.completed);
+    EXPECT_TRUE(end.reason == TASK_END_FINISHED);
     EXPECT_EQ(end.items, 4);
     EXPECT_EQ(end.itemsDone, 3);
     EXPECT_EQ(end.pictures, 11);
@@ -192,7 +192,7 @@ TEST_F(TaskOverHttp, AFolderThatCannotBeCreatedEndsTheTaskNotTheProgram) {
     EXPECT_EQ(statuses(), (std::vector<std::string>{"下载中", ""}));
     EXPECT_TRUE(ui.quitCodes.empty());
     EXPECT_EQ(file_tree(downloads.path()).size(), 1u) << "only the blocking file";
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_EQ(task.state(), TASK_IDLE);
 }
 
 TEST_F(TaskOverHttp, AListOfDoneItemsFetchesNothingAndCompletes) {

@@ -7,7 +7,7 @@
 #include "app/settings_store.h"
 #include "commands/list_commands.h"
 #include "commands/task_commands.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "platform/env.h"
 #include "qt/add_dialog_qt.h"
 #include "qt/desktop_program.h"
@@ -98,14 +98,15 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     qobject_cast<QCheckBox *>(window->control(ID_CHECK_FILTER))->setChecked(false);
 
     click(ID_START);
+    WindowTask &task = window->task();
     ASSERT_TRUE(wait_until(
         [&] {
-            return taskState.load() == TASK_IDLE && !boxes.empty() && boxes.back().startsWith(qs(u8"完成: "));
+            return task.state() == TASK_IDLE && !boxes.empty() && boxes.back().startsWith(qs(u8"完成: "));
         },
         30000))
         << (boxes.empty() ? std::string("no message box") : boxes.back().toStdString());
     // The worker still refreshes the window after the answer; it must be gone before the window is.
-    ASSERT_TRUE(wait_until([] { return task_wait_idle(0); }, 10000));
+    ASSERT_TRUE(wait_until([&] { return task.wait_idle(0); }, 10000));
     EXPECT_EQ(boxes.back(), qs(u8"完成: 宝贝图片已下载完成，是否要打开文件夹查看图片？"));
     EXPECT_EQ(view_cell(list, 0, 1), qs(u8"完成"));
     expect_tree(downloads.path(),
@@ -128,7 +129,7 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     ASSERT_EQ(settings.read_text(SETTING_DOWNLOAD_FOLDER, folder, &size), 1) << "written at the close";
     EXPECT_STREQ(folder, downloads.path().c_str());
 
-    list_delete_by_status(window->ui(), STATUS_ANY);
+    list_delete_by_status(window->ui(), task.state(), STATUS_ANY);
     delete window;
     settings_install_store(nullptr);
     platform_setenv("TAMBERLOW_SITE", "");

@@ -4,7 +4,7 @@
 #include "commands/control_states.h"
 #include "commands/list_commands.h"
 #include "commands/main_window_setup.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "qt/main_window_qt.h"
 #include "support/item_rows.h"
 #include "ui/control_ids.h"
@@ -156,19 +156,17 @@ TEST(MainWindowQt, ControlStatesFollowTheTaskState) {
     main_window_setup(ui);
     EXPECT_FALSE(window.control(ID_START)->isEnabled()) << "no rows yet";
     add_test_row(ui, "item");
-    list_changed(ui);
+    list_changed(ui, TASK_IDLE);
     EXPECT_TRUE(window.control(ID_START)->isEnabled());
     EXPECT_TRUE(window.control(ID_CLEANUP)->isEnabled());
     EXPECT_FALSE(window.control(ID_MIN_WIDTH)->isEnabled()) << "the filter is off";
 
-    taskState = TASK_RUNNING;
-    refresh_controls(ui);
+    refresh_controls(ui, TASK_RUNNING);
     for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
                    ID_CHECK_FILTER, ID_CHOOSE_FOLDER})
         EXPECT_FALSE(window.control(id)->isEnabled()) << id;
     EXPECT_TRUE(window.control(ID_OPEN_FOLDER)->isEnabled()) << "打开 is never touched";
-    taskState = TASK_IDLE;
-    refresh_controls(ui);
+    refresh_controls(ui, TASK_IDLE);
     for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
                    ID_CHECK_FILTER, ID_CHOOSE_FOLDER})
         EXPECT_TRUE(window.control(id)->isEnabled()) << id;

@@ -1,7 +1,6 @@
 #include "support/task_fixture.h"
 
 #include "commands/task_commands.h"
-#include "download/task_state.h"
 #include "items/item_list.h"
 #include "net/connection.h"
 #include "support/item_rows.h"
@@ -89,13 +88,12 @@ void EventRecorder::task_ended(const TaskEnd &end) {
         std::lock_guard lock(mutex_);
         end_ = end;
     }
-    add(std::string("task_ended ") + (end.completed ? "completed" : "stopped"));
+    const char *reasons[] = {"finished", "stopped", "closed", "failed"};
+    add(std::string("task_ended ") + reasons[end.reason]);
 }
 
 void TaskFixture::SetUp() {
-    task_listener_set(&events);
-    offerOpenFolder.store(0);
-    exitWhenDone.store(0);
+    task.listener_set(&events);
     settings_install_store(&settings);
     socket_pool_init();
     ssl_socket_pool_init();
@@ -112,11 +110,10 @@ void TaskFixture::SetUp() {
 
 void TaskFixture::TearDown() {
     // A test that failed half-way must not leave a worker behind that outlives the interface.
-    if (!task_wait_idle(0)) {
-        task_stop(ui);
-        EXPECT_TRUE(task_wait_idle(60000)) << "the worker did not end";
+    if (!task.wait_idle(0)) {
+        task_stop(ui, task);
+        EXPECT_TRUE(task.wait_idle(60000)) << "the worker did not end";
     }
-    task_listener_set(nullptr);
     settings_install_store(nullptr);
 }
 
@@ -132,12 +129,12 @@ void TaskFixture::add_item(const TestItem &item) {
 }
 
 void TaskFixture::run_task() {
-    ASSERT_TRUE(task_start(ui)) << "the task did not start";
-    ASSERT_TRUE(task_wait_idle(60000)) << "the task did not end";
+    ASSERT_TRUE(task_start(ui, task)) << "the task did not start";
+    ASSERT_TRUE(task.wait_idle(60000)) << "the task did not end";
 }
 
 void TaskFixture::start_and_wait_running() {
-    task_start(ui);
+    task_start(ui, task);
     bool shown = poll_until([this] {
         std::lock_guard lock(ui.mutex);
         return ui.visible[ID_PAUSE];
@@ -146,7 +143,7 @@ void TaskFixture::start_and_wait_running() {
 }
 
 bool TaskFixture::wait_until_held() {
-    return poll_until([] { return task_worker_held(); });
+    return poll_until([this] { return task.current() != nullptr && task.current()->gate_holding(); });
 }
 
 std::vector<std::string> TaskFixture::log_lines() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/settings_store.h"
+#include "commands/window_task.h"
 #include "download/task_events.h"
 #include "support/fake_ui.h"
 #include "support/fixture_paths.h"
@@ -72,6 +73,7 @@ class TaskFixture : public ::testing::Test {
     std::vector<std::string> message_texts();
 
     FakeUi ui;
+    WindowTask task;      // the window's task
     EventRecorder events; // the task's second observer
     MemorySettingsStore settings;
     ScratchDir downloads;

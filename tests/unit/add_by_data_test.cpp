@@ -277,6 +277,30 @@ TEST_F(AddByData, RefusedBlocksOfAPasteAreReportedByPlaceAndStayInTheField) {
     EXPECT_EQ(ui.closedDialogs, std::vector<UiWindow>{UI_ADD_DIALOG});
 }
 
+// The action itself, without a dialog: the items added in order, each refusal with its place, line and
+// reason, and an empty text as neither.
+TEST_F(AddByData, AddingTextReturnsWhatWasAddedAndEachRefusal) {
+    auto append = [](ItemRecord record) { return item_list_append(std::move(record)); };
+    std::string paste = item_block("一") + "\r\n\r\n坏的\r\nhttp://m,http://c\r\n\r\n" + item_block("一") +
+                        "\r\n\r\n" + item_block("二");
+    AddResult result = add_text_to_list(paste, true, append);
+    ASSERT_EQ(result.added.size(), 2u);
+    EXPECT_EQ(item_list_row_of(result.added[0]), 0);
+    EXPECT_EQ(item_list_row_of(result.added[1]), 1);
+    EXPECT_EQ(item_list_record_at(1)->title, "二");
+    ASSERT_EQ(result.refused.size(), 2u);
+    EXPECT_EQ(result.refused[0].place, 2);
+    EXPECT_EQ(result.refused[0].line, 4);
+    EXPECT_EQ(result.refused[0].block, "坏的\nhttp://m,http://c"); // line ends as the splitter gives them
+    EXPECT_STREQ(result.refused[0].reason, MSG_FORMAT);
+    EXPECT_EQ(result.refused[1].place, 3);
+    EXPECT_STREQ(result.refused[1].reason, "宝贝名称已存在");
+    EXPECT_TRUE(ui.messages.empty()) << "the action shows nothing";
+
+    EXPECT_TRUE(add_text_to_list(" \r\n ", true, append).empty());
+    EXPECT_EQ(item_list_count(), 2);
+}
+
 // When no block of several passes, nothing changes: the whole text stays as it was pasted.
 TEST_F(AddByData, PasteWithNoUsableBlockKeepsItsText) {
     std::string paste = item_block("一", "") + "\n\n" + "没有第二行";

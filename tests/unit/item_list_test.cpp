@@ -1,5 +1,6 @@
 #include "commands/list_commands.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
+
 #include "support/fake_ui.h"
 #include "support/fixture_paths.h"
 #include "support/item_rows.h"
@@ -70,7 +71,7 @@ TEST_F(ItemListTest, CleanupCaptionFollowsStatuses) {
     list_update_cleanup_caption(ui);
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_MENU);
 
-    list_delete_by_status(ui, ITEM_DONE);
+    list_delete_by_status(ui, TASK_IDLE, ITEM_DONE);
     EXPECT_EQ(titles(), (Titles{"two"}));
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
     EXPECT_EQ(ui.statusParts[0], "1 个宝贝");
@@ -101,19 +102,18 @@ TEST_F(ItemListTest, SelectInvertAndDeleteSelected) {
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(list_first_selected(ui), 1);
 
-    list_delete_selected(ui);
+    list_delete_selected(ui, TASK_IDLE);
     EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
     EXPECT_EQ(ui.statusParts[0], "2 个宝贝");
     EXPECT_EQ(list_first_selected(ui), -1);
 }
 
 TEST_F(ItemListTest, DeletingEverySelectedRowClearsLikeTheCleanupButton) {
-    taskState = TASK_IDLE;
     add("a");
     add("b");
     list_select_all(ui);
     ui.enabled[ID_START] = true;
-    list_delete_selected(ui);
+    list_delete_selected(ui, TASK_IDLE);
     EXPECT_EQ(item_list_count(), 0);
     EXPECT_EQ(ui.statusParts[0], "0 个宝贝");
     EXPECT_FALSE(ui.enabled[ID_START]); // the control states were refreshed too

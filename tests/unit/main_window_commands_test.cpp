@@ -7,12 +7,13 @@
 #include "commands/main_window_commands.h"
 #include "commands/main_window_setup.h"
 #include "commands/startup.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "platform/env.h"
 #include "platform/fs.h"
 #include "support/fake_ui.h"
 #include "support/fixture_paths.h"
 #include "support/item_rows.h"
+#include "support/window_task_state.h"
 #include "ui/control_ids.h"
 
 #include <gtest/gtest.h>
@@ -67,18 +68,13 @@ std::string read_file(const std::string &path) {
 class WindowCommands : public ::testing::Test {
   protected:
     BrowsingUi ui;
+    WindowTask task; // each test starts with a window that never ran a task
     MemorySettingsStore store;
     ScratchDir scratch;
     EnvSetting site{"TAMBERLOW_SITE", "http://maker.example:8808/"};
 
-    void SetUp() override {
-        settings_install_store(&store);
-        taskState = TASK_IDLE;
-    }
-    void TearDown() override {
-        taskState = TASK_IDLE;
-        settings_install_store(nullptr);
-    }
+    void SetUp() override { settings_install_store(&store); }
+    void TearDown() override { settings_install_store(nullptr); }
 
     // Rows named by their statuses' order: "r0", "r1", ... with page addresses "page0", ...
     void add_rows(const std::vector<int> &statuses) {
@@ -222,7 +218,7 @@ TEST_F(WindowCommands, ListCommands) {
         ui.clear_list();
         add_rows({ITEM_READY, ITEM_DONE, ITEM_SKIPPED, ITEM_DONE});
         select(c.selectedBefore);
-        EXPECT_TRUE(main_window_command(ui, c.id));
+        EXPECT_TRUE(main_window_command(ui, task, c.id));
         EXPECT_EQ(titles(), c.titlesAfter) << c.id;
         EXPECT_EQ(selected(), c.selectedAfter) << c.id;
         if (c.titlesAfter.size() < 4) {
@@ -236,7 +232,7 @@ TEST_F(WindowCommands, ResetStatusMakesEveryRowReady) {
     add_rows({ITEM_DONE, ITEM_SKIPPED});
     ui.list_status_text_set(0, "完成");
     ui.list_status_text_set(1, "跳过");
-    EXPECT_TRUE(main_window_command(ui, CMD_LIST_RESET_STATUS));
+    EXPECT_TRUE(main_window_command(ui, task, CMD_LIST_RESET_STATUS));
     for (int row = 0; row < 2; row++) {
         EXPECT_EQ(item_list_status_at(row), ITEM_READY);
         EXPECT_EQ(ui.rows[row].status, "");
@@ -308,7 +304,7 @@ TEST_F(WindowCommands, ExportButtonAndMenu) {
         std::string path = scratch.file("export" + std::to_string(n++) + ".txt");
         ui.saveAnswers = {path};
         if (c.menuAnswer != 0) ui.menuAnswers = {c.menuAnswer};
-        EXPECT_TRUE(main_window_command(ui, c.id));
+        EXPECT_TRUE(main_window_command(ui, task, c.id));
         ASSERT_EQ(ui.menusShown.size(), c.menuShown ? 1u : 0u) << c.what;
         if (c.menuShown) {
             EXPECT_EQ(entries(ui.menusShown[0]), EXPORT_MENU) << c.what;
@@ -341,7 +337,7 @@ TEST_F(WindowCommands, CleanupButtonAndMenu) {
         ui.menusShown.clear();
         add_rows(c.statuses);
         if (c.menuAnswer != 0) ui.menuAnswers = {c.menuAnswer};
-        EXPECT_TRUE(main_window_command(ui, ID_CLEANUP));
+        EXPECT_TRUE(main_window_command(ui, task, ID_CLEANUP));
         ASSERT_EQ(ui.menusShown.size(), c.menuShown ? 1u : 0u) << c.what;
         if (c.menuShown) {
             EXPECT_EQ(entries(ui.menusShown[0]), CLEANUP_MENU) << c.what;
@@ -353,7 +349,7 @@ TEST_F(WindowCommands, CleanupButtonAndMenu) {
 }
 
 TEST_F(WindowCommands, AboutBoxAndSitePages) {
-    EXPECT_TRUE(main_window_command(ui, CMD_ABOUT));
+    EXPECT_TRUE(main_window_command(ui, task, CMD_ABOUT));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Tamberlow V8.0\n\n下载淘宝、天猫宝贝的主图, 颜色分类图, 宝贝描述图。\n\n"
                                    "官网：http://maker.example:8808");
@@ -362,8 +358,8 @@ TEST_F(WindowCommands, AboutBoxAndSitePages) {
     EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_OK);
     EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
 
-    EXPECT_TRUE(main_window_command(ui, CMD_HOME_PAGE));
-    EXPECT_TRUE(main_window_command(ui, CMD_HELP_PAGE));
+    EXPECT_TRUE(main_window_command(ui, task, CMD_HOME_PAGE));
+    EXPECT_TRUE(main_window_command(ui, task, CMD_HELP_PAGE));
     EXPECT_EQ(ui.openedPages, (std::vector<std::string>{"http://maker.example:8808/index.html",
                                                         "http://maker.example:8808/help.html"}));
     EXPECT_TRUE(ui.openedAddresses.empty());
@@ -372,7 +368,7 @@ TEST_F(WindowCommands, AboutBoxAndSitePages) {
 TEST_F(WindowCommands, FilterBoxesFollowTheCheckBox) {
     for (int checked : {1, 0, 1}) {
         ui.check_set(ID_CHECK_FILTER, checked);
-        EXPECT_TRUE(main_window_command(ui, ID_CHECK_FILTER));
+        EXPECT_TRUE(main_window_command(ui, task, ID_CHECK_FILTER));
         EXPECT_EQ(ui.enabled[ID_MIN_WIDTH], checked == 1);
         EXPECT_EQ(ui.enabled[ID_MIN_HEIGHT], checked == 1);
     }
@@ -385,25 +381,25 @@ TEST_F(WindowCommands, DownloadFolderBoxAndItsButtons) {
 
     ui.text_set(ID_DOWNLOAD_FOLDER, "/home/x/图片");
     ui.folderAnswers = {"/home/x/新"};
-    EXPECT_TRUE(main_window_command(ui, ID_CHOOSE_FOLDER));
+    EXPECT_TRUE(main_window_command(ui, task, ID_CHOOSE_FOLDER));
     EXPECT_EQ(ui.title, "图片下载到：");
     EXPECT_EQ(ui.startedAt, "/home/x/图片");
     EXPECT_TRUE(ui.newFolders);
     EXPECT_EQ(ui.texts[ID_DOWNLOAD_FOLDER], "/home/x/新");
 
     ui.folderAnswers = {""}; // cancelled
-    EXPECT_TRUE(main_window_command(ui, ID_CHOOSE_FOLDER));
+    EXPECT_TRUE(main_window_command(ui, task, ID_CHOOSE_FOLDER));
     EXPECT_EQ(ui.texts[ID_DOWNLOAD_FOLDER], "/home/x/新");
 
     ui.text_set(ID_DOWNLOAD_FOLDER, std::string(300, 'a').c_str());
     ui.folderAnswers = {""};
-    main_window_command(ui, ID_CHOOSE_FOLDER);
+    main_window_command(ui, task, ID_CHOOSE_FOLDER);
     EXPECT_EQ(ui.startedAt, std::string(PATH_MAX_GBK, 'a')) << "the browser starts at 259 bytes at most";
 
     ui.text_set(ID_DOWNLOAD_FOLDER, "/home/x/新");
-    EXPECT_TRUE(main_window_command(ui, ID_OPEN_FOLDER));
+    EXPECT_TRUE(main_window_command(ui, task, ID_OPEN_FOLDER));
     ui.text_set(ID_DOWNLOAD_FOLDER, "");
-    EXPECT_TRUE(main_window_command(ui, ID_OPEN_FOLDER));
+    EXPECT_TRUE(main_window_command(ui, task, ID_OPEN_FOLDER));
     EXPECT_EQ(ui.openedFolders, (std::vector<std::string>{"/home/x/新", ""}));
 }
 
@@ -412,26 +408,26 @@ TEST_F(WindowCommands, TaskButtonsReachTheTaskCommands) {
     for (int id : {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE})
         ui.check_set(id, 0);
     add_rows({ITEM_READY});
-    EXPECT_TRUE(main_window_command(ui, ID_START));
+    EXPECT_TRUE(main_window_command(ui, task, ID_START));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "提示");
-    EXPECT_EQ(taskState.load(), TASK_IDLE);
+    EXPECT_EQ(task.state(), TASK_IDLE);
 
-    taskState = TASK_RUNNING;
-    EXPECT_TRUE(main_window_command(ui, ID_PAUSE));
-    EXPECT_EQ(taskState.load(), TASK_PAUSED);
+    window_task_set_state(task, TASK_RUNNING);
+    EXPECT_TRUE(main_window_command(ui, task, ID_PAUSE));
+    EXPECT_EQ(task.state(), TASK_PAUSED);
     EXPECT_EQ(ui.texts[ID_PAUSE], "继续");
 
     ui.messageAnswers = {UI_ANSWER_NO};
-    EXPECT_TRUE(main_window_command(ui, ID_STOP));
+    EXPECT_TRUE(main_window_command(ui, task, ID_STOP));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text, "确认中止图片下载任务吗？");
-    EXPECT_EQ(taskState.load(), TASK_PAUSED);
+    EXPECT_EQ(task.state(), TASK_PAUSED);
 }
 
 TEST_F(WindowCommands, AddItemAndUnknownIdsAreLeftToTheFrontEnd) {
     for (int id : {int(ID_ADD_ITEM), int(ID_DOWNLOAD_FOLDER), 0, 12345}) {
-        EXPECT_FALSE(main_window_command(ui, id)) << id;
+        EXPECT_FALSE(main_window_command(ui, task, id)) << id;
     }
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.menusShown.empty());
@@ -455,8 +451,8 @@ TEST_F(WindowCommands, ContextMenuEntriesFollowRowsSelectionAndTask) {
         ui.menusShown.clear();
         add_rows(std::vector<int>(c.rows, ITEM_READY));
         select(c.selected);
-        taskState = c.state;
-        main_window_list_right_click(ui);
+        window_task_set_state(task, c.state);
+        main_window_list_right_click(ui, task);
         ASSERT_EQ(ui.menusShown.size(), 1u);
         const std::vector<UiMenuItem> &menu = ui.menusShown[0];
         ASSERT_EQ(menu.size(), 3u);
@@ -474,26 +470,26 @@ TEST_F(WindowCommands, ContextMenuChoiceIsCarriedOut) {
     add_rows({ITEM_DONE, ITEM_SKIPPED, ITEM_DONE});
     select({1});
     ui.menuAnswers = {CMD_LIST_RESET_STATUS};
-    main_window_list_right_click(ui);
+    main_window_list_right_click(ui, task);
     EXPECT_EQ(item_list_status_at(0), ITEM_READY);
     EXPECT_EQ(item_list_status_at(1), ITEM_READY);
 
     ui.menuAnswers = {CMD_LIST_DELETE};
-    main_window_list_right_click(ui);
+    main_window_list_right_click(ui, task);
     EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
 
     // While a task runs, 删除 is greyed; a front end that reports it anyway deletes nothing.
     select({0});
-    taskState = TASK_RUNNING;
+    window_task_set_state(task, TASK_RUNNING);
     ui.menuAnswers = {CMD_LIST_DELETE};
-    main_window_list_right_click(ui);
+    main_window_list_right_click(ui, task);
     EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
 }
 
 TEST_F(WindowCommands, ItemChangedRefreshesControls) {
     add_rows({ITEM_READY, ITEM_READY});
     select({0});
-    main_window_list_changed(ui);
+    main_window_list_changed(ui, task);
     EXPECT_EQ(ui.statusParts[1], "选中 1 个宝贝");
     EXPECT_TRUE(ui.enabled[ID_DELETE_SELECTED]);
 }
@@ -519,8 +515,8 @@ TEST_F(WindowCommands, DeleteKeyInTheList) {
         ui.clear_list();
         add_rows({ITEM_READY, ITEM_READY, ITEM_READY});
         select(c.selected);
-        taskState = c.state;
-        EXPECT_EQ(main_window_list_delete_key(ui), c.taken) << c.state;
+        window_task_set_state(task, c.state);
+        EXPECT_EQ(main_window_list_delete_key(ui, task), c.taken) << c.state;
         EXPECT_EQ(titles(), c.left) << c.state;
     }
 }
@@ -668,7 +664,7 @@ TEST_F(WindowCommands, ShortcutCommandWritesTheLauncherOnTheDesktop) {
     ASSERT_EQ(platform_executable_path(executable, sizeof executable), 1);
     {
         EnvSetting desktop("XDG_DESKTOP_DIR", scratch.path().c_str());
-        EXPECT_TRUE(main_window_command(ui, CMD_SHORTCUT));
+        EXPECT_TRUE(main_window_command(ui, task, CMD_SHORTCUT));
         std::string launcher = scratch.file(DESKTOP_LAUNCHER_NAME);
         EXPECT_EQ(read_file(launcher), desktop_launcher_text(executable));
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -677,7 +673,7 @@ TEST_F(WindowCommands, ShortcutCommandWritesTheLauncherOnTheDesktop) {
     }
     {
         EnvSetting desktop("XDG_DESKTOP_DIR", scratch.file("missing").c_str());
-        EXPECT_TRUE(main_window_command(ui, CMD_SHORTCUT));
+        EXPECT_TRUE(main_window_command(ui, task, CMD_SHORTCUT));
         ASSERT_EQ(ui.messages.size(), 2u);
         EXPECT_EQ(ui.messages[1].text, "在桌面上创建快捷方式失败");
         EXPECT_EQ(ui.messages[1].caption, "提示");

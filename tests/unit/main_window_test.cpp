@@ -1,8 +1,9 @@
 #include "commands/control_states.h"
 #include "commands/list_commands.h"
-#include "download/task_state.h"
+#include "download/download_task.h"
 #include "support/fake_ui.h"
 #include "support/item_rows.h"
+#include "support/window_task_state.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
 
@@ -15,8 +16,7 @@ namespace {
 class MainWindowLogic : public ::testing::Test {
   protected:
     FakeUi ui;
-    void SetUp() override { taskState = TASK_IDLE; }
-    void TearDown() override { taskState = TASK_IDLE; }
+    WindowTask task; // each test starts with a window that never ran a task
     void add_rows(int n) {
         for (int i = 0; i < n; i++) {
             add_test_row(ui, "item " + std::to_string(i));
@@ -64,7 +64,7 @@ TEST_F(MainWindowLogic, RefreshControlsWhenIdle) {
         add_rows(c.rows);
         for (int row : c.selected)
             ui.list_selected_set(row, true);
-        refresh_controls(ui);
+        refresh_controls(ui, task.state());
         EXPECT_TRUE(ui.enabled[ID_ADD_ITEM]);
         EXPECT_EQ(ui.enabled[ID_SELECT_ALL], c.selectAll) << c.rows;
         EXPECT_EQ(ui.enabled[ID_INVERT_SELECTION], c.invert);
@@ -79,7 +79,7 @@ TEST_F(MainWindowLogic, RefreshControlsWhenIdle) {
 TEST_F(MainWindowLogic, FilterBoxesFollowTheFilterCheckBox) {
     for (int checked : {0, 1}) {
         ui.check_set(ID_CHECK_FILTER, checked);
-        refresh_controls(ui);
+        refresh_controls(ui, task.state());
         EXPECT_EQ(ui.enabled[ID_MIN_WIDTH], checked == 1);
         EXPECT_EQ(ui.enabled[ID_MIN_HEIGHT], checked == 1);
     }
@@ -88,16 +88,16 @@ TEST_F(MainWindowLogic, FilterBoxesFollowTheFilterCheckBox) {
 TEST_F(MainWindowLogic, RunningDisablesAndPausedLeavesControlsAlone) {
     add_rows(2);
     ui.list_selected_set(0, true);
-    taskState = TASK_RUNNING;
-    refresh_controls(ui);
+    window_task_set_state(task, TASK_RUNNING);
+    refresh_controls(ui, task.state());
     for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES,
                    ID_CLEANUP, ID_START, ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE,
                    ID_CHECK_FILTER, ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER})
         EXPECT_FALSE(ui.enabled[id]) << id;
     EXPECT_EQ(ui.enabled.count(ID_OPEN_FOLDER), 0u); // "打开" is never touched
     ui.enabled.clear();
-    taskState = TASK_PAUSED;
-    refresh_controls(ui);
+    window_task_set_state(task, TASK_PAUSED);
+    refresh_controls(ui, task.state());
     EXPECT_TRUE(ui.enabled.empty());
     EXPECT_EQ(ui.statusParts[1], "选中 1 个宝贝"); // the status bar is written in every state
 }
@@ -106,10 +106,10 @@ TEST_F(MainWindowLogic, RunningDisablesAndPausedLeavesControlsAlone) {
 TEST_F(MainWindowLogic, IdleAfterATaskEnablesTheLockedControlsAgain) {
     add_rows(2);
     ui.check_set(ID_CHECK_FILTER, 1);
-    taskState = TASK_RUNNING;
-    refresh_controls(ui);
-    taskState = TASK_IDLE;
-    refresh_controls(ui);
+    window_task_set_state(task, TASK_RUNNING);
+    refresh_controls(ui, task.state());
+    window_task_set_state(task, TASK_IDLE);
+    refresh_controls(ui, task.state());
     for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
                    ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER, ID_MIN_WIDTH,
                    ID_MIN_HEIGHT, ID_CHOOSE_FOLDER})
