@@ -58,6 +58,8 @@ void append_item(Ui &ui, const DataBlock &block, std::string title) {
     record.colourImages = texts_of(block.colourImages);
     record.descImages = texts_of(block.descImages);
     record.colourNames = texts_of(block.colourNames);
+    record.mainVideos = texts_of(block.mainVideos);
+    record.descVideos = texts_of(block.descVideos);
     list_add_item(ui, std::move(record));
 }
 
