@@ -288,6 +288,12 @@ test("the hand form makes the same block as the panel for the same choices", asy
   assert.equal(await page.inputValue("#block"), panelBlock);
   assert.equal(await page.locator("#problems li").count(), 0);
 
+  await page.fill("#descVideos", "//localhost/img/v-desc.mp4");
+  await page.click("#make");
+  const withVideo = probe(await page.inputValue("#block"));
+  assert.deepEqual([withVideo.mainVideos, withVideo.descVideos], [[], ["https://localhost/img/v-desc.mp4"]]);
+  await page.fill("#descVideos", "");
+
   await page.fill("#colourNames", "大红");
   await page.click("#make");
   await page.locator("#problems li", { hasText: "数量不一致" }).waitFor();
