@@ -264,13 +264,13 @@ function tamberlowPageDataCode() {
         var video = videoOf(objectAround(text, match.index));
         if (video) data.videos.push(video);
       }
+      var poster = /["']imgVedioPic["']\s*:\s*["']([^"']+)["']/.exec(text);
       var flash = /["'](imgVedioUrl|valFlashUrl)["']\s*:\s*["']([^"']+)["']/g;
       while ((match = flash.exec(text)) !== null) {
         var address = mp4OfFlash(match[2]);
-        if (address) data.videos.push({ address: address, kind: match[1] === "imgVedioUrl" ? "main" : "desc", poster: "" });
+        var main = match[1] === "imgVedioUrl";
+        if (address) data.videos.push({ address: address, kind: main ? "main" : "desc", poster: main && poster ? poster[1] : "" });
       }
-      var poster = /["']imgVedioPic["']\s*:\s*["']([^"']+)["']/.exec(text);
-      if (poster) data.posters.push(poster[1]);
     });
   }
 

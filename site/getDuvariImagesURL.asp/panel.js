@@ -115,7 +115,11 @@ function tamberlowPanel(block, pageData) {
     if (poster) posters[fileKey(poster)] = true;
     if (!address || !VIDEO_KINDS[video.kind]) return null;
     var kind = VIDEO_KINDS[video.kind][0];
-    if (byKey[kind + " " + address]) return null;
+    var known = byKey[kind + " " + address];
+    if (known) {
+      known.poster = known.poster || poster; // the page's data may name a video whose player shows the poster
+      return null;
+    }
     var entry = { address: address, kind: kind, name: "", poster: poster, video: true };
     byKey[kind + " " + address] = entry;
     found.push(entry);

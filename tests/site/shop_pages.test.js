@@ -94,6 +94,7 @@ const LAYOUT_EXPECTED = {
       ["desc", "https://img.alicdn.com/imgextra/i2/7/TB-desc-2.jpg", ""],
     ],
     descNote: "",
+    posters: ["https://img.alicdn.com/imgextra/i3/7/TB-video-cover.jpg", "https://img.alicdn.com/imgextra/i4/7/TB-desc-cover.jpg"],
   },
   "old-tmall.html": {
     title: "旧版天猫：电子琴 88 键", // the item's heading, not the logo's
@@ -110,6 +111,7 @@ const LAYOUT_EXPECTED = {
       // (the price explanation that the platform adds after every description is not ticked)
     ],
     descNote: "",
+    posters: ["https://img.alicdn.com/imgextra/i4/9/TB-tm-video-cover.jpg", ""], // the setup's own poster
   },
   "offer-1688.html": {
     title: "1688：新疆红枣 250 克", // the offer's subject, not the shop's name in the heading
@@ -124,6 +126,7 @@ const LAYOUT_EXPECTED = {
       ["desc", "https://cbu01.alicdn.com/img/ibank/O1CN-desc-2-cib.jpg", ""],
     ],
     descNote: "",
+    posters: ["https://img.alicdn.com/imgextra/i3/6000000000001/O1CN-cover-0-tbvideo.jpg", ""],
   },
   "app-2021.html": {
     title: "新版淘宝：真丝衬衫",
@@ -137,6 +140,7 @@ const LAYOUT_EXPECTED = {
       // (墨绿's swatch is a 2 x 2 placeholder: no colour picture)
     ],
     descNote: NOT_LOADED, // its description never comes
+    posters: ["https://img.alicdn.com/imgextra/i1/5/O1CN-new-cover.jpg"],
   },
 };
 
@@ -146,6 +150,7 @@ test("on each shop layout the item's pictures come from the page's data and plac
     const { page, state } = await runOn(address);
     assert.equal(state.title, expected.title, file);
     assert.deepEqual(ticked(state), expected.ticked, file);
+    assert.deepEqual(state.cards.filter((c) => c.poster !== undefined).map((c) => c.poster), expected.posters, file);
     if (expected.descNote) assert.ok(state.descNote.startsWith(expected.descNote), `${file}: ${state.descNote}`);
     else assert.equal(state.descNote, "", file);
     // Pictures that are not the item's are still there to tick by hand.
