@@ -22,7 +22,8 @@ bool same_texts(const PtrList *a, const PtrList *b) {
 bool same_block(const DataBlock &a, const DataBlock &b) {
     return strcmp(a.name, b.name) == 0 && strcmp(a.pageAddress, b.pageAddress) == 0 &&
            same_texts(a.mainImages, b.mainImages) && same_texts(a.colourImages, b.colourImages) &&
-           same_texts(a.descImages, b.descImages) && same_texts(a.colourNames, b.colourNames);
+           same_texts(a.descImages, b.descImages) && same_texts(a.colourNames, b.colourNames) &&
+           same_texts(a.mainVideos, b.mainVideos) && same_texts(a.descVideos, b.descVideos);
 }
 
 } // namespace

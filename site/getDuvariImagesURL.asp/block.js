@@ -3,8 +3,10 @@
 //
 //   line 1  the item title, as it is (line breaks become spaces)
 //   line 2  main , colour , description picture addresses , colour names , page address
+//           [, main video addresses , description video addresses]
 //
-// The three address lists are joined by ";". A comma or semicolon inside an address would split a
+// The two video fields are written only when the item has videos, so a block without them reads as
+// it always did. The address lists are joined by ";". A comma or semicolon inside an address would split a
 // field, so those two are percent-encoded. Colour names and the page address are form-encoded UTF-8.
 // The data page reads this function's source back (toString) to put it into the bookmarklet, so the
 // page needs no fetch and works opened from a folder (a file: address) as well as from a server.
@@ -70,7 +72,8 @@ function tamberlowBlockCode() {
     return String(title == null ? "" : title).replace(/[\r\n]+/g, " ").trim();
   }
 
-  // item: { title, page, main: [address], colours: [{ address, name }], desc: [address] }.
+  // item: { title, page, main: [address], colours: [{ address, name }], desc: [address],
+  // mainVideos: [address], descVideos: [address] } (the video lists may be left out).
   // Main and description pictures keep their first place only (the program drops repeats there);
   // colour pictures keep every entry, each with its own name. A colour without a name is called
   // "颜色N", since the program names its file after it.
@@ -89,6 +92,10 @@ function tamberlowBlockCode() {
       names.join(";"),
       encodeText(String(item.page == null ? "" : item.page).trim())
     ];
+    var mainVideos = uniqueHttp(item.mainVideos || []);
+    var descVideos = uniqueHttp(item.descVideos || []);
+    if (mainVideos.length > 0 || descVideos.length > 0) fields.push(mainVideos.join(";"));
+    if (descVideos.length > 0) fields.push(descVideos.join(";"));
     return cleanTitle(item.title) + "\n" + fields.join(",");
   }
 

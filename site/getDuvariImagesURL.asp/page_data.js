@@ -131,6 +131,23 @@ function tamberlowPageDataCode() {
   var TITLE_PLACES = ["#J_Title .tb-main-title", ".tb-detail-hd h1", "[class*='ItemHeader--mainTitle']",
     "[class*='MainTitle--']", ".module-od-title .title-content .title-text", ".od-pc-offer-title-contain"];
 
+  // What the platform adds to every item's description (Tmall's 价格说明, the price explanation): no
+  // picture of this item.
+  var PLATFORM_PARTS = "#J_ZebraPriceDesc,[mdv-cfg*='pricedesc' i],[class*='price-desc' i],[class*='priceDesc' i]," +
+    "[id*='priceDesc' i]";
+
+  // A player and its parts (poster, play icon, sprites): never a picture of the item.
+  var PLAYER = "video,[class*='video' i],[id*='video' i],[class*='player' i],[id*='player' i]";
+
+  // A picture that stands in for an option's own swatch until the page draws it: a 2 x 2 image, by
+  // the size its file name carries or, when it is the img's loaded src, by its own size.
+  function placeholder(img, address) {
+    var size = /[-_](\d{1,4})[-x](\d{1,4})\.(?:png|gif|jpe?g|webp)$/i.exec(String(address).split(/[?#]/)[0]);
+    if (size && Number(size[1]) <= 2 && Number(size[2]) <= 2) return true;
+    return !!img && img.getAttribute("src") === address && img.complete && img.naturalWidth > 0 &&
+      img.naturalWidth <= 2 && img.naturalHeight <= 2;
+  }
+
   function cssAddress(element) {
     var match = /url\(\s*['"]?([^'")]+)/.exec(element && element.getAttribute("style") || "");
     return match ? match[1] : "";
@@ -153,6 +170,7 @@ function tamberlowPageDataCode() {
     out = out || [];
     if (root.shadowRoot) picturesIn(root.shadowRoot, out);
     root.querySelectorAll("*").forEach(function (element) {
+      if (element.closest(PLATFORM_PARTS)) return;
       if (element.tagName.toLowerCase() === "img") out.push(pictureOf(element));
       else if (cssAddress(element) && element.closest("[style*='url(']") === element) out.push(cssAddress(element));
       if (element.shadowRoot) picturesIn(element.shadowRoot, out);
@@ -162,14 +180,14 @@ function tamberlowPageDataCode() {
 
   function readLayouts(doc, data) {
     var thumbs = doc.querySelectorAll(MAIN_PLACES);
-    thumbs.forEach(function (img) { data.main.push(pictureOf(img)); });
+    thumbs.forEach(function (img) { if (!img.matches(PLAYER)) data.main.push(pictureOf(img)); });
     var options = doc.querySelectorAll(OPTION_PLACES);
     data.known.main = data.main.length > 0 || thumbs.length > 0;
     data.known.colour = data.colours.length > 0 || options.length > 0;
     options.forEach(function (option) {
       var img = option.querySelector("img");
       var address = img ? pictureOf(img) : cssAddress(option.querySelector("[style*='url(']"));
-      if (!address) return;
+      if (!address || placeholder(img, address)) return;
       var span = option.querySelector("span");
       var name = option.getAttribute("title") || (span ? span.textContent : "") || (img && img.getAttribute("alt")) || "";
       data.colours.push({ address: address, name: name.replace(/\s+/g, " ").trim() });
@@ -184,14 +202,123 @@ function tamberlowPageDataCode() {
     }
   }
 
+  // ---- Videos -------------------------------------------------------------------------------
+
+  // The address the shops' players load for a video known by its id and its owner's id: the form of
+  // the old Tmall page's main video (…/play/u/OWNER/p/1/e/6/t/1/ID.mp4).
+  function playAddress(ownerId, videoId) {
+    return "https://cloud.video.taobao.com/play/u/" + ownerId + "/p/1/e/6/t/1/" + videoId + ".mp4";
+  }
+
+  // A flash player's address (…/play/u/OWNER/p/N/e/1/t/8/ID.swf) as the mp4 that the same page's
+  // video element plays, or "" for any other address.
+  function mp4OfFlash(address) {
+    var parts = /\/play\/u\/(\d+)\/p\/(\d+)\/e\/\d+\/t\/\d+\/(\d+)\.swf(?:$|[?#])/i.exec(address || "");
+    return parts ? "https://cloud.video.taobao.com/play/u/" + parts[1] + "/p/" + parts[2] + "/e/6/t/1/" + parts[3] + ".mp4" : "";
+  }
+
+  // The object literal around position at in text, parsed, or null (braces inside strings before it
+  // are not expected in the shops' video data).
+  function objectAround(text, at) {
+    var depth = 0;
+    for (var start = at; start >= 0; start--) {
+      if (text[start] === "}") depth++;
+      else if (text[start] === "{" && depth-- === 0) {
+        var end = valueEnd(text, start);
+        try {
+          return end < 0 ? null : JSON.parse(text.slice(start, end));
+        } catch (e) {
+          return null;
+        }
+      }
+    }
+    return null;
+  }
+
+  var POSTER_KEYS = ["coverUrl", "picUrl", "videoThumbnailURL", "poster"];
+
+  // A video object of the page's data: 1688's { videoUrl, coverUrl } and { videoUrls: { ios } },
+  // the Taobao setup's and the app context's { videoId, videoOwnerId, picUrl }.
+  function videoOf(object) {
+    if (!object || typeof object !== "object") return null;
+    var address = firstText(object.videoUrl);
+    if (!address && object.videoUrls && typeof object.videoUrls === "object") {
+      address = Object.keys(object.videoUrls).map(function (key) { return firstText(object.videoUrls[key]); })
+        .filter(Boolean)[0] || "";
+    }
+    if (!address && /^\d+$/.test(String(object.videoId)) && /^\d+$/.test(String(object.videoOwnerId)))
+      address = playAddress(object.videoOwnerId, object.videoId);
+    if (!address) return null;
+    var poster = POSTER_KEYS.map(function (key) { return firstText(object[key]); }).filter(Boolean)[0] || "";
+    return { address: address, kind: "main", poster: poster };
+  }
+
+  // The item's videos named in the page's scripts: every object that carries a video's address or
+  // its id, and the old Tmall setup's flash addresses (the gallery's video and the description's).
+  function readScriptVideos(doc, data) {
+    scriptTexts(doc).forEach(function (text) {
+      if (!/video|Vedio|valFlashUrl/i.test(text)) return;
+      var key = /["'](?:videoUrl|videoId)["']\s*:/g;
+      var match;
+      while ((match = key.exec(text)) !== null) {
+        var video = videoOf(objectAround(text, match.index));
+        if (video) data.videos.push(video);
+      }
+      var poster = /["']imgVedioPic["']\s*:\s*["']([^"']+)["']/.exec(text);
+      var flash = /["'](imgVedioUrl|valFlashUrl)["']\s*:\s*["']([^"']+)["']/g;
+      while ((match = flash.exec(text)) !== null) {
+        var address = mp4OfFlash(match[2]);
+        var main = match[1] === "imgVedioUrl";
+        if (address) data.videos.push({ address: address, kind: main ? "main" : "desc", poster: main && poster ? poster[1] : "" });
+      }
+    });
+  }
+
+  // Elements matching selector below root, open shadow roots included.
+  function allIn(root, selector, out) {
+    out = out || [];
+    if (root.shadowRoot) allIn(root.shadowRoot, selector, out);
+    root.querySelectorAll(selector).forEach(function (element) { out.push(element); });
+    root.querySelectorAll("*").forEach(function (element) {
+      if (element.shadowRoot) allIn(element.shadowRoot, selector, out);
+    });
+    return out;
+  }
+
+  var VIDEO_DESC_PLACES = DESC_PLACES + ",#item-flash,[id*='desc' i],[class*='desc' i],.ke-post";
+  var NOT_THE_ITEMS_VIDEO = "[class*='recommend' i],[id*='ald' i],header,nav,footer";
+
+  // The page's players: video elements (their own address or their first source's) and the flash
+  // players of old pages. A player in the description holds a description video, any other the
+  // item's main video.
+  function videosIn(root, descOnly) {
+    var out = [];
+    allIn(root, "video,embed[src],object[data]").forEach(function (player) {
+      if (player.closest(NOT_THE_ITEMS_VIDEO)) return;
+      var tag = player.tagName.toLowerCase();
+      var source = tag === "video" ? player.querySelector("source[src]") : null;
+      var address = tag === "embed" ? mp4OfFlash(player.getAttribute("src")) :
+        tag === "object" ? mp4OfFlash(player.getAttribute("data")) :
+        player.getAttribute("src") || (source ? source.getAttribute("src") : "");
+      if (!address || /^(blob|data):/i.test(address)) return;
+      var kind = descOnly || player.closest(VIDEO_DESC_PLACES) ? "desc" : "main";
+      out.push({ address: address, kind: kind, poster: tag === "video" ? player.getAttribute("poster") || "" : "" });
+    });
+    return out;
+  }
+
   // What the page says: { title, main: [address], colours: [{ address, name }], desc: [address],
-  // descAreas: [element], known: { main, colour, desc } }; addresses as the page writes them. A kind
-  // is known when the page's data or a layout's place for it was found, even without pictures (an
-  // item without colour pictures, a description still loading).
+  // videos: [{ address, kind: "main" or "desc", poster }], posters: [address], descAreas: [element],
+  // known: { main, colour, desc } }; addresses as the page writes them. A kind is known when the
+  // page's data or a layout's place for it was found, even without pictures (an item without colour
+  // pictures, a description still loading). Posters are the players' pictures, never the item's.
   function read(doc) {
-    var data = { title: "", main: [], colours: [], desc: [], descAreas: [], known: {} };
+    var data = { title: "", main: [], colours: [], desc: [], videos: [], posters: [], descAreas: [], known: {} };
     readScripts(doc, data);
+    readScriptVideos(doc, data);
     readLayouts(doc, data);
+    data.videos.push.apply(data.videos, videosIn(doc, false));
+    data.videos.forEach(function (video) { if (video.poster) data.posters.push(video.poster); });
     return data;
   }
 
@@ -202,5 +329,12 @@ function tamberlowPageDataCode() {
     return out;
   }
 
-  return { read: read, descPictures: descPictures };
+  // The videos that the description holds now, for the same wait.
+  function descVideos(areas) {
+    var out = [];
+    areas.forEach(function (area) { out.push.apply(out, videosIn(area, true)); });
+    return out;
+  }
+
+  return { read: read, descPictures: descPictures, descVideos: descVideos, PLATFORM_PARTS: PLATFORM_PARTS, PLAYER: PLAYER };
 }

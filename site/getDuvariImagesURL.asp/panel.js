@@ -19,15 +19,23 @@ function tamberlowPanel(block, pageData) {
   var GALLERY_AREA = "[id*='thumb' i],[class*='thumb' i],[class*='gallery' i],[id*='gallery' i]," +
     "[class*='booth' i],[id*='booth' i],[class*='mainpic' i],[class*='main-pic' i],[class*='preview' i]";
   var DESC_AREA = "[id*='desc' i],[class*='desc' i],.ke-post";
-  // Places that hold other things than the item: players, other products, the shop's own parts.
+  // Places that hold other things than the item: players, other products, the shop's own parts, what
+  // the platform adds to every item.
   var NOT_THE_ITEM = "[class*='video' i],[id*='video' i],[class*='recommend' i],[id*='ald' i]," +
-    "[class*='banner' i],[class*='logo' i],[class*='shop' i],[id*='shop' i],header,nav,footer";
+    "[class*='banner' i],[class*='logo' i],[class*='shop' i],[id*='shop' i],header,nav,footer," + pageData.PLATFORM_PARTS;
+  var PLAYER = pageData.PLAYER;
   var KINDS = [["main", "主图"], ["colour", "颜色"], ["desc", "描述"], ["none", "不要"]];
+  var VIDEO_KINDS = { main: ["mainVideo", "主图视频"], desc: ["descVideo", "描述视频"] };
 
   // ---- Gathering ----------------------------------------------------------------------------
 
   var found = [];
   var byKey = {};
+  // The players' posters, by file: never listed as pictures.
+  var posters = {};
+  // The pictures that the options show, by file: the big picture showing one of them shows the
+  // chosen option, not a gallery picture.
+  var optionFiles = {};
   var base = document.baseURI;
   var foldLine = window.innerHeight || 800;
 
@@ -90,7 +98,7 @@ function tamberlowPanel(block, pageData) {
     var address = block.normaliseAddress(raw, base);
     if (!address) return null;
     var key = fileKey(address);
-    if (byKey[kind + " " + key] || (kind === "none" && byKey.any[key])) return null;
+    if (posters[key] || byKey[kind + " " + key] || (kind === "none" && byKey.any[key])) return null;
     var picture = { address: address, kind: kind, name: name || "" };
     byKey[kind + " " + key] = picture;
     byKey.any[key] = true;
@@ -99,12 +107,65 @@ function tamberlowPanel(block, pageData) {
   }
   byKey.any = {};
 
+  // Adds one video ({ address, kind: "main" or "desc", poster }) as a card of its own kind, once a
+  // kind; its poster is kept from the pictures.
+  function addVideo(video) {
+    var address = block.normaliseAddress(video.address, base);
+    var poster = block.normaliseAddress(video.poster, base);
+    if (poster) posters[fileKey(poster)] = true;
+    if (!address || !VIDEO_KINDS[video.kind]) return null;
+    var kind = VIDEO_KINDS[video.kind][0];
+    var known = byKey[kind + " " + address];
+    if (known) {
+      known.poster = known.poster || poster; // the page's data may name a video whose player shows the poster
+      return null;
+    }
+    var entry = { address: address, kind: kind, name: "", poster: poster, video: true };
+    byKey[kind + " " + address] = entry;
+    found.push(entry);
+    return entry;
+  }
+
+  // The big picture of a gallery that shows what an option shows (the chosen option) and no
+  // thumbnail of the gallery does.
+  function showsChosenOption(element, address) {
+    var box = element.getBoundingClientRect();
+    if (box.width <= 160 || !optionFiles[fileKey(address)]) return false;
+    var area = element.closest(GALLERY_AREA);
+    var thumbnail = area && Array.prototype.some.call(area.querySelectorAll("img"), function (img) {
+      var small = img.getBoundingClientRect().width <= 160;
+      return small && imageAddresses(img).some(function (a) {
+        var other = block.normaliseAddress(a, base);
+        return other && fileKey(other) === fileKey(address);
+      });
+    });
+    return !thumbnail;
+  }
+
+  function noteOptionFiles(data) {
+    data.colours.forEach(function (colour) {
+      var address = block.normaliseAddress(colour.address, base);
+      if (address) optionFiles[fileKey(address)] = true;
+    });
+    document.querySelectorAll(OPTION_AREA).forEach(function (area) {
+      area.querySelectorAll("img,[style*='url(']").forEach(function (element) {
+        if (!element.closest(OPTION)) return;
+        var addresses = element.tagName.toLowerCase() === "img" ? imageAddresses(element) : cssAddresses(element.getAttribute("style"));
+        addresses.forEach(function (raw) {
+          var address = block.normaliseAddress(raw, base);
+          if (address) optionFiles[fileKey(address)] = true;
+        });
+      });
+    });
+  }
+
   // A picture that the general walk meets: known files are left as they are, and a kind that the
   // page's data or layout settled is not guessed.
   function addSeen(raw, element, known) {
     var address = block.normaliseAddress(raw, base);
-    if (!address || byKey.any[fileKey(address)]) return;
+    if (!address || byKey.any[fileKey(address)] || (element && element.closest && element.closest(PLAYER))) return;
     var kind = guess(element);
+    if (kind === "main" && showsChosenOption(element, address)) return;
     if (known[kind]) kind = "none";
     if (kind !== "none" && smallByName(address)) kind = "none";
     add(address, kind, kind === "colour" ? nameNear(element) : "");
@@ -207,9 +268,16 @@ function tamberlowPanel(block, pageData) {
   // the kinds that those did not settle.
   function gather() {
     var data = pageData.read(document);
+    data.posters.forEach(function (poster) {
+      var address = block.normaliseAddress(poster, base);
+      if (address) posters[fileKey(address)] = true;
+    });
+    noteOptionFiles(data);
+    data.videos.filter(function (video) { return video.kind === "main"; }).forEach(addVideo);
     data.main.forEach(function (address) { add(address, "main", ""); });
     data.colours.forEach(function (colour) { add(colour.address, "colour", colour.name); });
     data.desc.forEach(function (address) { add(address, "desc", ""); });
+    data.videos.filter(function (video) { return video.kind === "desc"; }).forEach(addVideo);
     var known = data.known;
     walk(document.body || document.documentElement, function (element) { gatherElement(element, known); });
     document.querySelectorAll("textarea,template,script[type*='template' i],script[type='text/html']")
@@ -251,6 +319,10 @@ function tamberlowPanel(block, pageData) {
       clearTimeout(quiet);
       clearTimeout(limit);
       var added = [];
+      pageData.descVideos(areas).forEach(function (video) {
+        var entry = addVideo(video);
+        if (entry) added.push(entry);
+      });
       pageData.descPictures(areas).forEach(function (address) {
         var picture = add(address, "desc", "");
         if (picture && !before[picture.address]) added.push(picture);
@@ -287,6 +359,10 @@ function tamberlowPanel(block, pageData) {
     ".card{border:2px solid #ddd;border-radius:6px;padding:6px;margin:0}",
     ".card.main{border-color:#e4393c}.card.colour{border-color:#2a8bf2}.card.desc{border-color:#38a169}",
     ".card.none{opacity:.55}",
+    ".card.video{border-color:#8a4baf}.card.video.off{opacity:.55;border-color:#ddd}",
+    ".play{position:relative}.play::after{content:'\\25B6';position:absolute;inset:0;display:flex;align-items:center;",
+    "justify-content:center;font-size:40px;color:rgba(255,255,255,.9);text-shadow:0 0 6px #000}",
+    ".video-kind{font-weight:bold;color:#8a4baf;font-size:13px}.video-address{font-size:11px;color:#666;word-break:break-all}",
     ".thumb{height:120px;display:flex;align-items:center;justify-content:center;background:#f4f4f4}",
     ".thumb img{max-width:100%;max-height:120px}",
     ".size{font-size:12px;color:#666}.kinds{display:flex;flex-wrap:wrap;gap:2px 8px;font-size:13px}",
@@ -365,13 +441,17 @@ function tamberlowPanel(block, pageData) {
     var note = panel.appendChild(make("p", { class: "note" }));
     var descNote = panel.appendChild(make("p", { class: "desc-note" }));
     function showNote() {
-      note.textContent = "共找到 " + found.length + " 张图片，已预先分好类：请检查每张图片是主图、颜色分类图（填写颜色名称）、" +
+      var videos = found.filter(function (entry) { return entry.video; }).length;
+      note.textContent = "共找到 " + (found.length - videos) + " 张图片" + (videos > 0 ? "和 " + videos + " 个视频" : "") +
+        "，已预先分好类：请检查每张图片是主图、颜色分类图（填写颜色名称）、" +
         "描述图还是不要，然后点“复制数据”，粘贴到程序的“添加宝贝”窗口；要一次添加多个宝贝，在每个宝贝页面点“加入列表”，最后点“复制列表”。";
     }
     showNote();
 
     var grid = panel.appendChild(make("div", { class: "grid" }));
-    var cards = found.map(function (picture, index) { return makeCard(grid, picture, index, update); });
+    var cards = found.map(function (entry, index) {
+      return entry.video ? makeVideoCard(grid, entry, update) : makeCard(grid, entry, index, update);
+    });
 
     var actions = panel.appendChild(make("div", { class: "actions" }));
     var copy = actions.appendChild(make("button", { class: "copy" }, "复制数据"));
@@ -390,11 +470,13 @@ function tamberlowPanel(block, pageData) {
     var output = panel.appendChild(make("textarea", { class: "block", readonly: "", spellcheck: "false" }));
 
     function item() {
-      var chosen = { title: title.value, page: page.value, main: [], colours: [], desc: [] };
+      var chosen = { title: title.value, page: page.value, main: [], colours: [], desc: [], mainVideos: [], descVideos: [] };
       cards.forEach(function (card) {
         var kind = card.kind();
         if (kind === "main") chosen.main.push(card.address);
         if (kind === "desc") chosen.desc.push(card.address);
+        if (kind === "mainVideo") chosen.mainVideos.push(card.address);
+        if (kind === "descVideo") chosen.descVideos.push(card.address);
         if (kind === "colour") chosen.colours.push({ address: card.address, name: card.name() });
       });
       return chosen;
@@ -403,7 +485,8 @@ function tamberlowPanel(block, pageData) {
     function update() {
       var chosen = item();
       output.value = block.buildBlock(chosen);
-      counts.textContent = "主图 " + chosen.main.length + " · 颜色 " + chosen.colours.length + " · 描述 " + chosen.desc.length;
+      counts.textContent = "主图 " + chosen.main.length + " · 颜色 " + chosen.colours.length + " · 描述 " + chosen.desc.length +
+        " · 视频 " + (chosen.mainVideos.length + chosen.descVideos.length);
       problems.textContent = "";
       block.blockProblems(chosen, output.value).forEach(function (text) { problems.appendChild(make("li", {}, text)); });
       status.textContent = "";
@@ -472,12 +555,35 @@ function tamberlowPanel(block, pageData) {
     if (data.descAreas.length === 0 || descFound) return;
     descNote.textContent = "正在等待宝贝描述图加载…";
     waitForDescription(data.descAreas, function (added) {
-      added.forEach(function (picture) { cards.push(makeCard(grid, picture, found.indexOf(picture), update)); });
+      added.forEach(function (entry) {
+        cards.push(entry.video ? makeVideoCard(grid, entry, update) : makeCard(grid, entry, found.indexOf(entry), update));
+      });
       descNote.textContent = added.length > 0 ? "" :
         "描述图还没有加载…请关闭面板，在页面上向下滚动到宝贝详情，等描述图显示出来后再点一次书签。";
       showNote();
       update();
     });
+  }
+
+  // A video's card: its kind, its poster (the video itself is never loaded), its address and one tick,
+  // set at first.
+  function makeVideoCard(grid, video, update) {
+    var label = video.kind === "mainVideo" ? "主图视频" : "描述视频";
+    var card = grid.appendChild(make("figure", { class: "card video " + video.kind, "data-address": video.address,
+      "data-kind": video.kind }));
+    var thumb = card.appendChild(make("div", { class: "thumb play" }));
+    if (video.poster) thumb.appendChild(make("img", { alt: "", referrerpolicy: "no-referrer" })).src = video.poster;
+    card.appendChild(make("div", { class: "video-kind" }, label));
+    card.appendChild(make("div", { class: "video-address", title: video.address }, video.address.split("/").pop()));
+    var kinds = card.appendChild(make("label", { class: "kinds" }));
+    var tick = kinds.appendChild(make("input", { type: "checkbox", class: "take" }));
+    tick.checked = true;
+    kinds.appendChild(document.createTextNode("下载这个视频"));
+    tick.addEventListener("change", function () {
+      card.classList.toggle("off", !tick.checked);
+      update();
+    });
+    return { address: video.address, kind: function () { return tick.checked ? video.kind : "none"; } };
   }
 
   function makeCard(grid, picture, index, update) {

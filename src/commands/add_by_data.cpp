@@ -57,6 +57,8 @@ ItemId append_item(const std::function<ItemId(ItemRecord)> &append, const DataBl
     record.colourImages = texts_of(block.colourImages);
     record.descImages = texts_of(block.descImages);
     record.colourNames = texts_of(block.colourNames);
+    record.mainVideos = texts_of(block.mainVideos);
+    record.descVideos = texts_of(block.descVideos);
     return append(std::move(record));
 }
 

@@ -16,10 +16,12 @@
 
 namespace {
 
-// Group 1 the name, groups 2 to 6 the five fields of line 2. [^,] also matches line breaks, so a
-// field runs on across lines up to the next comma.
-const char BLOCK_PATTERN[] = "([^\\r\\n]+)\\r?\\n([^,]*),([^,]*),([^,]*),([^,]*)[,]?([^,]*)";
-constexpr int BLOCK_GROUPS = 7; // the whole match and groups 1 to 6
+// Group 1 the name, groups 2 to 6 the five fields of line 2, groups 7 and 8 the optional video
+// fields. [^,] also matches line breaks, so a field runs on across lines up to the next comma.
+const char BLOCK_PATTERN[] =
+    "([^\\r\\n]+)\\r?\\n([^,]*),([^,]*),([^,]*),([^,]*)[,]?([^,]*)(?:,([^,]*)(?:,([^,]*))?)?";
+constexpr int BLOCK_GROUPS = 9;       // the whole match and groups 1 to 8
+constexpr int PAGE_ADDRESS_GROUP = 6; // the last group of a five-field block
 
 // Every repeat of the pattern is followed by a byte it cannot match, so PCRE2 makes them possessive
 // and one attempt needs only a handful of steps; the limits stop anything that goes beyond that.
@@ -71,9 +73,19 @@ void set_page_address(DataBlock *block, const char *text, size_t length) {
     free(decoded);
 }
 
-// Processes groups 1 to result - 1 of one match; a group that took no part in it is passed over.
-void take_match(const char *text, const PCRE2_SIZE *ovector, int result, DataBlock *block) {
-    for (int group = 1; group < result && group < BLOCK_GROUPS; group++) {
+bool has_line_break(const char *text, size_t start, size_t end) {
+    return memchr(text + start, '\n', end - start) != nullptr ||
+           memchr(text + start, '\r', end - start) != nullptr;
+}
+
+// Processes groups 1 to result - 1 of one match; a group that took no part in it is passed over. The
+// video groups count only when line 2 is one line up to their end. Returns where the next search
+// begins: after the last group taken.
+size_t take_match(const char *text, const PCRE2_SIZE *ovector, int result, DataBlock *block) {
+    int last = result - 1;
+    if (last > PAGE_ADDRESS_GROUP && has_line_break(text, ovector[2 * 2], ovector[1]))
+        last = PAGE_ADDRESS_GROUP;
+    for (int group = 1; group <= last && group < BLOCK_GROUPS; group++) {
         PCRE2_SIZE start = ovector[2 * group];
         if (start == PCRE2_UNSET) continue;
         const char *value = text + start;
@@ -97,8 +109,15 @@ void take_match(const char *text, const PCRE2_SIZE *ovector, int result, DataBlo
         case 6:
             set_page_address(block, value, length);
             break;
+        case 7:
+            add_addresses(block->mainVideos, std::string(value, length), true);
+            break;
+        case 8:
+            add_addresses(block->descVideos, std::string(value, length), true);
+            break;
         }
     }
+    return last > PAGE_ADDRESS_GROUP ? ovector[1] : ovector[2 * PAGE_ADDRESS_GROUP + 1];
 }
 
 struct Matcher {
@@ -121,10 +140,9 @@ int walk_plain(Matcher &matcher, DataBlock *block) {
     for (;;) {
         int result = matcher.match_at(offset, 0);
         if (result < 0) return result;
-        const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(matcher.data);
-        take_match(matcher.text, ovector, result, block);
-        if (ovector[1] <= offset) return PCRE2_ERROR_NOMATCH; // an empty match would never move on
-        offset = ovector[1];
+        size_t next = take_match(matcher.text, pcre2_get_ovector_pointer(matcher.data), result, block);
+        if (next <= offset) return PCRE2_ERROR_NOMATCH; // an empty match would never move on
+        offset = next;
     }
 }
 
@@ -140,10 +158,9 @@ int walk_by_runs(Matcher &matcher, DataBlock *block) {
     while (start < length) {
         int result = matcher.match_at(start, PCRE2_ANCHORED | PCRE2_NO_JIT);
         if (result >= 0) {
-            const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(matcher.data);
-            take_match(text, ovector, result, block);
-            if (ovector[1] <= start) break;
-            start = ovector[1];
+            size_t next = take_match(text, pcre2_get_ovector_pointer(matcher.data), result, block);
+            if (next <= start) break;
+            start = next;
             continue;
         }
         if (result != PCRE2_ERROR_NOMATCH) return result;
@@ -179,6 +196,8 @@ DataBlockResult data_block_parse(const char *text, size_t length, DataBlock *out
     out->colourImages = ptrlist_new(128, 8);
     out->descImages = ptrlist_new(128, 8);
     out->colourNames = ptrlist_new(128, 8);
+    out->mainVideos = ptrlist_new(8, 8);
+    out->descVideos = ptrlist_new(8, 8);
 
     const CompiledPattern &pattern = block_pattern();
     if (pattern.code == nullptr) {
@@ -212,5 +231,8 @@ void data_block_release(DataBlock *block) {
     ptrlist_free(block->colourImages, 1);
     ptrlist_free(block->descImages, 1);
     ptrlist_free(block->colourNames, 1);
+    ptrlist_free(block->mainVideos, 1);
+    ptrlist_free(block->descVideos, 1);
     block->mainImages = block->colourImages = block->descImages = block->colourNames = nullptr;
+    block->mainVideos = block->descVideos = nullptr;
 }

@@ -2,12 +2,16 @@
 //
 //     line 1   the item name (any bytes but CR and LF, at least one)
 //     CR? LF
-//     line 2   main images , colour images , description images , colour names [, page address]
+//     line 2   main images , colour images , description images , colour names [, page address
+//              [, main videos [, description videos]]]
 //
 // Each field of line 2 is a list separated by ";" and may run on across line breaks up to the next
-// comma. Colour names and the page address arrive form-encoded UTF-8 and are kept as GBK. The block
-// is recognised with one regular expression, walked match by match over the whole text; every match
-// adds to the same lists and replaces name and page address, so one text yields at most one item.
+// comma. The two video fields are read only from a line 2 that is one line up to their end: fields
+// that ran on across a line break mean the text holds more than one block, and what follows the page
+// address then belongs to the next one (the walk goes on after the page address, as it always did). Colour
+// names and the page address arrive form-encoded UTF-8 and are kept as GBK. The block is recognised with one
+// regular expression, walked match by match over the whole text; every match adds to the same lists and
+// replaces name and page address, so one text yields at most one item.
 #pragma once
 
 #include "base/ptrlist.h"
@@ -17,7 +21,7 @@
 // Capacity of the name and the page address while a block is read (a longer value is cut).
 inline constexpr int DATA_BLOCK_TEXT_SIZE = 1024;
 
-// What a block yields. The four lists hold heap texts (GBK) owned by the record until they are
+// What a block yields. The six lists hold heap texts (GBK) owned by the record until they are
 // handed on; data_block_release frees whatever the record still holds.
 struct DataBlock {
     char name[DATA_BLOCK_TEXT_SIZE];
@@ -26,6 +30,8 @@ struct DataBlock {
     PtrList *colourImages; // entries beginning with "http", repeats kept
     PtrList *descImages;   // entries beginning with "http", without repeats
     PtrList *colourNames;  // every entry, decoded; emptied when its count differs from colourImages
+    PtrList *mainVideos;   // entries beginning with "http", without repeats; empty without field 6
+    PtrList *descVideos;   // entries beginning with "http", without repeats; empty without field 7
 };
 
 enum DataBlockResult {
@@ -38,7 +44,7 @@ enum DataBlockResult {
 // machine has no JIT, and tests choose it to cover that path.
 enum DataBlockEngine { DATA_BLOCK_ENGINE_AUTO = 0, DATA_BLOCK_ENGINE_INTERPRETER };
 
-// Reads length bytes of GBK text into *out, which it first sets up (zeroed texts, four new lists).
+// Reads length bytes of GBK text into *out, which it first sets up (zeroed texts, six new lists).
 // On DATA_BLOCK_READ the lists and texts are filled as far as the text allows; on an error they are
 // whatever the walk had reached. Either way the caller releases *out with data_block_release
 // unless it has taken the lists over. Diagnostics go to standard output.

@@ -1,5 +1,5 @@
-// ItemRecord: one marketplace item to download, with its picture address lists. A record is made once,
-// when the item is added, and never changes afterwards; the item list shares it with a worker that is
+// ItemRecord: one marketplace item to download, with its picture and video address lists. A record is made
+// once, when the item is added, and never changes afterwards; the item list shares it with a worker that is
 // downloading it, so a row deleted meanwhile never pulls the texts from under the worker. The row's
 // changing part, its status, lives in the item list beside the record.
 #pragma once
@@ -26,6 +26,8 @@ struct ItemRecord {
     std::vector<std::string> colourNames; // parallel to colourImages; may be empty
     std::vector<std::string> colourImages;
     std::vector<std::string> descImages;
+    std::vector<std::string> mainVideos; // addresses, in order; empty when the block had none
+    std::vector<std::string> descVideos;
 };
 
 // Copies text into a fixed-capacity field, cutting it to at most capacity - 1 bytes without

@@ -160,6 +160,8 @@ test("names and addresses with , ; % + and spaces survive the program's parser",
       { address: "https://img.test/c2.jpg", name: "a+b %41" },
     ],
     desc: ["https://img.test/d.jpg", "not an address"],
+    mainVideos: ["https://video.test/v,1;2.mp4", "https://video.test/v,1;2.mp4", "//video.test/no-scheme.mp4"],
+    descVideos: ["https://video.test/d 1.mp4"],
   };
   assert.deepEqual(probe(block.buildBlock(item)), {
     result: 0,
@@ -169,7 +171,16 @@ test("names and addresses with , ; % + and spaces survive the program's parser",
     colours: ["https://img.test/c%201.jpg", "https://img.test/c2.jpg", "https://img.test/c2.jpg"],
     names: ["红, 色;50%+1", "颜色2", "a+b %41"],
     desc: ["https://img.test/d.jpg"],
+    mainVideos: ["https://video.test/v%2C1%3B2.mp4"],
+    descVideos: ["https://video.test/d%201.mp4"],
   });
+  // Without videos the block keeps its five fields; with only description videos the sixth stays empty.
+  const plain = { title: "t", page: "", main: ["https://img.test/m.jpg"], colours: [], desc: [] };
+  assert.equal(block.buildBlock(plain).split("\n")[1].split(",").length, 5);
+  assert.equal(block.buildBlock({ ...plain, mainVideos: [], descVideos: [] }), block.buildBlock(plain));
+  const descOnly = block.buildBlock({ ...plain, descVideos: ["https://video.test/d.mp4"] });
+  assert.equal(descOnly.split("\n")[1], "https://img.test/m.jpg,,,,,,https://video.test/d.mp4");
+  assert.deepEqual([probe(descOnly).mainVideos, probe(descOnly).descVideos], [[], ["https://video.test/d.mp4"]]);
 });
 
 // A page of no known layout: the general rules guess from where each picture stands.
@@ -188,7 +199,7 @@ test("the bookmarklet finds the shop page's pictures, guesses their kinds and se
     [`${o}/img/m4big.png`, "main", ""], // picture/source: its largest candidate
     [`${o}/img/m4.png`, "main", ""],
     [`${o}/img/m5.jpg`, "main", ""], // lazy: its loaded placeholder is not listed
-    [`${o}/img/play-sprite.png`, "none", ""], // the video player's, inside the gallery
+    // (the video player's sprite inside the gallery is no picture: not listed)
     // (the banner's background from the style sheet is decoration: not listed)
     [`${o}/img/c1.jpg`, "colour", "红色"], // inline background of an option
     [`${o}/img/c2.jpg`, "colour", "藏青, 深色; 50%+"],
@@ -221,6 +232,8 @@ function expectedItem(o) {
     names: ["大红;限量+1", "藏青, 深色; 50%+", "米白 100%"],
     desc: [`${o}/img/d1.jpg`, `${o}/img/d2.jpg`, `${o}/img/d7%2Ca%3Bb%25c+d.jpg`, `${o}/img/d3.jpg`,
       "https://localhost/img/d4.jpg", `${o}/img/d5.jpg`, `${o}/img/x2.jpg`],
+    mainVideos: [],
+    descVideos: [],
   };
 }
 
@@ -275,9 +288,63 @@ test("the hand form makes the same block as the panel for the same choices", asy
   assert.equal(await page.inputValue("#block"), panelBlock);
   assert.equal(await page.locator("#problems li").count(), 0);
 
+  await page.fill("#descVideos", "//localhost/img/v-desc.mp4");
+  await page.click("#make");
+  const withVideo = probe(await page.inputValue("#block"));
+  assert.deepEqual([withVideo.mainVideos, withVideo.descVideos], [[], ["https://localhost/img/v-desc.mp4"]]);
+  await page.fill("#descVideos", "");
+
   await page.fill("#colourNames", "大红");
   await page.click("#make");
   await page.locator("#problems li", { hasText: "数量不一致" }).waitFor();
+  await page.close();
+});
+
+// A page of no known layout with a player in the gallery and one in the description, and the noise
+// of real pages: the big picture shows the chosen option, the platform's price explanation follows
+// the description.
+test("videos get cards of their own with their posters, and no player part is listed as a picture", async () => {
+  const { page, requests } = await openWithBookmarklet("shop-video.html");
+  const o = server.origin;
+  const state = await panelState(page);
+  assert.deepEqual(state.cards.map((c) => [c.address, c.kind, c.name]), [
+    [`${o}/img/v-main.mp4`, "mainVideo", ""],
+    [`${o}/img/v-desc.mp4`, "descVideo", ""], // from its source element
+    [`${o}/img/m1.jpg`, "main", ""],
+    [`${o}/img/m2.jpg`, "main", ""],
+    // (the big picture shows c2, the chosen option: it is the option's colour picture, no main picture)
+    // (the posters and the play icon: not listed)
+    [`${o}/img/c1.jpg`, "colour", "红色"],
+    [`${o}/img/c2.jpg`, "colour", "藏青"],
+    [`${o}/img/d1.jpg`, "desc", ""],
+    [`${o}/img/d2.jpg`, "desc", ""],
+    [`${o}/img/x-price.jpg`, "none", ""], // the platform's price explanation
+  ]);
+  assert.deepEqual(state.cards.slice(0, 2).map((c) => c.poster), [`${o}/img/m-poster.jpg`, `${o}/img/d-poster.jpg`]);
+  const panel = page.locator("#tamberlow-data-panel");
+  assert.deepEqual(await panel.locator(".card.video .video-kind").allTextContents(), ["主图视频", "描述视频"]);
+  assert.match(await panel.locator(".counts").textContent(), /视频 2$/);
+  let item = probe(state.block);
+  assert.deepEqual([item.main.length, item.mainVideos, item.descVideos], [2, [`${o}/img/v-main.mp4`], [`${o}/img/v-desc.mp4`]]);
+
+  // Unticked, a video leaves the block; the list carries what is ticked.
+  await card(page, `${o}/img/v-main.mp4`).locator(".take").uncheck();
+  item = probe((await panelState(page)).block);
+  assert.deepEqual([item.mainVideos, item.descVideos], [[], [`${o}/img/v-desc.mp4`]]);
+  await card(page, `${o}/img/v-main.mp4`).locator(".take").check();
+  await panel.locator(".keep").click();
+  await panel.locator(".copy-list").click();
+  await panel.locator(".status", { hasText: "已复制列表中的 1 个宝贝" }).waitFor();
+  item = probe(await page.evaluate(() => navigator.clipboard.readText()));
+  assert.deepEqual([item.mainVideos, item.descVideos], [[`${o}/img/v-main.mp4`], [`${o}/img/v-desc.mp4`]]);
+  await panel.locator(".clear-list").click();
+
+  // The panel never loads a video: only pictures (the posters among them).
+  const sent = requests.filter((r) => r.resourceType() !== "image" || r.method() !== "GET");
+  assert.deepEqual(sent.map((r) => r.method() + " " + r.url()), []);
+  await panel.locator(".card.video img").first().evaluate((img) => img.decode());
+  fs.mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(SHOTS, "video-panel.png") });
   await page.close();
 });
 

@@ -14,8 +14,8 @@ function fileKey(address) {
   return /(^|\.)alicdn\.com$/i.test(url.hostname) ? url.pathname.split("/").pop() : url.href;
 }
 
-// expected: { main: [digest], colours: [[digest, name digest]], desc: [digest], title: digest }
-// cards: [{ address, kind, name }]. Returns the figures of one row of the table.
+// expected: { main: [digest], colours: [[digest, name digest]], desc: [digest], videos: [[kind, digest]],
+// title: digest }; cards: [{ address, kind, name }]. Returns the figures of one row of the table.
 function score(expected, cards, title) {
   const ticked = cards.filter((card) => card.kind !== "none");
   const of = (kind) => ticked.filter((card) => card.kind === kind).map((card) => ({ ...card, key: digest(fileKey(card.address)) }));
@@ -24,8 +24,10 @@ function score(expected, cards, title) {
   const desc = of("desc");
   const colourNames = new Map(expected.colours.map(([key, name]) => [key, name]));
   const count = (list, keys) => new Set(list.filter((card) => keys.includes(card.key)).map((card) => card.key)).size;
-  const repeats = [main, colour, desc].reduce((sum, list) => sum + list.length - new Set(list.map((c) => c.key)).size, 0);
-  const extra = [[main, expected.main], [colour, [...colourNames.keys()]], [desc, expected.desc]]
+  const videoKeys = (expected.videos || []).map(([kind, key]) => `${kind} ${key}`);
+  const videos = ticked.filter((card) => /Video$/.test(card.kind)).map((card) => ({ ...card, key: `${card.kind} ${digest(card.address)}` }));
+  const repeats = [main, colour, desc, videos].reduce((sum, list) => sum + list.length - new Set(list.map((c) => c.key)).size, 0);
+  const extra = [[main, expected.main], [colour, [...colourNames.keys()]], [desc, expected.desc], [videos, videoKeys]]
     .flatMap(([list, keys]) => list.filter((card) => !keys.includes(card.key)));
   return {
     main: count(main, expected.main),
@@ -35,6 +37,8 @@ function score(expected, cards, title) {
     names: new Set(colour.filter((card) => colourNames.get(card.key) === digest(card.name)).map((c) => c.key)).size,
     desc: count(desc, expected.desc),
     descOf: expected.desc.length,
+    videos: count(videos, videoKeys),
+    videosOf: videoKeys.length,
     extra: extra.map((card) => `${card.kind} ${card.address}`),
     repeats,
     title: digest(title) === expected.title,
@@ -48,6 +52,7 @@ function expectationOf(cards, title) {
     main: keys("main"),
     colours: cards.filter((c) => c.kind === "colour").map((c) => [digest(fileKey(c.address)), digest(c.name)]),
     desc: keys("desc"),
+    videos: cards.filter((c) => /Video$/.test(c.kind)).map((c) => [c.kind, digest(c.address)]),
     title: digest(title),
   };
 }
@@ -55,6 +60,7 @@ function expectationOf(cards, title) {
 function row(file, figures) {
   return `${file.padEnd(18)} main ${figures.main}/${figures.mainOf}  colour ${figures.colour}/${figures.colourOf}` +
     `  names ${figures.names}/${figures.colourOf}  desc ${figures.desc}/${figures.descOf}` +
+    `  videos ${figures.videos}/${figures.videosOf}` +
     `  else ${figures.extra.length}  repeats ${figures.repeats}  title ${figures.title ? "right" : "wrong"}`;
 }
 

@@ -13,7 +13,11 @@ const { chromium } = require("playwright-core");
 const { startServer } = require("./server.js");
 const { panelState } = require("./panel_state.js");
 const { LAYOUT_PAGES, REAL_PAGE_LIST, REAL_PAGES, realPagesPresent, serveShopPages } = require("./shop_pages.js");
-const { score, row } = require("./scoring.js");
+const { score, row, fileKey } = require("./scoring.js");
+const block = require("../../site/getDuvariImagesURL.asp/block.js");
+
+// Players and their parts, as the page data script names them.
+const PLAYER = "video,[class*='video' i],[id*='video' i],[class*='player' i],[id*='player' i]";
 
 const ROOT = path.resolve(__dirname, "../..");
 const PROBE = path.join(ROOT, "build/tests/block_probe");
@@ -78,49 +82,65 @@ const LAYOUT_EXPECTED = {
   "old-taobao.html": {
     title: "旧版淘宝：羊毛开衫",
     ticked: [
+      // named by its id and its owner's in the setup; its cover, a thumbnail of the gallery, is no picture
+      ["mainVideo", "https://cloud.video.taobao.com/play/u/7/p/1/e/6/t/1/1001001.mp4", ""],
       ["main", "https://gd4.alicdn.com/imgextra/i4/7/TB-main-1.jpg", ""], // from g_config, before the thumbnails
       ["main", "https://gd3.alicdn.com/imgextra/i3/7/TB-main-2.jpg", ""], // once, though its thumbnail is on gd2
       ["main", "https://gd1.alicdn.com/imgextra/i1/7/TB-main-3.jpg", ""],
       ["colour", "https://gd2.alicdn.com/imgextra/i2/7/TB-colour-red.jpg", "酒红"],
       ["colour", "https://gd1.alicdn.com/imgextra/i3/7/TB-main-2.jpg", "燕麦"], // a main picture that is a colour's too
+      ["descVideo", "https://cloud.video.taobao.com/play/u/7/p/2/e/6/t/1/1001002.mp4", ""], // loaded with the description
       ["desc", "https://img.alicdn.com/imgextra/i1/7/TB-desc-1.jpg", ""], // loaded once scrolled into view
       ["desc", "https://img.alicdn.com/imgextra/i2/7/TB-desc-2.jpg", ""],
     ],
     descNote: "",
+    posters: ["https://img.alicdn.com/imgextra/i3/7/TB-video-cover.jpg", "https://img.alicdn.com/imgextra/i4/7/TB-desc-cover.jpg"],
   },
   "old-tmall.html": {
     title: "旧版天猫：电子琴 88 键", // the item's heading, not the logo's
     ticked: [
-      ["main", "https://img.alicdn.com/imgextra/i1/9/TB-tm-main-1.jpg", ""],
+      // the setup's flash addresses as the mp4 that the gallery's player plays (listed once)
+      ["mainVideo", "https://cloud.video.taobao.com/play/u/9/p/1/e/6/t/1/9001.mp4", ""],
+      ["main", "https://img.alicdn.com/imgextra/i1/9/TB-tm-main-1.jpg", ""], // the big picture shows the chosen colour
       ["main", "https://img.alicdn.com/imgextra/i2/9/TB-tm-main-2.jpg", ""],
       ["colour", "https://img.alicdn.com/imgextra/i3/9/TB-tm-black.jpg", "黑色"],
       ["colour", "https://img.alicdn.com/imgextra/i4/9/TB-tm-white.jpg", "白色"],
       ["desc", "https://img.alicdn.com/imgextra/i1/9/TB-tm-desc-1.jpg", ""],
       ["desc", "https://img.alicdn.com/imgextra/i2/9/TB-tm-desc-2.jpg", ""], // not its s.gif placeholder
+      ["descVideo", "https://cloud.video.taobao.com/play/u/9/p/2/e/6/t/1/9001.mp4", ""],
+      // (the price explanation that the platform adds after every description is not ticked)
     ],
     descNote: "",
+    posters: ["https://img.alicdn.com/imgextra/i4/9/TB-tm-video-cover.jpg", ""], // the setup's own poster
   },
   "offer-1688.html": {
     title: "1688：新疆红枣 250 克", // the offer's subject, not the shop's name in the heading
     ticked: [
+      ["mainVideo", "https://cloud.video.taobao.com/play/u/1003/p/2/e/6/t/1/1003001.mp4", ""], // the context's videoUrl
       ["main", "https://cbu01.alicdn.com/img/ibank/O1CN-a-cib.jpg", ""],
       ["main", "https://cbu01.alicdn.com/img/ibank/O1CN-b-cib.jpg", ""], // _b.jpg ending gone
       ["colour", "https://cbu01.alicdn.com/img/ibank/O1CN-flavour-1-cib.jpg", "原味"],
       ["colour", "https://cbu01.alicdn.com/img/ibank/O1CN-flavour-2-cib.jpg", "辣味"],
+      ["descVideo", "https://cloud.video.taobao.com/play/u/1003/p/2/e/6/t/1/1003002.mp4", ""], // in the shadow root too
       ["desc", "https://cbu01.alicdn.com/img/ibank/O1CN-desc-1-cib.jpg", ""], // inside an open shadow root
       ["desc", "https://cbu01.alicdn.com/img/ibank/O1CN-desc-2-cib.jpg", ""],
     ],
     descNote: "",
+    posters: ["https://img.alicdn.com/imgextra/i3/6000000000001/O1CN-cover-0-tbvideo.jpg", ""],
   },
   "app-2021.html": {
     title: "新版淘宝：真丝衬衫",
     ticked: [
+      // by its id and owner's id; its cover and play icon among the thumbnails are no pictures
+      ["mainVideo", "https://cloud.video.taobao.com/play/u/5/p/1/e/6/t/1/1004001.mp4", ""],
       ["main", "https://img.alicdn.com/imgextra/i1/5/O1CN-new-main-1.jpg", ""],
       ["main", "https://img.alicdn.com/imgextra/i2/5/O1CN-new-main-2.jpg", ""],
       ["colour", "https://img.alicdn.com/imgextra/i3/5/O1CN-new-ivory.jpg", "象牙白"],
       ["colour", "https://img.alicdn.com/imgextra/i4/5/O1CN-new-blue.jpg", "雾霾蓝"],
+      // (墨绿's swatch is a 2 x 2 placeholder: no colour picture)
     ],
     descNote: NOT_LOADED, // its description never comes
+    posters: ["https://img.alicdn.com/imgextra/i1/5/O1CN-new-cover.jpg"],
   },
 };
 
@@ -130,6 +150,7 @@ test("on each shop layout the item's pictures come from the page's data and plac
     const { page, state } = await runOn(address);
     assert.equal(state.title, expected.title, file);
     assert.deepEqual(ticked(state), expected.ticked, file);
+    assert.deepEqual(state.cards.filter((c) => c.poster !== undefined).map((c) => c.poster), expected.posters, file);
     if (expected.descNote) assert.ok(state.descNote.startsWith(expected.descNote), `${file}: ${state.descNote}`);
     else assert.equal(state.descNote, "", file);
     // Pictures that are not the item's are still there to tick by hand.
@@ -166,9 +187,10 @@ test("items kept in the list on one site's pages are copied at once, one block e
   await list.locator(".status", { hasText: "已复制列表中的 2 个宝贝" }).waitFor();
   const copied = await second.page.evaluate(() => navigator.clipboard.readText());
   const items = probeEach(copied);
-  assert.deepEqual(items.map((item) => [item.title, item.main.length, item.names, item.desc.length]), [
-    ["旧版淘宝：羊毛开衫", 3, ["酒红", "燕麦"], 2],
-    ["新版淘宝：真丝衬衫", 2, ["象牙白", "雾霾蓝"], 0],
+  assert.deepEqual(items.map((item) => [item.title, item.main.length, item.names, item.desc.length,
+    item.mainVideos.length, item.descVideos.length]), [
+    ["旧版淘宝：羊毛开衫", 3, ["酒红", "燕麦"], 2, 1, 1],
+    ["新版淘宝：真丝衬衫", 2, ["象牙白", "雾霾蓝"], 0, 1, 0],
   ]);
   assert.match(copied, /\n\n/);
   fs.mkdirSync(SHOTS, { recursive: true });
@@ -193,6 +215,7 @@ const REAL_EXPECTED = {
     main: ["445d28e8fe", "1fb00579b7", "d9f6a9b0e0", "21ff5e73ba", "cb12c7356c"],
     desc: [],
     colours: [],
+    videos: [["mainVideo", "17f5dbbf74"]], // named by id and owner id in the setup
   },
   "tmall-2018.html": {
     title: "e423da8718",
@@ -203,6 +226,7 @@ const REAL_EXPECTED = {
       "587c4f07d8", "2d38dbf4f2", "c276792a43", "a03a87b46f", "c625f57b73", "bda64a162c", "8436b68ba6",
       "dd2949ba7a", "c698fc13b7", "ef80553afa", "6f9f800785", "fb21320ae9"],
     colours: [["149a23fa48", "80fce246ea"], ["90b08313f1", "7b856c6147"], ["5f6b4c08f8", "3faa77b666"], ["963ae76e23", "dae2a115e3"]],
+    videos: [["mainVideo", "8b3fdbe089"], ["descVideo", "3d29c3aab4"]], // the gallery's player and the detail's
   },
   "tmall-2020.html": {
     title: "6531eb6dd3",
@@ -215,6 +239,7 @@ const REAL_EXPECTED = {
     main: ["7ac861200c", "9a0765dad1", "2a69bed6b8", "d32723e59b", "207ec08aba"],
     desc: [],
     colours: [],
+    videos: [["mainVideo", "e658aa4713"]], // the context's videoUrl
   }
 };
 
@@ -229,8 +254,22 @@ test("on the real shop pages every picture of the item is found and nothing else
     t.diagnostic(`${row(file, figures)}  (${state.title})`);
     figures.extra.forEach((extra) => t.diagnostic(`  also ticked: ${extra}`));
     assert.deepEqual(
-      [figures.main, figures.colour, figures.names, figures.desc, figures.extra, figures.repeats, figures.title],
-      [figures.mainOf, figures.colourOf, figures.colourOf, figures.descOf, [], 0, true], row(file, figures));
+      [figures.main, figures.colour, figures.names, figures.desc, figures.videos, figures.extra, figures.repeats, figures.title],
+      [figures.mainOf, figures.colourOf, figures.colourOf, figures.descOf, figures.videosOf, [], 0, true], row(file, figures));
+    // A player's poster is no picture, ticked or not, and nothing inside a player is ticked.
+    const pictures = state.cards.filter((c) => c.poster === undefined);
+    const posters = state.cards.filter((c) => c.poster).map((c) => fileKey(new URL(c.poster, address).href));
+    assert.deepEqual(pictures.filter((c) => posters.includes(fileKey(c.address))), [], `${file}: a poster listed`);
+    // The parts: pictures in the box around a video element, pictures that name themselves a video's
+    // or a player's (play icons), and the video elements' posters.
+    const playerParts = (await page.evaluate((selector) => [...document.querySelectorAll("video")]
+      .flatMap((video) => [...(video.parentElement.parentElement || video.parentElement).querySelectorAll("img")])
+      .concat([...document.querySelectorAll("img")].filter((img) => img.matches(selector)))
+      .map((img) => img.getAttribute("src") || "")
+      .concat([...document.querySelectorAll("video[poster]")].map((video) => video.getAttribute("poster"))),
+    PLAYER)).map((raw) => block.normaliseAddress(raw, address)).filter(Boolean).map(fileKey);
+    assert.deepEqual(pictures.filter((c) => c.kind !== "none" && playerParts.includes(fileKey(c.address))), [],
+      `${file}: a player's part ticked as a picture`);
     if (LOADED_LATER.includes(file)) assert.ok(state.descNote.startsWith(NOT_LOADED), `${file}: ${state.descNote}`);
     fs.mkdirSync(SHOTS, { recursive: true });
     await page.screenshot({ path: path.join(SHOTS, `real-${file.replace(/\.html$/, "")}.png`) });

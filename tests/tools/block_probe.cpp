@@ -1,7 +1,8 @@
 // Reads an item image data block (UTF-8) on standard input, takes it the way the add dialog does
 // (converted to GBK, cut to the field's capacity, trimmed, parsed, the name cut to a title) and prints
 // the item as one line of JSON in UTF-8:
-//     {"result":0,"title":"...","page":"...","main":[...],"colours":[...],"names":[...],"desc":[...]}
+//     {"result":0,"title":"...","page":"...","main":[...],"colours":[...],"names":[...],"desc":[...],
+//      "mainVideos":[...],"descVideos":[...]}
 // The browser tests of the data page feed it the blocks that the page makes.
 #include "base/ptrlist.h"
 #include "commands/add_by_data.h"
@@ -57,10 +58,12 @@ int main() {
     DataBlockResult result = data_block_parse(trimmed, strlen(trimmed), &block);
     char title[ITEM_TITLE_SIZE];
     item_record_copy_text(title, ITEM_TITLE_SIZE, block.name);
-    printf("{\"result\":%d,\"title\":%s,\"page\":%s,\"main\":%s,\"colours\":%s,\"names\":%s,\"desc\":%s}\n",
+    printf("{\"result\":%d,\"title\":%s,\"page\":%s,\"main\":%s,\"colours\":%s,\"names\":%s,\"desc\":%s,"
+           "\"mainVideos\":%s,\"descVideos\":%s}\n",
            static_cast<int>(result), json_text(title).c_str(), json_text(block.pageAddress).c_str(),
            json_list(block.mainImages).c_str(), json_list(block.colourImages).c_str(),
-           json_list(block.colourNames).c_str(), json_list(block.descImages).c_str());
+           json_list(block.colourNames).c_str(), json_list(block.descImages).c_str(),
+           json_list(block.mainVideos).c_str(), json_list(block.descVideos).c_str());
     data_block_release(&block);
     return result == DATA_BLOCK_READ ? 0 : 1;
 }

@@ -19,6 +19,8 @@ struct Parsed {
     std::string name;
     std::string pageAddress;
     Texts mainImages, colourImages, descImages, colourNames;
+    Texts mainVideos = {}; // left out of the cases that have no video fields
+    Texts descVideos = {};
 };
 
 Texts texts_of(const PtrList *list) {
@@ -38,6 +40,8 @@ Parsed parse(const std::string &text, DataBlockEngine engine = DATA_BLOCK_ENGINE
     parsed.colourImages = texts_of(block.colourImages);
     parsed.descImages = texts_of(block.descImages);
     parsed.colourNames = texts_of(block.colourNames);
+    parsed.mainVideos = texts_of(block.mainVideos);
+    parsed.descVideos = texts_of(block.descVideos);
     data_block_release(&block);
     return parsed;
 }
@@ -50,6 +54,8 @@ void expect_same(const Parsed &a, const Parsed &b, const std::string &context) {
     EXPECT_EQ(a.colourImages, b.colourImages) << context;
     EXPECT_EQ(a.descImages, b.descImages) << context;
     EXPECT_EQ(a.colourNames, b.colourNames) << context;
+    EXPECT_EQ(a.mainVideos, b.mainVideos) << context;
+    EXPECT_EQ(a.descVideos, b.descVideos) << context;
 }
 
 struct BlockCase {
@@ -115,6 +121,40 @@ const std::vector<BlockCase> &block_cases() {
           {"http://c1"},
           {"http://d1"},
           {"x\nn2\nhttp://m2"}}},
+        {"seven fields: main and description videos, http entries only, repeats dropped",
+         "n\nhttp://m,http://c,http://d,x,http%3A%2F%2Fp,http://v1;ftp://v;HTTPS://v2;http://v1;,http://"
+         "dv;dv2",
+         {DATA_BLOCK_READ,
+          "n",
+          "http://p",
+          {"http://m"},
+          {"http://c"},
+          {"http://d"},
+          {"x"},
+          {"http://v1", "HTTPS://v2"},
+          {"http://dv"}}},
+        {"six fields: main videos only; an empty page address field keeps its place",
+         "n\nhttp://m,,,,,http://v1",
+         {DATA_BLOCK_READ, "n", "", {"http://m"}, {}, {}, {}, {"http://v1"}, {}}},
+        {"an empty sixth field: description videos only",
+         "n\nhttp://m,,,,,,http://dv",
+         {DATA_BLOCK_READ, "n", "", {"http://m"}, {}, {}, {}, {}, {"http://dv"}}},
+        {"an eighth field is no video field and starts no item on the same line",
+         "n\nhttp://m,,,,,http://v,http://dv,http://x",
+         {DATA_BLOCK_READ, "n", "", {"http://m"}, {}, {}, {}, {"http://v"}, {"http://dv"}}},
+        {"fields after a line break are the next block's, not videos",
+         "n1\nhttp://m1,http://c1,http://d1,x,http%3A%2F%2Fp1\nn2\nhttp://m2,http://c2,http://"
+         "d2,y,http%3A%2F%2Fp2",
+         {DATA_BLOCK_READ,
+          "n1",
+          "http://p1\nn2\nhttp://m2",
+          {"http://m1"},
+          {"http://c1"},
+          {"http://d1"},
+          {"x"}}},
+        {"a seven-field block followed by another reads the later block as five fields did",
+         "a\nhttp://1,,,,,http://v\nb\nhttp://2,,,,",
+         {DATA_BLOCK_READ, ",http://v", "", {"http://1"}, {}, {}, {}}},
         {"a further match adds to the lists and replaces the name",
          "a\nhttp://1,,,,,b\nhttp://2,,,,",
          {DATA_BLOCK_READ, ",b", "", {"http://1", "http://2"}, {}, {}, {}}},
