@@ -9,7 +9,6 @@
 #include "commands/task_commands.h"
 #include "download/download_worker.h"
 #include "items/item_list.h"
-#include "net/connection.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/env.h"
@@ -174,8 +173,6 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
         BatchUi &ui;
         ~ListenerBack() { task_listener_set(&ui.tally()); }
     } listenerBack{ui};
-    socket_pool_init();
-    ssl_socket_pool_init();
     compute_executable_digest();
     if (!read_settings(ui)) return BATCH_ALL_SAVED;
 

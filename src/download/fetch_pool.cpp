@@ -13,7 +13,7 @@ namespace {
 // Fetches one picture into a temporary file in its folder. A stop gives the picture under way a short
 // grace, and a server that hardly sends anything cannot hold the task: the watch ends either, and
 // the temporary file with it.
-void fetch(FetchJob &job) {
+void fetch(FetchJob &job, ConnectionPool &connections) {
     task_gate_pass();
     if (taskState.load() == TASK_STOPPING) return;
     job.begun = true;
@@ -21,7 +21,8 @@ void fetch(FetchJob &job) {
     watch.stopRequestedAt = [](void *) { return task_stop_requested_at(); };
     transfer_watch_start(&watch, platform_monotonic_ms());
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
-        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch), http_file_result_free);
+        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch, &connections),
+        http_file_result_free);
     job.success = result->success != 0;
     job.abandoned = !job.success && watch.verdict == TRANSFER_STOPPED;
     job.errorType = result->errorType;
@@ -55,7 +56,7 @@ FetchPool::~FetchPool() {
 
 void FetchPool::submit(FetchJob *job) {
     if (threads_.empty()) {
-        fetch(*job);
+        fetch(*job, connections_);
         std::lock_guard lock(mutex_);
         job->done = true;
         return;
@@ -92,7 +93,7 @@ void FetchPool::run() {
             job = queue_.front();
             queue_.pop_front();
         }
-        fetch(*job);
+        fetch(*job, connections_);
         {
             std::lock_guard lock(mutex_);
             job->done = true;

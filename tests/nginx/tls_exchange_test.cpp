@@ -66,8 +66,6 @@ class TlsExchange : public ::testing::Test {
         identities();
         setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-tls-test", 1);
         setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", PEER_ADDRESS, 1);
-        socket_pool_init();
-        ssl_socket_pool_init();
     }
     static void TearDownTestSuite() {
         unsetenv("TAMBERLOW_SETTINGS_DOMAIN");

@@ -3,7 +3,6 @@
 #include "commands/task_commands.h"
 #include "download/task_state.h"
 #include "items/item_list.h"
-#include "net/connection.h"
 #include "support/item_rows.h"
 #include "ui/control_ids.h"
 
@@ -97,8 +96,6 @@ void TaskFixture::SetUp() {
     offerOpenFolder.store(0);
     exitWhenDone.store(0);
     settings_install_store(&settings);
-    socket_pool_init();
-    ssl_socket_pool_init();
     ui.check_set(ID_CHECK_MAIN, 1);
     ui.check_set(ID_CHECK_COLOUR, 1);
     ui.check_set(ID_CHECK_DESC, 1);
