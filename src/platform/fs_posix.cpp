@@ -202,3 +202,17 @@ int platform_remove_stale_temp_files(const char *gbkFolder) {
     }
     return removed;
 }
+
+int platform_is_stored_as_named(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    size_t slash = path.rfind('/');
+    if (path.empty() || slash == std::string::npos || slash + 1 == path.size()) return 0;
+    std::string name = path.substr(slash + 1);
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(slash == 0 ? "/" : path.substr(0, slash).c_str()),
+                                             closedir);
+    if (!dir) return 0;
+    while (const dirent *entry = readdir(dir.get())) {
+        if (name == entry->d_name) return 1;
+    }
+    return 0;
+}
