@@ -434,6 +434,10 @@ ListStoreOpened list_store_open(const char *gbkPath) {
                  reading.why.c_str(), aside.c_str());
         opened = ListStoreOpened{LIST_STORE_SET_ASIDE, 0, text, aside};
     }
+    // The list names what the user collects: no one else on the computer reads it.
+    size_t cut = store->path.rfind(PATH_SEPARATOR);
+    if (cut != std::string::npos && cut > 0) (void)platform_keep_private(store->path.substr(0, cut).c_str());
+    (void)platform_keep_private(store->path.c_str());
     std::string leftOut = restore_rows(*store, restored);
     if (!leftOut.empty()) opened.message += (opened.message.empty() ? "" : "\n\n") + leftOut;
     opened.rows = item_list_count();

@@ -117,6 +117,13 @@ int platform_make_executable(const char *gbkPath) {
     return chmod(path.c_str(), mode & 07777) == 0 ? 1 : 0;
 }
 
+int platform_keep_private(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
+    return chmod(path.c_str(), info.st_mode & 0700) == 0 ? 1 : 0;
+}
+
 int platform_remove(const char *gbkPath) {
     std::string path = native(gbkPath);
     if (path.empty()) return 0;

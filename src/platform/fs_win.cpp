@@ -115,6 +115,10 @@ int platform_make_executable(const char *gbkPath) {
     return platform_exists(gbkPath);
 }
 
+int platform_keep_private(const char *gbkPath) {
+    return platform_exists(gbkPath);
+}
+
 int platform_remove(const char *gbkPath) {
     std::wstring path;
     return native(gbkPath, path) && DeleteFileW(path.c_str()) ? 1 : 0;

@@ -297,6 +297,19 @@ TEST_F(HttpDownload, ChunkedBodyStopsAtTheBodyLimit) {
     }
 }
 
+// When the watches of stop_watch saw a stop: -1 for none.
+long long stopAt = -1;
+
+// A started watch; stopped: a stop was asked for just before its grace runs out (700 ms from now).
+TransferWatch stop_watch(bool stopped) {
+    TransferWatch watch{};
+    watch.stopRequestedAt = [](void *) { return stopAt; };
+    long long now = platform_monotonic_ms();
+    transfer_watch_start(&watch, now);
+    stopAt = stopped ? now - (TRANSFER_STOP_GRACE_MS - 700) : -1;
+    return watch;
+}
+
 // A server that sends a byte now and then cannot hold a picture: once the watch's grace after a stop
 // runs out, or it sees too little progress, the download ends at once with its message, is not
 // retried, and leaves no file. The limits are made short here; their values live in one place.
@@ -314,7 +327,6 @@ TEST_F(HttpDownload, WatchedDownloadEndsAStoppedOrTricklingTransfer) {
         {"stall in the head", false, true,
          "1 秒内收到的数据不足 1024 字节，服务器几乎没有响应，已放弃这张图片"},
     };
-    static long long stopAt;
     for (const Case &c : cases) {
         std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n";
         std::string body(200, 'b');
@@ -327,11 +339,7 @@ TEST_F(HttpDownload, WatchedDownloadEndsAStoppedOrTricklingTransfer) {
         }
         ScriptedServer server({script.await_close()});
         ScratchDir dir;
-        TransferWatch watch{};
-        watch.stopRequestedAt = [](void *) { return stopAt; };
-        long long now = platform_monotonic_ms();
-        transfer_watch_start(&watch, now);
-        stopAt = c.stopped ? now - (TRANSFER_STOP_GRACE_MS - 700) : -1;
+        TransferWatch watch = stop_watch(c.stopped);
         if (!c.stopped) watch.stallMs = 1000;
         Result r(http_download_watched(server.url("/slow.jpg").c_str(), nullptr, nullptr, 1, 0,
                                        dir.file("slow.jpg").c_str(), &watch),
@@ -366,17 +374,12 @@ TEST_F(HttpDownload, WatchedDownloadEndsADrippedTlsHandshake) {
         {"total limit", false, TRANSFER_STALL_MS, 1, 1000, HTTP_ERR_CONNECT, 2,
          "TLS 握手 1 秒内没有完成，服务器几乎没有响应，已放弃"},
     };
-    static long long stopAt;
     for (const Case &c : cases) {
         // A handshake record announcing 16 KB, of which 200 bytes come, one every 100 ms.
         std::string record = std::string("\x16\x03\x03\x40\x00", 5) + std::string(195, '\x02');
         ScriptedServer server({ConnectionScript().send(record, Delivery{1, 100000}).await_close()});
         ScratchDir dir;
-        TransferWatch watch{};
-        watch.stopRequestedAt = [](void *) { return stopAt; };
-        long long now = platform_monotonic_ms();
-        transfer_watch_start(&watch, now);
-        stopAt = c.stopped ? now - (TRANSFER_STOP_GRACE_MS - 700) : -1;
+        TransferWatch watch = stop_watch(c.stopped);
         watch.stallMs = c.stallMs;
         watch.stallMinBytes = c.stallMinBytes;
         watch.handshakeMs = c.handshakeMs;

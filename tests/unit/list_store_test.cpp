@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -212,6 +214,24 @@ TEST_F(ListStoreTest, RestoredRowsThatNoPasteCouldMakeAreLeftOutAndNamed) {
     end_run();
     EXPECT_EQ(list_store_open(path.c_str()).rows, 3);
 }
+
+#ifndef _WIN32
+// The list's folder and file are the owner's alone, whatever the umask let them be made with.
+TEST_F(ListStoreTest, TheListAndItsFolderAreReadableByTheirOwnerOnly) {
+    std::string folder = dir.file("kept");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    std::string file = folder + "/items.sqlite3";
+    ASSERT_EQ(list_store_open(file.c_str()).outcome, LIST_STORE_NEW);
+    item_list_append(record_of("a"));
+    for (const std::string &path : {folder, file, file + "-wal"}) {
+        auto perms = std::filesystem::status(path).permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << path;
+    }
+}
+#endif
 
 // Files this program cannot use: each is renamed aside unchanged, and a new, working list starts.
 TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
