@@ -6,7 +6,6 @@
 // and, for each failed address, its error message on standard error. Exit status 1 when any failed.
 #include "bench_clock.h"
 
-#include "net/connection.h"
 #include "net/http_download.h"
 
 #include <sys/resource.h>
@@ -37,14 +36,13 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: http_download_bench LIST (lines of \"ADDRESS OUTPUT-PATH\")\n");
         return 2;
     }
-    socket_pool_init();
-    ssl_socket_pool_init();
 
+    ConnectionPool pool; // keep-alive across the list, as a task has it
     int failed = 0;
     unsigned long long bytes = 0;
     double start = wall_seconds();
     for (const auto &[url, output] : jobs) {
-        HttpFileResult *result = http_download(url.c_str(), nullptr, nullptr, 1, 0, output.c_str());
+        HttpFileResult *result = http_download(url.c_str(), nullptr, nullptr, 1, 0, output.c_str(), &pool);
         if (result->success) {
             bytes += result->fileSize;
         } else {

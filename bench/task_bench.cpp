@@ -20,7 +20,6 @@
 #include "commands/task_commands.h"
 #include "download/task_events.h"
 #include "items/item_list.h"
-#include "net/connection.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
 
@@ -148,8 +147,6 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: task_bench LIST FOLDER\n");
         return 2;
     }
-    socket_pool_init();
-    ssl_socket_pool_init();
     // Pictures at once: TAMBERLOW_BENCH_JOBS, as the stored value gives it to the windows.
     static MemorySettingsStore settings;
     settings_install_store(&settings);

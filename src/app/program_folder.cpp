@@ -11,8 +11,9 @@ std::string program_folder_of(const std::string &executablePath) {
 
 std::string program_folder() {
     char executable[PATH_MAX_GBK + 1];
-    if (!platform_executable_path(executable, sizeof executable)) return ".";
-    return program_folder_of(executable);
+    if (!platform_executable_path(executable, sizeof executable)) return "";
+    std::string folder = program_folder_of(executable);
+    return folder == "." ? "" : folder;
 }
 
 bool program_folder_in_archive(const std::string &folder) {

@@ -9,7 +9,8 @@
 // "." when the path has no separator.
 std::string program_folder_of(const std::string &executablePath);
 
-// The folder of the running executable (GBK), or "." when it cannot be found.
+// The folder of the running executable (GBK), always absolute; "" when it cannot be found (never the
+// current folder, which anyone may have chosen).
 std::string program_folder();
 
 // True when the folder lies in an archive viewer's temporary folder: it holds a "$" and a "\Temp\"

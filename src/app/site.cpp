@@ -62,6 +62,7 @@ bool percent_decoded(const std::string &text, std::string &out) {
 } // namespace
 
 std::string site_folder_for(const std::string &programFolder) {
+    if (programFolder.empty()) return "";
     std::string beside = joined(programFolder, "site");
     if (platform_is_directory(beside.c_str())) return beside;
     std::string installed = joined(program_folder_of(programFolder), "share/tamberlow/site");
@@ -71,7 +72,10 @@ std::string site_folder_for(const std::string &programFolder) {
 
 std::string site_base_address() {
     std::string base;
-    if (!named_site(base)) return file_address_of(site_folder_for(program_folder()));
+    if (!named_site(base)) {
+        std::string folder = site_folder_for(program_folder());
+        return folder.empty() ? "" : file_address_of(folder);
+    }
     // "http://host/" and "http://host" name the same site; paths are joined with their own "/".
     while (!base.empty() && base.back() == '/')
         base.pop_back();
@@ -82,7 +86,7 @@ bool site_local_folder(std::string &folder) {
     std::string base;
     if (!named_site(base)) {
         folder = site_folder_for(program_folder());
-        return true;
+        return !folder.empty();
     }
     if (!is_file_address(base) || !path_of_file_address(base, folder)) return false;
     while (folder.size() > 1 && folder.back() == '/')
@@ -92,7 +96,10 @@ bool site_local_folder(std::string &folder) {
 
 std::string site_address(const char *path) {
     std::string folder;
-    if (!site_local_folder(folder)) return site_base_address() + path;
+    if (!site_local_folder(folder)) {
+        std::string base = site_base_address();
+        return base.empty() ? "" : base + path;
+    }
     std::string name(path);
     size_t cut = name.find_first_of("?#");
     std::string rest = cut == std::string::npos ? "" : name.substr(cut);

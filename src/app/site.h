@@ -12,11 +12,13 @@
 #include <string>
 
 // Folder of the shipped site for a program in programFolder (GBK, "/" separators): the first of the
-// places above that is a folder, or the first place when none is.
+// places above that is a folder, or the first place when none is; "" when programFolder is "" (the
+// program's folder is unknown: no folder relative to the current one is ever used).
 std::string site_folder_for(const std::string &programFolder);
 
 // The site's base address without a trailing "/": TAMBERLOW_SITE when it is set and not empty, else
-// the build's default when it has one, else the file: address of the shipped folder. Read at every call, so
+// the build's default when it has one, else the file: address of the shipped folder ("" when the
+// program's folder is unknown). Read at every call, so
 // tests can point it elsewhere.
 std::string site_base_address();
 
@@ -26,7 +28,8 @@ bool site_local_folder(std::string &folder);
 
 // The address of a page: path is "/name" with an optional "?query" or "#fragment". A hosted site
 // gets base + path. A folder gets the file: address of the file, where a folder name stands for its
-// index.html as a web server would serve it; the query and fragment are kept.
+// index.html as a web server would serve it; the query and fragment are kept. "" when the site is the
+// shipped folder and the program's folder is unknown.
 std::string site_address(const char *path);
 
 // The file: address of an absolute GBK path ("/" separators; "C:/x" on Windows, "//host/share" for a

@@ -12,9 +12,41 @@ int sqlite_file_open(const char *gbkPath, bool create, SqliteFile *out) {
     SqliteFile db(raw);
     if (code != SQLITE_OK) return code;
     sqlite3_extended_result_codes(db.get(), 0);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(db.get(), 2000);
     *out = std::move(db);
     return SQLITE_OK;
+}
+
+namespace {
+
+// Every entry of the schema, in a fixed order, as one text.
+int schema_text(sqlite3 *db, std::string &out) {
+    SqliteStatement entries;
+    int code = entries.prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    if (code != SQLITE_OK) return code;
+    while ((code = entries.step()) == SQLITE_ROW) {
+        for (int column = 0; column < 4; column++)
+            out += entries.column_bytes(column) + '\0';
+        out += '\n';
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+} // namespace
+
+int sqlite_file_schema_is(sqlite3 *db, const char *schemaSql, int *code) {
+    sqlite3 *raw = nullptr;
+    *code = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteFile model(raw);
+    if (*code != SQLITE_OK) return 0;
+    std::string expected, found;
+    if ((*code = sqlite_file_exec(model.get(), schemaSql)) != SQLITE_OK ||
+        (*code = schema_text(model.get(), expected)) != SQLITE_OK ||
+        (*code = schema_text(db, found)) != SQLITE_OK)
+        return 0;
+    return found == expected ? 1 : 0;
 }
 
 int sqlite_file_keep_changes(sqlite3 *db) {

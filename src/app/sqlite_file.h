@@ -24,9 +24,16 @@ struct SqliteFinalizer {
 };
 
 // Opens (creating when create is true) the file at a GBK path: a connection that waits a while for
-// another connection's lock. Nothing is written to the file yet, so a file found unusable can be left
-// as it was. The code, with the connection (null on failure) in *out.
+// another connection's lock, in SQLite's defensive mode and trusting nothing in the file's schema
+// (no function or virtual table called from a view or trigger it holds). Nothing is written to the file yet,
+// so a file found unusable can be left as it was. The code, with the connection (null on failure) in *out.
 int sqlite_file_open(const char *gbkPath, bool create, SqliteFile *out);
+
+// 1 when the file's layout is exactly the one schemaSql makes in an empty database (every table,
+// index, view and trigger, each by its SQL text); 0 when it is anything else. The code in *code.
+// Checked before anything else is read: a file of the right version but another shape (a view in
+// place of a table, say) is not one of ours.
+int sqlite_file_schema_is(sqlite3 *db, const char *schemaSql, int *code);
 
 // Once the file is known to be one of ours: WAL mode, each commit kept across a crash of the program.
 int sqlite_file_keep_changes(sqlite3 *db);

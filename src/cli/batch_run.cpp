@@ -10,7 +10,6 @@
 #include "commands/task_commands.h"
 #include "download/picture_dispatch.h"
 #include "items/item_list.h"
-#include "net/connection.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/env.h"
@@ -179,8 +178,6 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
         recorder.emplace(archive, ui.tally());
         task.listener_set(&*recorder);
     }
-    socket_pool_init();
-    ssl_socket_pool_init();
     compute_executable_digest();
     if (!read_settings(ui)) return BATCH_ALL_SAVED;
 

@@ -36,7 +36,7 @@ void BatchUi::set_picture_total(long long total) {
 // Writes GBK text out as UTF-8, keeping the progress line below it.
 void BatchUi::write(const std::string &gbk) {
     // Titles, addresses and a server's words reach this terminal: none of their bytes may steer it.
-    std::string out = gbk_to_utf8_or_same(text_escape_controls_keep_lines(gbk));
+    std::string out = gbk_to_utf8_for_terminal(gbk);
     if (terminal_ && progressShown_) out = CLEAR_LINE + out;
     platform_write_stdout(out);
     progressShown_ = false;

@@ -3,6 +3,8 @@
 namespace {
 
 const int ARCHIVE_SCHEMA = 1;
+const char *const ARCHIVE_SCHEMA_SQL = "CREATE TABLE saved(key BLOB PRIMARY KEY, title BLOB, at INTEGER)"
+                                       " WITHOUT ROWID; PRAGMA user_version=1;";
 
 } // namespace
 
@@ -37,11 +39,13 @@ bool DownloadArchive::open(const char *gbkPath, std::string &error) {
     if (code == SQLITE_OK && version == 0) {
         int64_t tables = sqlite_file_integer(db_.get(), "SELECT count(*) FROM sqlite_master", &code);
         if (code == SQLITE_OK && tables > 0) code = SQLITE_NOTADB; // another program's database
-        if (code == SQLITE_OK)
-            code =
-                sqlite_file_exec(db_.get(), "CREATE TABLE saved(key BLOB PRIMARY KEY, title BLOB, at INTEGER)"
-                                            " WITHOUT ROWID; PRAGMA user_version=1;");
+        if (code == SQLITE_OK) code = sqlite_file_exec(db_.get(), ARCHIVE_SCHEMA_SQL);
     }
+    // Only a file known to be an archive is switched to WAL: another program's database of the same
+    // version keeps its header and gets no -wal or -shm file beside it.
+    if (code == SQLITE_OK && !sqlite_file_schema_is(db_.get(), ARCHIVE_SCHEMA_SQL, &code) &&
+        code == SQLITE_OK)
+        code = SQLITE_NOTADB;
     if (code == SQLITE_OK) code = sqlite_file_keep_changes(db_.get());
     if (code == SQLITE_OK) code = find_.prepare(db_.get(), "SELECT 1 FROM saved WHERE key = ?");
     if (code == SQLITE_OK)

@@ -65,11 +65,6 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
     // limit). true when no worker runs.
     bool wait_idle(int timeoutMs);
 
-    // Called by the worker once the task has ended, before its end is reported. The task's keep-alive
-    // connections are to be emptied here once the connection pools have an owner of their own that the
-    // task can reach; until then the pools keep and sweep their connections themselves.
-    void release_connections() {}
-
   private:
     void note_state(int state);
     static void run_worker(std::shared_ptr<DownloadTask> task, std::unique_ptr<TaskObserver> observer);

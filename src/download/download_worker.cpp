@@ -61,7 +61,6 @@ void download_worker(DownloadTask &control, TaskObserver &observer) {
         }
         task.dispatcher = nullptr;
     }
-    control.release_connections();
     // A pause pressed just before the end holds the report like any other line.
     control.gate_pass();
     TaskEnd end{end_reason(task), control.exits_when_done(), task.count, task.itemsDone, task.pictures,

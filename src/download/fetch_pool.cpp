@@ -34,7 +34,8 @@ void FetchPool::fetch(FetchJob &job) {
     watch.context = &task_;
     transfer_watch_start(&watch, platform_monotonic_ms());
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
-        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch), http_file_result_free);
+        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch, &connections_),
+        http_file_result_free);
     job.outcome = outcome_of(*result, watch);
     job.errorType = result->errorType;
     if (result->errorMessage != nullptr) job.message = result->errorMessage;

@@ -1,8 +1,11 @@
 // The fetch threads of one task: a small fixed set of threads that download the pictures handed to
 // them, each into a new temporary file of its own in the picture's item folder, taking them in the
 // order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
-// business: the pool never names, renames or reports anything.
+// business: the pool never names, renames or reports anything. The threads share one set of keep-alive
+// connections, closed when the pool goes (at the task's end).
 #pragma once
+
+#include "net/connection_pool.h"
 
 #include <condition_variable>
 #include <deque>
@@ -67,5 +70,6 @@ class FetchPool {
     std::condition_variable done_;
     std::deque<FetchJob *> queue_;
     bool closing_ = false;
+    ConnectionPool connections_; // made before the threads, gone after them
     std::vector<std::thread> threads_;
 };

@@ -67,7 +67,9 @@ int item_folder_path(const char *downloadFolder, const char *title, OutputPath &
 
 int item_folder_prepare(const char *downloadFolder, const char *title, OutputPath &out) {
     if (!item_folder_path(downloadFolder, title, out)) return 0;
-    if (platform_is_directory(out) || platform_mkdir(out)) return 1;
+    // On a file system that ignores case (or through an 8.3 short name) the path may open another
+    // item's folder: only the folder stored under this very name is the item's own.
+    if ((platform_is_directory(out) || platform_mkdir(out)) && platform_is_stored_as_named(out)) return 1;
     out[0] = '\0';
     return 0;
 }

@@ -25,7 +25,10 @@ const char *image_extension_for(const char *address);
 int item_folder_path(const char *downloadFolder, const char *title, OutputPath &out);
 
 // item_folder_path, then uses the folder when it exists or creates it with one folder-creation call
-// (its parent must exist). 1 with the item folder's path in out; 0 (out empty) when it cannot be made.
+// (its parent must exist), and confirms that the folder is stored under exactly that name, so that a
+// title differing only in case (on a file system that ignores case) or an 8.3 short name never opens
+// another item's folder. 1 with the item folder's path in out; 0 (out empty) when it cannot be made
+// or is another name's folder.
 int item_folder_prepare(const char *downloadFolder, const char *title, OutputPath &out);
 
 enum OutputFileKind : int {

@@ -2,8 +2,10 @@
 
 #include "app/sqlite_file.h"
 #include "items/item_list.h"
+#include "net/web_address.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "text/text.h"
 
 #include <atomic>
 #include <cstdio>
@@ -247,6 +249,9 @@ Reading check_layout(sqlite3 *db) {
             return refuse(code, "无法写入：" + sqlite_file_error(db));
         }
     }
+    int ours = sqlite_file_schema_is(db, SCHEMA_SQL, &code);
+    if (code != SQLITE_OK) return unreadable(db, code);
+    if (!ours) return refuse(SQLITE_ERROR, "不是本程序的宝贝列表");
     // No separate integrity check: reading the rows walks every page of both tables, and a damaged
     // one fails the read.
     return {};
@@ -349,6 +354,55 @@ bool set_aside(const std::string &path, const std::string &aside) {
     return true;
 }
 
+bool has_line_break(const std::string &text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+bool any_line_break(const std::vector<std::string> &texts) {
+    for (const std::string &text : texts)
+        if (has_line_break(text)) return true;
+    return false;
+}
+
+// The checks a pasted block passes before it becomes an item, for a row read back from the file: a
+// file copied from elsewhere or planted must not bring in what no paste could. Null when the row may
+// come back (its page address then in its normal form), else why not.
+const char *restore_refusal(ItemRecord &record) {
+    // A block's fields are single lines, and an item without a title or main picture is no block.
+    if (record.title.empty() || record.mainImages.empty() || has_line_break(record.title) ||
+        any_line_break(record.mainImages) || any_line_break(record.colourImages) ||
+        any_line_break(record.descImages) || any_line_break(record.colourNames))
+        return "数据格式有误";
+    if (!record.pageAddress.empty()) {
+        std::string normal;
+        if (!web_address_normalise(record.pageAddress.c_str(), normal)) return "宝贝地址不是有效的网址";
+        record.pageAddress = item_record_cut_text(normal.c_str(), ITEM_ADDRESS_SIZE);
+    }
+    if (item_list_has_title(record.title) || item_list_has_folder_of(record.title)) return "宝贝名称已存在";
+    return nullptr;
+}
+
+// Appends the rows that pass the checks; the others are left out and named in one message (GBK), "" when
+// every row came back.
+std::string restore_rows(ListStore &store, Restored &restored) {
+    std::string leftOut;
+    int count = 0;
+    for (size_t i = 0; i < restored.records.size(); i++) {
+        ItemRecord &record = restored.records[i].first;
+        if (const char *why = restore_refusal(record)) {
+            count++;
+            leftOut += "第 " + std::to_string(i + 1) + " 行（" + text_escape_controls(record.title) + "）：" +
+                       why + "\n";
+            continue;
+        }
+        ItemId id = item_list_append(std::move(record), restored.statuses[i]);
+        store.fileIds[id] = restored.records[i].second;
+    }
+    if (count == 0) return "";
+    return "宝贝列表文件中有 " + std::to_string(count) + " 行数据没有通过检查，没有恢复到列表中：\n" +
+           leftOut;
+}
+
 ListStoreOpened in_memory(const std::string &path, const std::string &why) {
     char text[1024];
     snprintf(text, sizeof text,
@@ -380,11 +434,13 @@ ListStoreOpened list_store_open(const char *gbkPath) {
                  reading.why.c_str(), aside.c_str());
         opened = ListStoreOpened{LIST_STORE_SET_ASIDE, 0, text, aside};
     }
-    for (size_t i = 0; i < restored.records.size(); i++) {
-        ItemId id = item_list_append(std::move(restored.records[i].first), restored.statuses[i]);
-        store->fileIds[id] = restored.records[i].second;
-    }
-    opened.rows = static_cast<int>(restored.records.size());
+    // The list names what the user collects: no one else on the computer reads it.
+    size_t cut = store->path.rfind(PATH_SEPARATOR);
+    if (cut != std::string::npos && cut > 0) (void)platform_keep_private(store->path.substr(0, cut).c_str());
+    (void)platform_keep_private(store->path.c_str());
+    std::string leftOut = restore_rows(*store, restored);
+    if (!leftOut.empty()) opened.message += (opened.message.empty() ? "" : "\n\n") + leftOut;
+    opened.rows = item_list_count();
     store->notice = notice_function();
     open_store() = store.release();
     item_list_keep_in(open_store());

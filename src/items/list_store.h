@@ -29,11 +29,15 @@ enum ListStoreOutcome {
 struct ListStoreOpened {
     ListStoreOutcome outcome = LIST_STORE_MEMORY;
     int rows = 0;          // rows restored into the item list
-    std::string message;   // GBK; for the user when the outcome is SET_ASIDE or MEMORY, else ""
+    std::string message;   // GBK; for the user when the outcome is SET_ASIDE or MEMORY, or when rows
+                           // were left out (see list_store_open); else ""
     std::string asidePath; // GBK; where the unusable file went (SET_ASIDE)
 };
 
-// Opens or creates the file at gbkPath, restores its rows and keeps the list in it from now on.
+// Opens or creates the file at gbkPath, restores its rows and keeps the list in it from now on. Each
+// row passes the checks of a pasted block first (a title, no line break in any text, a valid page
+// address, no title or folder twice); a row that fails stays in the file but not in the list, and the
+// message names every such row.
 ListStoreOpened list_store_open(const char *gbkPath);
 
 // Stops keeping the list and closes the file (the tests reopen it; a program just ends).

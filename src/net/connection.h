@@ -1,4 +1,4 @@
-// TCP and TLS connections to a host and port, and the two process-wide keep-alive pools.
+// TCP and TLS connections to a host and port (their keep-alive pool: connection_pool.h).
 //
 // Every connect operation takes a caller-owned, zero-filled error buffer of CONNECT_ERROR_SIZE bytes
 // and, on failure, writes its message there (GBK). Connects are bounded to 10 seconds; every later
@@ -17,12 +17,10 @@
 //                                   does not resolve (default "127.0.0.1", where scripts/run serves
 //                                   the maker's site)
 //
-// Pools: call socket_pool_init() and ssl_socket_pool_init() once at start-up. A pool maps
-// "host:port" to a last-in, first-out list of at most POOL_MAX_IDLE idle connections (plain and TLS
-// connections have pools of their own); get takes the most recently returned one or opens a new one
-// (outside the lock), put returns one after a complete exchange. Before an idle connection is handed
-// out it is checked: one idle for POOL_IDLE_TIMEOUT_MS or longer, or one that the server has closed
-// (or sent anything on) meanwhile, is closed instead, so no request is spent on it.
+// Handshake: the TLS handshake is watched like a body. It may take at most TLS_HANDSHAKE_LIMIT_MS in
+// all; under the caller's watch a stop whose grace ran out, or too little data within the stall
+// window, ends it as well (without a watch, the stall rule alone). Each receive of the handshake waits
+// no longer than these allow, so a server that drips its handshake cannot hold the connect.
 //
 // TLS sessions: a new TLS connection to a host:port offers the session of an earlier connection to
 // the same host:port (kept per host:port in memory), so that several connections to one server cost
@@ -37,10 +35,6 @@
 #include <openssl/types.h>
 
 inline constexpr int CONNECT_ERROR_SIZE = 1024;
-// Idle connections a pool keeps per host:port (the most pictures a task fetches at once).
-inline constexpr int POOL_MAX_IDLE = 16;
-// An idle connection older than this is closed rather than used: servers close theirs after a while.
-inline constexpr int POOL_IDLE_TIMEOUT_MS = 30000;
 inline constexpr const char *DEFAULT_SETTINGS_DOMAIN = ".tamberlow.com";
 inline constexpr const char *DEFAULT_SETTINGS_FALLBACK_IP = "127.0.0.1";
 
@@ -60,9 +54,11 @@ struct SslSocket {
 // TCP_SOCKET_NONE with a message in errorText.
 [[nodiscard]] TcpSocket tcp_connect(const char *host, unsigned short port, char *errorText);
 
-// tcp_connect, then a TLS handshake as described above. Returns a new SslSocket (release with
-// ssl_socket_close), or null with a message in errorText.
-[[nodiscard]] SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText);
+// tcp_connect, then a TLS handshake as described above, watched by watch (null: by the stall rule and
+// the total limit alone). Returns a new SslSocket (release with ssl_socket_close), or null with a
+// message in errorText.
+[[nodiscard]] SslSocket *ssl_connect(const char *host, unsigned short port, TransferWatch *watch,
+                                     char *errorText);
 
 // Shuts TLS down (when the connection is healthy), closes the socket and releases the record.
 void ssl_socket_close(SslSocket *connection);
@@ -82,17 +78,3 @@ void tcp_close(TcpSocket socket);
 // *error receives the error code of a failed receive (0 otherwise).
 [[nodiscard]] long tcp_recv(TcpSocket socket, char *into, size_t capacity, int *error);
 [[nodiscard]] long ssl_socket_recv(SslSocket *connection, char *into, size_t capacity, int *error);
-
-// Creates the pool's map if not yet made. Safe to call more than once.
-void socket_pool_init();
-void ssl_socket_pool_init();
-
-// The most recently returned idle connection for host:port, or a new one; TCP_SOCKET_NONE / null
-// with a message in errorText. The caller holds the connection until it puts it back or closes it.
-[[nodiscard]] TcpSocket socket_pool_get(const char *host, unsigned short port, char *errorText);
-[[nodiscard]] SslSocket *ssl_socket_pool_get(const char *host, unsigned short port, char *errorText);
-
-// Returns an idle connection to the pool of host:port. A connection whose host:port was never asked
-// for through get (or whose pool was never initialised) is closed instead.
-void socket_pool_put(const char *host, unsigned short port, TcpSocket socket);
-void ssl_socket_pool_put(const char *host, unsigned short port, SslSocket *connection);

@@ -3,16 +3,18 @@
 #include "platform/clock.h"
 
 int http_connection_open(HttpConnection *c, const char *host, unsigned short port, int tls, int keepAlive,
-                         char *errorText) {
+                         ConnectionPool *pool, char *errorText) {
     c->tls = tls ? 1 : 0;
-    c->pooled = keepAlive ? 1 : 0;
+    c->pool = keepAlive ? pool : nullptr;
     c->socket = TCP_SOCKET_NONE;
     c->ssl = nullptr;
     if (c->tls) {
-        c->ssl = keepAlive ? ssl_socket_pool_get(host, port, errorText) : ssl_connect(host, port, errorText);
+        c->ssl = c->pool != nullptr ? c->pool->get_tls(host, port, c->watch, errorText)
+                                    : ssl_connect(host, port, c->watch, errorText);
         return c->ssl != nullptr ? 1 : 0;
     }
-    c->socket = keepAlive ? socket_pool_get(host, port, errorText) : tcp_connect(host, port, errorText);
+    c->socket =
+        c->pool != nullptr ? c->pool->get_plain(host, port, errorText) : tcp_connect(host, port, errorText);
     return c->socket != TCP_SOCKET_NONE ? 1 : 0;
 }
 
@@ -51,11 +53,11 @@ long http_connection_recv(HttpConnection *c, char *into, size_t capacity, int *e
 
 void http_connection_finish(HttpConnection *c, const char *host, unsigned short port, int reuse) {
     // A pooled connection serves the next exchange with the usual time-outs.
-    if (reuse && c->pooled && c->shortened) set_wait(c, SOCKET_IO_TIMEOUT_MS);
+    if (reuse && c->pool != nullptr && c->shortened) set_wait(c, SOCKET_IO_TIMEOUT_MS);
     if (c->tls) {
         if (c->ssl == nullptr) return;
-        if (reuse && c->pooled) {
-            ssl_socket_pool_put(host, port, c->ssl);
+        if (reuse && c->pool != nullptr) {
+            c->pool->put_tls(host, port, c->ssl);
         } else {
             ssl_socket_close(c->ssl);
         }
@@ -63,8 +65,8 @@ void http_connection_finish(HttpConnection *c, const char *host, unsigned short 
         return;
     }
     if (c->socket == TCP_SOCKET_NONE) return;
-    if (reuse && c->pooled) {
-        socket_pool_put(host, port, c->socket);
+    if (reuse && c->pool != nullptr) {
+        c->pool->put_plain(host, port, c->socket);
     } else {
         tcp_close(c->socket);
     }

@@ -1,10 +1,10 @@
 // The connection one HTTP exchange talks over: plain TCP or TLS (as the address's scheme and port
-// say, url.h), taken from its keep-alive pool or opened fresh. Plain and TLS connections live in
-// pools of their own, so a plain connection never serves a TLS address of the same host and port. The
+// say, url.h), taken from the caller's keep-alive pool (connection_pool.h) or opened fresh. The
 // exchange owns it from open until finish.
 #pragma once
 
 #include "net/connection.h"
+#include "net/connection_pool.h"
 
 #include <cstddef>
 
@@ -12,18 +12,18 @@ struct HttpConnection {
     int tls; // 1: ssl is the connection; 0: socket is
     TcpSocket socket;
     SslSocket *ssl;
-    int pooled; // 1: taken from (and may go back to) a keep-alive pool
+    ConnectionPool *pool; // null, or the pool the connection is taken from and may go back to
     // Null, or the watch that may end the transfer: consulted around every receive, whose wait it
     // may shorten below SOCKET_IO_TIMEOUT_MS (shortened: the connection's time-outs were changed).
     TransferWatch *watch;
     int shortened;
 };
 
-// Opens the connection to host:port, over TLS when tls is 1: from the pool when keepAlive is 1,
-// fresh otherwise. 1 on success; 0 with the connect operation's message in errorText
-// (CONNECT_ERROR_SIZE bytes).
+// Opens the connection to host:port, over TLS when tls is 1 (the handshake under connection->watch):
+// from pool when keepAlive is 1 and pool is not null, fresh otherwise. 1 on success; 0 with the
+// connect operation's message in errorText (CONNECT_ERROR_SIZE bytes).
 [[nodiscard]] int http_connection_open(HttpConnection *connection, const char *host, unsigned short port,
-                                       int tls, int keepAlive, char *errorText);
+                                       int tls, int keepAlive, ConnectionPool *pool, char *errorText);
 
 // Sends every byte. 1 on success.
 [[nodiscard]] int http_connection_send(HttpConnection *connection, const char *data, size_t length);

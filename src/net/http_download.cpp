@@ -113,14 +113,15 @@ char *take_head(HttpExchangeOutcome *outcome) {
 } // namespace
 
 HttpFileResult *http_download(const char *url, const char *cookie, const char *referer, int keepAlive,
-                              int redirectDepth, const char *outputPath) {
-    return http_download_watched(url, cookie, referer, keepAlive, redirectDepth, outputPath, nullptr);
+                              int redirectDepth, const char *outputPath, ConnectionPool *pool) {
+    return http_download_watched(url, cookie, referer, keepAlive, redirectDepth, outputPath, nullptr, pool);
 }
 
 namespace {
 
 HttpFileResult *download(const char *url, const char *cookie, const char *referer, int keepAlive,
-                         int redirectDepth, const char *outputPath, TransferWatch *watch, bool keep) {
+                         int redirectDepth, const char *outputPath, TransferWatch *watch,
+                         ConnectionPool *pool, bool keep) {
     // A name that cannot take a file would fail only once the whole body had been fetched (twice).
     if (outputPath == nullptr || (!keep && !platform_can_create_file(outputPath)))
         return failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
@@ -137,7 +138,8 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
                                 /*skipContinue*/ 0,
                                 /*downloadMessages*/ 1,
                                 DOWNLOAD_RECEIVE_SIZE,
-                                watch};
+                                watch,
+                                pool};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
     if (outcome.status != HTTP_EXCHANGE_DONE) body.discard();
@@ -156,22 +158,24 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
     if (next == HTTP_NEXT_FAIL) return failed(take_head(&outcome), outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
     if (next == HTTP_NEXT_RETRY)
-        return download(url, cookie, referer, 0, redirectDepth, outputPath, watch, keep);
+        return download(url, cookie, referer, 0, redirectDepth, outputPath, watch, pool, keep);
     std::string location = outcome.header.location;
     // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
     if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
-    return download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch, keep);
+    return download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch, pool, keep);
 }
 
 } // namespace
 
 HttpFileResult *http_download_watched(const char *url, const char *cookie, const char *referer, int keepAlive,
-                                      int redirectDepth, const char *outputPath, TransferWatch *watch) {
-    return download(url, cookie, referer, keepAlive, redirectDepth, outputPath, watch, false);
+                                      int redirectDepth, const char *outputPath, TransferWatch *watch,
+                                      ConnectionPool *pool) {
+    return download(url, cookie, referer, keepAlive, redirectDepth, outputPath, watch, pool, false);
 }
 
-HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch) {
-    return download(url, nullptr, nullptr, 1, 0, nearPath, watch, true);
+HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch,
+                                   ConnectionPool *pool) {
+    return download(url, nullptr, nullptr, 1, 0, nearPath, watch, pool, true);
 }
 
 void http_file_result_free(HttpFileResult *result) {

@@ -26,21 +26,24 @@ struct HttpFileResult {
 
 // url, cookie, referer, keepAlive, redirectDepth as for http_request (callers pass 0 as depth);
 // outputPath: the file to create (GBK), replacing any file of that name on success. Never returns null.
+// pool: the keep-alive connections to use (null: none).
 [[nodiscard]] HttpFileResult *http_download(const char *url, const char *cookie, const char *referer,
-                                            int keepAlive, int redirectDepth, const char *outputPath);
+                                            int keepAlive, int redirectDepth, const char *outputPath,
+                                            ConnectionPool *pool = nullptr);
 
 // http_download whose every attempt (retries and redirects included) is watched by watch (null: none),
 // which the caller has started: once it ends the transfer (a stop whose grace ran out, no progress),
 // the download fails at once with its message and leaves no file; it is not retried.
 [[nodiscard]] HttpFileResult *http_download_watched(const char *url, const char *cookie, const char *referer,
                                                     int keepAlive, int redirectDepth, const char *outputPath,
-                                                    TransferWatch *watch);
+                                                    TransferWatch *watch, ConnectionPool *pool = nullptr);
 
 // http_download_watched with keep-alive and no cookie or referer, for callers that choose the final
 // name only later: the complete body stays in a new temporary file in nearPath's folder, whose path
 // result->keptPath gives. The caller then owns that file (renames or removes it). A failure leaves no
 // file, as with http_download.
-[[nodiscard]] HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch);
+[[nodiscard]] HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch,
+                                                 ConnectionPool *pool = nullptr);
 
 // Releases the result and everything it owns (not the kept file). Null is ignored.
 void http_file_result_free(HttpFileResult *result);

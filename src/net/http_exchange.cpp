@@ -25,7 +25,7 @@ struct Attempt {
     HttpExchangeOutcome *out;
     UrlParts parts{};
     unsigned short port = 0;
-    HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, 0, nullptr, 0};
+    HttpConnection connection{0, TCP_SOCKET_NONE, nullptr, nullptr, nullptr, 0};
     HttpBodyReader reader{};
     HttpHeadParser parser;
     BaseHeapPtr<char> head; // the request head
@@ -84,7 +84,7 @@ int prepare(Attempt *a, int *headLength) {
 int connect_and_send(Attempt *a, int headLength) {
     char errorText[CONNECT_ERROR_SIZE] = {};
     if (!http_connection_open(&a->connection, a->parts.host, a->port, a->parts.tls, a->request->keepAlive,
-                              errorText)) {
+                              a->request->pool, errorText)) {
         http_exchange_fail(a->out, HTTP_ERR_CONNECT, "%s", errorText);
         return 0;
     }

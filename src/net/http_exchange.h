@@ -4,6 +4,7 @@
 // close the connection. Redirects and the retry are the callers' business: the outcome says which.
 #pragma once
 
+#include "net/connection_pool.h"
 #include "net/http_header.h"
 #include "net/transfer_watch.h"
 
@@ -57,6 +58,7 @@ struct HttpExchangeRequest {
     size_t receiveSize;   // size of the receive buffer for body bytes (at least HTTP_BUFFER_SIZE)
     TransferWatch *watch; // null, or what may end the attempt (a stop, no progress): it then ends
                           // REFUSED with the watch's message
+    ConnectionPool *pool; // null, or where a keep-alive attempt takes its connection and returns it
 };
 
 // Runs one attempt. *out is filled in completely; on any status other than DONE the sink has been

@@ -77,7 +77,7 @@ HttpResult *failed(HttpExchangeOutcome *outcome, int errorType, const char *mess
 } // namespace
 
 HttpResult *http_request(const char *url, const char *cookie, const char *referer, int keepAlive,
-                         int redirectDepth, const char *postBody) {
+                         int redirectDepth, const char *postBody, ConnectionPool *pool) {
     MemoryBody body;
     HttpBodySink sink{&body, nullptr, begin, room, take, finish};
     HttpExchangeRequest request{url,
@@ -89,7 +89,8 @@ HttpResult *http_request(const char *url, const char *cookie, const char *refere
                                 /*skipContinue*/ 1,
                                 /*downloadMessages*/ 0,
                                 HTTP_BUFFER_SIZE,
-                                /*watch*/ nullptr};
+                                /*watch*/ nullptr,
+                                pool};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
 
@@ -104,9 +105,9 @@ HttpResult *http_request(const char *url, const char *cookie, const char *refere
     free(body.data);
     if (next == HTTP_NEXT_FAIL) return failed(&outcome, outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
-    if (next == HTTP_NEXT_RETRY) return http_request(url, cookie, referer, 0, redirectDepth, postBody);
+    if (next == HTTP_NEXT_RETRY) return http_request(url, cookie, referer, 0, redirectDepth, postBody, pool);
     // A redirected POST becomes a GET, and the next request always uses keep-alive.
-    return http_request(outcome.header.location, cookie, referer, 1, redirectDepth + 1, nullptr);
+    return http_request(outcome.header.location, cookie, referer, 1, redirectDepth + 1, nullptr, pool);
 }
 
 void http_result_free(HttpResult *result) {

@@ -2,6 +2,8 @@
 
 #include "base/alloc.h"
 #include "base/diagnostics.h"
+#include "net/handshake_watch.h"
+#include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/trust_store.h"
 
@@ -152,9 +154,20 @@ SslSocket *handshake_failed(SSL *ssl, TcpSocket socket, char *errorText) {
     return nullptr;
 }
 
+// The handshake under its watch. 1 when it completed within the watch's limits; 0 otherwise, with the
+// watch's message in errorText when one of its limits ended it (else the caller writes its own).
+int watched_handshake(SSL *ssl, TcpSocket socket, TransferWatch *watch, char *errorText) {
+    HandshakeWatch h;
+    handshake_watch_begin(&h, ssl, socket, watch, platform_monotonic_ms());
+    int done = SSL_connect(ssl) == 1;
+    if (!handshake_watch_end(&h, ssl)) done = 0;
+    handshake_watch_message(&h, errorText, CONNECT_ERROR_SIZE);
+    return done;
+}
+
 } // namespace
 
-SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText) {
+SslSocket *ssl_connect(const char *host, unsigned short port, TransferWatch *watch, char *errorText) {
     TcpSocket socket = tcp_connect(host, port, errorText);
     if (socket == TCP_SOCKET_NONE) return nullptr;
     ERR_clear_error();
@@ -164,7 +177,15 @@ SslSocket *ssl_connect(const char *host, unsigned short port, char *errorText) {
     if (!set_peer_name(ssl, host) || SSL_set_fd(ssl, socket) != 1)
         return handshake_failed(ssl, socket, errorText);
     offer_session(ssl, host, port);
-    if (SSL_connect(ssl) != 1) return handshake_failed(ssl, socket, errorText);
+    if (!watched_handshake(ssl, socket, watch, errorText)) {
+        if (errorText[0] != '\0') {
+            diag_print("%s\n", errorText);
+            SSL_free(ssl);
+            tcp_close(socket);
+            return nullptr;
+        }
+        return handshake_failed(ssl, socket, errorText);
+    }
     auto *connection = static_cast<SslSocket *>(base_calloc(1, sizeof(SslSocket)));
     connection->ssl = ssl;
     connection->ssl_ctx = context;

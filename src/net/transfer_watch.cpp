@@ -25,6 +25,7 @@ void transfer_watch_start(TransferWatch *w, long long now) {
     w->graceMs = TRANSFER_STOP_GRACE_MS;
     w->stallMs = TRANSFER_STALL_MS;
     w->stallMinBytes = TRANSFER_STALL_MIN_BYTES;
+    w->handshakeMs = TLS_HANDSHAKE_LIMIT_MS;
     w->windowStart = now;
     w->windowBytes = 0;
     w->verdict = TRANSFER_GOING;

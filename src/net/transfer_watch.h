@@ -7,6 +7,8 @@
 
 // A connect gives up after this long.
 inline constexpr int CONNECT_TIMEOUT_MS = 10000;
+// A TLS handshake, however it trickles in, gives up after this long in all.
+inline constexpr int TLS_HANDSHAKE_LIMIT_MS = 30000;
 // Every send and receive on a connection gives up after this long.
 inline constexpr int SOCKET_IO_TIMEOUT_MS = 10000;
 // After a stop, a transfer under way may go on this long to finish; then it is abandoned.
@@ -27,6 +29,7 @@ struct TransferWatch {
     int graceMs;
     int stallMs;
     long long stallMinBytes;
+    int handshakeMs; // the most a TLS handshake under this watch may take in all
     // Kept by the watch: the current progress window and the verdict.
     long long windowStart;
     long long windowBytes;

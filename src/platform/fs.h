@@ -66,6 +66,17 @@ int platform_make_folders(const char *gbkPath);
 // 1 when the path names an existing folder.
 [[nodiscard]] int platform_is_directory(const char *gbkPath);
 
+// Lets only the owner read, write (and for a folder, enter) the file or folder: the rights of the
+// group and of others are taken away. 1 on success. On Windows the user's own profile folders are
+// private already: 1 when the path exists.
+int platform_keep_private(const char *gbkPath);
+
+// 1 when the path's last part is stored in its folder under exactly that name, byte for byte; 0 when
+// the folder holds it only under another spelling (another case on a file system that ignores case, a
+// long name reached through its 8.3 short form on Windows) or not at all. A path that opens another
+// name's file or folder is told apart from one that opens its own.
+[[nodiscard]] int platform_is_stored_as_named(const char *gbkPath);
+
 // 1 when the path names an existing file or folder.
 [[nodiscard]] int platform_exists(const char *gbkPath);
 

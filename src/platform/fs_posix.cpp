@@ -117,6 +117,13 @@ int platform_make_executable(const char *gbkPath) {
     return chmod(path.c_str(), mode & 07777) == 0 ? 1 : 0;
 }
 
+int platform_keep_private(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
+    return chmod(path.c_str(), info.st_mode & 0700) == 0 ? 1 : 0;
+}
+
 int platform_remove(const char *gbkPath) {
     std::string path = native(gbkPath);
     if (path.empty()) return 0;
@@ -201,4 +208,18 @@ int platform_remove_stale_temp_files(const char *gbkFolder) {
         if (unlinkat(dirfd(dir.get()), entry->d_name, 0) == 0) removed++;
     }
     return removed;
+}
+
+int platform_is_stored_as_named(const char *gbkPath) {
+    std::string path = native(gbkPath);
+    size_t slash = path.rfind('/');
+    if (path.empty() || slash == std::string::npos || slash + 1 == path.size()) return 0;
+    std::string name = path.substr(slash + 1);
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(slash == 0 ? "/" : path.substr(0, slash).c_str()),
+                                             closedir);
+    if (!dir) return 0;
+    while (const dirent *entry = readdir(dir.get())) {
+        if (name == entry->d_name) return 1;
+    }
+    return 0;
 }

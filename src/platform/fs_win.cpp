@@ -115,6 +115,10 @@ int platform_make_executable(const char *gbkPath) {
     return platform_exists(gbkPath);
 }
 
+int platform_keep_private(const char *gbkPath) {
+    return platform_exists(gbkPath);
+}
+
 int platform_remove(const char *gbkPath) {
     std::wstring path;
     return native(gbkPath, path) && DeleteFileW(path.c_str()) ? 1 : 0;
@@ -146,13 +150,9 @@ int platform_executable_path(char *out, int outSize) {
     wchar_t buffer[32768];
     DWORD units = GetModuleFileNameW(nullptr, buffer, sizeof buffer / sizeof buffer[0]);
     if (units == 0 || units >= sizeof buffer / sizeof buffer[0]) return 0;
-    // The program's paths use "/"; turning the separators round before the GBK form keeps a
-    // double-byte character whose second byte is 0x5C ("\") intact.
-    for (DWORD i = 0; i < units; i++) {
-        if (buffer[i] == L'\\') buffer[i] = L'/';
-    }
     std::string gbk;
-    if (!wide_to(936, buffer, units, gbk) || gbk.size() + 1 > static_cast<size_t>(outSize)) return 0;
+    if (!gbk_path_from_wide(buffer, units, gbk)) return 0;
+    if (gbk.size() + 1 > static_cast<size_t>(outSize)) return 0;
     memcpy(out, gbk.c_str(), gbk.size() + 1);
     return 1;
 }
@@ -216,4 +216,18 @@ int platform_remove_stale_temp_files(const char *gbkFolder) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return removed;
+}
+
+int platform_is_stored_as_named(const char *gbkPath) {
+    std::wstring path;
+    if (!native(gbkPath, path)) return 0;
+    size_t cut = path.find_last_of(L"\\/");
+    std::wstring name = cut == std::wstring::npos ? path : path.substr(cut + 1);
+    if (name.empty() || name.find_first_of(L"*?") != std::wstring::npos) return 0;
+    // The search answers with the name as the folder stores it, whatever spelling found it.
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    FindClose(search);
+    return name == found.cFileName ? 1 : 0;
 }

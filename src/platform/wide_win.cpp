@@ -26,3 +26,27 @@ bool wide_to(UINT codePage, const wchar_t *wide, size_t units, std::string &out)
     return WideCharToMultiByte(codePage, flags, wide, size, out.data(), bytes, nullptr, used) == bytes &&
            !usedDefault;
 }
+
+namespace {
+
+// The program's paths use "/"; turning the separators round before the GBK form keeps a double-byte
+// character whose second byte is 0x5C ("\") intact.
+bool gbk_with_slashes(std::wstring path, std::string &gbk) {
+    for (wchar_t &unit : path)
+        if (unit == L'\\') unit = L'/';
+    return wide_to(936, path.data(), path.size(), gbk);
+}
+
+} // namespace
+
+bool gbk_path_from_wide(const wchar_t *wide, size_t units, std::string &gbk) {
+    std::wstring path(wide, units);
+    if (gbk_with_slashes(path, gbk)) return true;
+    // A name GBK cannot hold (C:\Users\François): the short form names the same file in ASCII.
+    std::wstring shortForm(32768, L'\0');
+    DWORD shortUnits =
+        GetShortPathNameW(path.c_str(), shortForm.data(), static_cast<DWORD>(shortForm.size()));
+    if (shortUnits == 0 || shortUnits >= shortForm.size()) return false;
+    shortForm.resize(shortUnits);
+    return gbk_with_slashes(shortForm, gbk);
+}

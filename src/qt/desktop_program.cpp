@@ -10,7 +10,6 @@
 #include "commands/main_window_setup.h"
 #include "commands/startup.h"
 #include "commands/window_close.h"
-#include "net/connection.h"
 #include "qt/add_dialog_qt.h"
 #include "qt/main_window_qt.h"
 #include "qt/window_metrics_qt.h"
@@ -40,8 +39,6 @@ void wire(MainWindowQt &window, AddDialogQt &dialog) {
 } // namespace
 
 void desktop_program_init() {
-    socket_pool_init();
-    ssl_socket_pool_init();
     compute_executable_digest();
 }
 

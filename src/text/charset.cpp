@@ -2,6 +2,7 @@
 
 #include "base/alloc.h"
 #include "platform/charset.h"
+#include "text/text.h"
 
 #include <cstring>
 
@@ -41,6 +42,33 @@ bool gbk_to_utf8_string(const char *text, size_t length, std::string &out) {
 std::string utf8_to_gbk_or_same(std::string_view text) {
     std::string out;
     if (!utf8_to_gbk_string(text.data(), text.size(), out)) out.assign(text);
+    return out;
+}
+
+std::string gbk_to_utf8_for_terminal(std::string_view text) {
+    static const char HEX[] = "0123456789abcdef";
+    std::string utf8;
+    bool converted = gbk_to_utf8_string(text.data(), text.size(), utf8);
+    if (!converted) utf8.assign(text);
+    std::string kept = text_escape_controls_keep_lines(utf8);
+    std::string out;
+    out.reserve(kept.size());
+    for (size_t i = 0; i < kept.size(); i++) {
+        auto c = static_cast<unsigned char>(kept[i]);
+        auto next = i + 1 < kept.size() ? static_cast<unsigned char>(kept[i + 1]) : 0;
+        if (converted && c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            out += "\\u00";
+            out += HEX[next >> 4];
+            out += HEX[next & 0x0F];
+            i++;
+        } else if (!converted && c >= 0x80) {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
     return out;
 }
 

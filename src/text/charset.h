@@ -30,3 +30,9 @@
 // they do not convert (text that is not in the source set is passed on as it is).
 std::string utf8_to_gbk_or_same(std::string_view text);
 std::string gbk_to_utf8_or_same(std::string_view text);
+
+// A line of GBK text (titles, addresses, a server's words) as UTF-8 for a terminal, where no byte of
+// it may steer the terminal: converted first, then every control character escaped as "\xHH" (C0
+// and DEL) or "\u00HH" (U+0080 to U+009F, which terminals take as CSI, OSC and the like); line breaks
+// (LF, CR LF) stay. Text that does not convert has every byte from 0x80 escaped as "\xHH" as well.
+std::string gbk_to_utf8_for_terminal(std::string_view text);

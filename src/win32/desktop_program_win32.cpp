@@ -11,7 +11,6 @@
 #include "commands/main_window_setup.h"
 #include "commands/startup.h"
 #include "commands/window_close.h"
-#include "net/connection.h"
 #include "ui/control_ids.h"
 #include "win32/registry_store.h"
 #include "win32/resource_ids.h"
@@ -58,8 +57,6 @@ void win32_program_init() {
     static RegistryStore settings;
     settings_install_store(&settings);
     shortcut_use_kind(&WINDOWS_SHORTCUT);
-    socket_pool_init();
-    ssl_socket_pool_init();
     compute_executable_digest();
 }
 

@@ -1,6 +1,7 @@
 // tamberlow-cli run end to end, as a user runs it: files of blocks in, folders of pictures and an exit
 // code out, against a real nginx on loopback. The maker's site is unreachable here (--site points at a
 // closed port), which a batch run must survive.
+#include "app/sqlite_file.h"
 #include "support/child_process.h"
 #include "support/fixture_paths.h"
 #include "support/nginx_fixture.h"
@@ -290,14 +291,29 @@ TEST_F(BatchRun, TheArchiveSkipsItemsWhosePicturesWereAllSavedAndFetchesTheRest)
     EXPECT_TRUE(fs::exists(to + u8"/甲/主图-1.gif"));
 }
 
+// A file that is not an archive is refused before anything is written to it: its bytes stay as they
+// were, and no -wal or -shm file appears beside it.
 TEST_F(BatchRun, AnArchiveThatIsNotOneIsRefusedAndLeftAsItIs) {
-    std::string archive = write_file("notes.txt", std::string(3000, 'n'));
     std::string file = write_file("blocks.txt", block("ok", url("gif-640x480.gif")));
-    EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, file}), 2) << output;
-    EXPECT_NE(output.find(u8"下载记录文件 " + archive + u8" 不是下载记录或已损坏"), std::string::npos)
-        << output;
-    EXPECT_EQ(read_whole(archive), std::string(3000, 'n'));
-    EXPECT_TRUE(fs::is_empty(to));
+    std::string notes = write_file("notes.txt", std::string(3000, 'n'));
+    std::string other = scratch.file("other.sqlite3");
+    {
+        SqliteFile db; // another program's database, at the archive's version
+        ASSERT_EQ(sqlite_file_open(other.c_str(), true, &db), SQLITE_OK);
+        ASSERT_EQ(sqlite_file_exec(db.get(), "CREATE TABLE notes(body TEXT); PRAGMA user_version=1;"),
+                  SQLITE_OK);
+    }
+    for (const std::string &archive : {notes, other}) {
+        SCOPED_TRACE(archive);
+        std::string before = read_whole(archive);
+        EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, file}), 2) << output;
+        EXPECT_NE(output.find(u8"下载记录文件 " + archive + u8" 不是下载记录或已损坏"), std::string::npos)
+            << output;
+        EXPECT_TRUE(read_whole(archive) == before) << "the file was changed";
+        EXPECT_FALSE(fs::exists(archive + "-wal"));
+        EXPECT_FALSE(fs::exists(archive + "-shm"));
+        EXPECT_TRUE(fs::is_empty(to));
+    }
 }
 
 } // namespace

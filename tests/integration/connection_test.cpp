@@ -1,4 +1,5 @@
 #include "net/connection.h"
+#include "net/connection_pool.h"
 #include "platform/env.h"
 #include "support/scripted_server.h"
 #include "support/test_socket.h"
@@ -50,28 +51,25 @@ class FullListener {
 
 class ConnectionPools : public ::testing::Test {
   protected:
-    void SetUp() override {
-        socket_pool_init();
-        ssl_socket_pool_init();
-    }
+    ConnectionPool pool;
 };
 
 TEST_F(ConnectionPools, IdleConnectionsComeBackLastInFirstOut) {
     ScriptedServer server({ConnectionScript().await_close()});
     ErrorText e;
     unsigned short port = static_cast<unsigned short>(server.port());
-    TcpSocket a = socket_pool_get("127.0.0.1", port, e.text);
-    TcpSocket b = socket_pool_get("127.0.0.1", port, e.text);
-    TcpSocket c = socket_pool_get("127.0.0.1", port, e.text);
+    TcpSocket a = pool.get_plain("127.0.0.1", port, e.text);
+    TcpSocket b = pool.get_plain("127.0.0.1", port, e.text);
+    TcpSocket c = pool.get_plain("127.0.0.1", port, e.text);
     ASSERT_NE(a, TCP_SOCKET_NONE) << e.text;
     ASSERT_NE(b, TCP_SOCKET_NONE);
     ASSERT_NE(c, TCP_SOCKET_NONE);
-    socket_pool_put("127.0.0.1", port, a);
-    socket_pool_put("127.0.0.1", port, b);
-    socket_pool_put("127.0.0.1", port, c);
-    EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), c);
-    EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), b);
-    EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), a);
+    pool.put_plain("127.0.0.1", port, a);
+    pool.put_plain("127.0.0.1", port, b);
+    pool.put_plain("127.0.0.1", port, c);
+    EXPECT_EQ(pool.get_plain("127.0.0.1", port, e.text), c);
+    EXPECT_EQ(pool.get_plain("127.0.0.1", port, e.text), b);
+    EXPECT_EQ(pool.get_plain("127.0.0.1", port, e.text), a);
     EXPECT_EQ(server.connections(), 3);
     tcp_close(a);
     tcp_close(b);
@@ -84,16 +82,16 @@ TEST_F(ConnectionPools, KeysSeparateHostSpellingsAndPorts) {
     ErrorText e;
     auto port1 = static_cast<unsigned short>(first.port());
     auto port2 = static_cast<unsigned short>(second.port());
-    TcpSocket s = socket_pool_get("127.0.0.1", port1, e.text);
+    TcpSocket s = pool.get_plain("127.0.0.1", port1, e.text);
     ASSERT_NE(s, TCP_SOCKET_NONE) << e.text;
-    socket_pool_put("127.0.0.1", port1, s);
-    TcpSocket other = socket_pool_get("127.0.0.1", port2, e.text);
-    TcpSocket spelled = socket_pool_get("localhost", port1, e.text);
+    pool.put_plain("127.0.0.1", port1, s);
+    TcpSocket other = pool.get_plain("127.0.0.1", port2, e.text);
+    TcpSocket spelled = pool.get_plain("localhost", port1, e.text);
     EXPECT_NE(other, s);
     EXPECT_NE(spelled, s);
     EXPECT_EQ(first.connections(), 2);
     EXPECT_EQ(second.connections(), 1);
-    EXPECT_EQ(socket_pool_get("127.0.0.1", port1, e.text), s);
+    EXPECT_EQ(pool.get_plain("127.0.0.1", port1, e.text), s);
     tcp_close(s);
     tcp_close(other);
     tcp_close(spelled);
@@ -105,11 +103,11 @@ TEST_F(ConnectionPools, AConnectionTheServerClosedWhileIdleIsReplacedBeforeUse) 
     ScriptedServer server({ConnectionScript().stall(50).close(), ConnectionScript().await_close()});
     ErrorText e;
     auto port = static_cast<unsigned short>(server.port());
-    TcpSocket first = socket_pool_get("127.0.0.1", port, e.text);
+    TcpSocket first = pool.get_plain("127.0.0.1", port, e.text);
     ASSERT_NE(first, TCP_SOCKET_NONE) << e.text;
-    socket_pool_put("127.0.0.1", port, first);
+    pool.put_plain("127.0.0.1", port, first);
     ASSERT_TRUE(test_wait_readable(first, 5000)) << "the server's close never arrived";
-    TcpSocket next = socket_pool_get("127.0.0.1", port, e.text);
+    TcpSocket next = pool.get_plain("127.0.0.1", port, e.text);
     ASSERT_NE(next, TCP_SOCKET_NONE) << e.text;
     EXPECT_EQ(server.connections(), 2) << "the closed connection was handed out";
     tcp_close(next);
@@ -123,29 +121,73 @@ TEST_F(ConnectionPools, AFullPoolClosesItsOldestIdleConnection) {
     auto port = static_cast<unsigned short>(server.port());
     std::vector<TcpSocket> sockets;
     for (int i = 0; i <= POOL_MAX_IDLE; i++) {
-        sockets.push_back(socket_pool_get("127.0.0.1", port, e.text));
+        sockets.push_back(pool.get_plain("127.0.0.1", port, e.text));
         ASSERT_NE(sockets.back(), TCP_SOCKET_NONE) << e.text;
     }
     // The server accepts in this process: once it has, it cannot be handed the number closed below.
     ASSERT_EQ(server.connections(), POOL_MAX_IDLE + 1);
     for (TcpSocket s : sockets)
-        socket_pool_put("127.0.0.1", port, s);
+        pool.put_plain("127.0.0.1", port, s);
     EXPECT_FALSE(test_socket_is_open(sockets[0])) << "the oldest was kept";
     for (int i = POOL_MAX_IDLE; i >= 1; i--)
-        EXPECT_EQ(socket_pool_get("127.0.0.1", port, e.text), sockets[static_cast<size_t>(i)]);
+        EXPECT_EQ(pool.get_plain("127.0.0.1", port, e.text), sockets[static_cast<size_t>(i)]);
     for (size_t i = 1; i < sockets.size(); i++)
         tcp_close(sockets[i]);
 }
 
-TEST_F(ConnectionPools, PutForAKeyNeverAskedForClosesTheConnection) {
+// One cap holds across every host and port: a connection put into a full pool closes the least
+// recently returned one, whatever its host.
+TEST(ConnectionPoolCap, AFullPoolClosesTheLeastRecentlyUsedOfAnyHost) {
+    ScriptedServer first({ConnectionScript().await_close()});
+    ScriptedServer second({ConnectionScript().await_close()});
+    ScriptedServer third({ConnectionScript().await_close()});
+    ConnectionPool pool(2);
+    ErrorText e;
+    auto port = [](const ScriptedServer &s) { return static_cast<unsigned short>(s.port()); };
+    TcpSocket a = pool.get_plain("127.0.0.1", port(first), e.text);
+    TcpSocket b = pool.get_plain("127.0.0.1", port(second), e.text);
+    TcpSocket c = pool.get_plain("127.0.0.1", port(third), e.text);
+    ASSERT_NE(c, TCP_SOCKET_NONE) << e.text;
+    ASSERT_EQ(first.connections() + second.connections() + third.connections(), 3);
+    pool.put_plain("127.0.0.1", port(first), a);
+    pool.put_plain("127.0.0.1", port(second), b);
+    pool.put_plain("127.0.0.1", port(third), c);
+    EXPECT_EQ(pool.idle_count(), 2U);
+    EXPECT_FALSE(test_socket_is_open(a)) << "the least recently used was kept";
+    EXPECT_EQ(pool.get_plain("127.0.0.1", port(second), e.text), b);
+    EXPECT_EQ(pool.get_plain("127.0.0.1", port(third), e.text), c);
+    tcp_close(b);
+    tcp_close(c);
+}
+
+// Every get and put closes what sat idle too long, whichever host it belongs to; the pool's end
+// closes the rest.
+TEST(ConnectionPoolSweep, ExpiredConnectionsOfEveryHostGoOnTheNextGetOrPutAndTheRestWithThePool) {
     ScriptedServer server({ConnectionScript().await_close()});
     ErrorText e;
-    TcpSocket s = tcp_connect("127.0.0.1", static_cast<unsigned short>(server.port()), e.text);
-    ASSERT_NE(s, TCP_SOCKET_NONE);
-    // The server accepts in this process: once it has, it cannot be handed the number closed below.
-    ASSERT_EQ(server.connections(), 1);
-    socket_pool_put("never-asked", 1, s);
-    EXPECT_FALSE(test_socket_is_open(s)); // it was closed, not left open in no list
+    auto port = static_cast<unsigned short>(server.port());
+    TcpSocket kept = TCP_SOCKET_NONE;
+    {
+        ConnectionPool pool(POOL_MAX_IDLE_TOTAL, 100);
+        TcpSocket a = pool.get_plain("127.0.0.1", port, e.text);
+        TcpSocket b = pool.get_plain("localhost", port, e.text);
+        kept = pool.get_plain("127.0.0.1", port, e.text);
+        ASSERT_NE(kept, TCP_SOCKET_NONE) << e.text;
+        // The server accepts in this process: once it has, it cannot be handed the numbers closed below.
+        ASSERT_EQ(server.connections(), 3);
+        pool.put_plain("127.0.0.1", port, a);
+        test_sleep_us(150000);
+        pool.put_plain("localhost", port, b);
+        EXPECT_FALSE(test_socket_is_open(a)) << "a put left an expired connection of another host open";
+        test_sleep_us(150000);
+        // A get that opens nothing (the name does not resolve) still sweeps.
+        EXPECT_EQ(pool.get_plain("-nowhere.example", port, e.text), TCP_SOCKET_NONE);
+        EXPECT_FALSE(test_socket_is_open(b)) << "a get left an expired connection open";
+        EXPECT_EQ(pool.idle_count(), 0U);
+        pool.put_plain("127.0.0.1", port, kept);
+        EXPECT_EQ(pool.idle_count(), 1U);
+    }
+    EXPECT_FALSE(test_socket_is_open(kept)) << "the pool's end left an idle connection open";
 }
 
 struct ConnectFailure {
@@ -169,7 +211,7 @@ TEST_P(ConnectFailures, FailWithTheirOwnMessage) {
     unsigned short port = static_cast<unsigned short>(c.closedPort ? closed_port() : 80);
     EXPECT_EQ(tcp_connect(c.host, port, plain.text), TCP_SOCKET_NONE);
     EXPECT_EQ(std::string(plain.text), c.expected);
-    EXPECT_EQ(ssl_connect(c.host, port, tls.text), nullptr);
+    EXPECT_EQ(ssl_connect(c.host, port, nullptr, tls.text), nullptr);
     EXPECT_EQ(std::string(tls.text), c.expected);
 }
 

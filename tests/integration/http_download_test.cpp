@@ -1,5 +1,4 @@
 #include "http_cases.h"
-#include "net/connection.h"
 #include "net/http_download.h"
 #include "platform/clock.h"
 #include "support/fixture_paths.h"
@@ -57,10 +56,7 @@ std::string repeated(const std::string &text, int n) {
     return out;
 }
 
-class DownloadFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {
-  protected:
-    void SetUp() override { socket_pool_init(); }
-};
+class DownloadFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {};
 
 TEST_P(DownloadFramings, BodyIsWrittenCompletelyAndOnce) {
     const auto &[c, kind] = GetParam();
@@ -126,10 +122,7 @@ std::vector<FailureCase> failure_cases() {
     };
 }
 
-class DownloadFailures : public ::testing::TestWithParam<FailureCase> {
-  protected:
-    void SetUp() override { socket_pool_init(); }
-};
+class DownloadFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DownloadFailures, LeaveNoFileBehind) {
     const FailureCase &c = GetParam();
@@ -149,10 +142,7 @@ TEST_P(DownloadFailures, LeaveNoFileBehind) {
 INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailures, ::testing::ValuesIn(failure_cases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class HttpDownload : public ::testing::Test {
-  protected:
-    void SetUp() override { socket_pool_init(); }
-};
+class HttpDownload : public ::testing::Test {};
 
 TEST_F(HttpDownload, GbkNameIsWrittenAsItsUtf8FileName) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("picture")).await_close()});
@@ -307,6 +297,19 @@ TEST_F(HttpDownload, ChunkedBodyStopsAtTheBodyLimit) {
     }
 }
 
+// When the watches of stop_watch saw a stop: -1 for none.
+long long stopAt = -1;
+
+// A started watch; stopped: a stop was asked for just before its grace runs out (700 ms from now).
+TransferWatch stop_watch(bool stopped) {
+    TransferWatch watch{};
+    watch.stopRequestedAt = [](void *) { return stopAt; };
+    long long now = platform_monotonic_ms();
+    transfer_watch_start(&watch, now);
+    stopAt = stopped ? now - (TRANSFER_STOP_GRACE_MS - 700) : -1;
+    return watch;
+}
+
 // A server that sends a byte now and then cannot hold a picture: once the watch's grace after a stop
 // runs out, or it sees too little progress, the download ends at once with its message, is not
 // retried, and leaves no file. The limits are made short here; their values live in one place.
@@ -324,7 +327,6 @@ TEST_F(HttpDownload, WatchedDownloadEndsAStoppedOrTricklingTransfer) {
         {"stall in the head", false, true,
          "1 秒内收到的数据不足 1024 字节，服务器几乎没有响应，已放弃这张图片"},
     };
-    static long long stopAt;
     for (const Case &c : cases) {
         std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n";
         std::string body(200, 'b');
@@ -337,11 +339,7 @@ TEST_F(HttpDownload, WatchedDownloadEndsAStoppedOrTricklingTransfer) {
         }
         ScriptedServer server({script.await_close()});
         ScratchDir dir;
-        TransferWatch watch{};
-        watch.stopRequestedAt = [](void *) { return stopAt; };
-        long long now = platform_monotonic_ms();
-        transfer_watch_start(&watch, now);
-        stopAt = c.stopped ? now - (TRANSFER_STOP_GRACE_MS - 700) : -1;
+        TransferWatch watch = stop_watch(c.stopped);
         if (!c.stopped) watch.stallMs = 1000;
         Result r(http_download_watched(server.url("/slow.jpg").c_str(), nullptr, nullptr, 1, 0,
                                        dir.file("slow.jpg").c_str(), &watch),
@@ -351,6 +349,49 @@ TEST_F(HttpDownload, WatchedDownloadEndsAStoppedOrTricklingTransfer) {
         EXPECT_EQ(message(r), c.message) << c.name;
         EXPECT_EQ(names_in(dir.path()), Names{}) << c.name;
         EXPECT_EQ(server.connections(), 1) << c.name;
+    }
+}
+
+// A picture host that drips its TLS handshake (a ServerHello record that never completes) is held to
+// the same watch as a body: a stop ends it within the grace, too little data ends it by the stall
+// rule, and a handshake that trickles fast enough for that rule still ends at its total limit (and is
+// tried once more on a fresh connection, as a failed connect is).
+TEST_F(HttpDownload, WatchedDownloadEndsADrippedTlsHandshake) {
+    struct Case {
+        const char *name;
+        bool stopped;
+        int stallMs;
+        long long stallMinBytes;
+        int handshakeMs;
+        int errorType;
+        int connections;
+        const char *message;
+    } cases[] = {
+        {"stop", true, TRANSFER_STALL_MS, TRANSFER_STALL_MIN_BYTES, TLS_HANDSHAKE_LIMIT_MS, HTTP_ERR_RESPONSE,
+         1, "任务已停止：这张图片在停止后 10 秒内没有下载完，已放弃"},
+        {"stall", false, 1000, TRANSFER_STALL_MIN_BYTES, TLS_HANDSHAKE_LIMIT_MS, HTTP_ERR_RESPONSE, 1,
+         "1 秒内收到的数据不足 1024 字节，服务器几乎没有响应，已放弃这张图片"},
+        {"total limit", false, TRANSFER_STALL_MS, 1, 1000, HTTP_ERR_CONNECT, 2,
+         "TLS 握手 1 秒内没有完成，服务器几乎没有响应，已放弃"},
+    };
+    for (const Case &c : cases) {
+        // A handshake record announcing 16 KB, of which 200 bytes come, one every 100 ms.
+        std::string record = std::string("\x16\x03\x03\x40\x00", 5) + std::string(195, '\x02');
+        ScriptedServer server({ConnectionScript().send(record, Delivery{1, 100000}).await_close()});
+        ScratchDir dir;
+        TransferWatch watch = stop_watch(c.stopped);
+        watch.stallMs = c.stallMs;
+        watch.stallMinBytes = c.stallMinBytes;
+        watch.handshakeMs = c.handshakeMs;
+        std::string url = "https://127.0.0.1:" + std::to_string(server.port()) + "/p.jpg";
+        Result r(
+            http_download_watched(url.c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str(), &watch),
+            http_file_result_free);
+        EXPECT_FALSE(r->success) << c.name;
+        EXPECT_EQ(r->errorType, c.errorType) << c.name;
+        EXPECT_EQ(message(r), c.message) << c.name;
+        EXPECT_EQ(server.connections(), c.connections) << c.name;
+        EXPECT_EQ(names_in(dir.path()), Names{}) << c.name;
     }
 }
 

@@ -1,5 +1,5 @@
 #include "http_cases.h"
-#include "net/connection.h"
+#include "net/connection_pool.h"
 #include "net/http_request.h"
 #include "support/test_socket.h"
 
@@ -12,8 +12,10 @@ namespace {
 
 using Result = std::unique_ptr<HttpResult, decltype(&http_result_free)>;
 
-Result get(const std::string &url, int keepAlive, int depth, const char *post = nullptr) {
-    return Result(http_request(url.c_str(), nullptr, nullptr, keepAlive, depth, post), http_result_free);
+Result get(const std::string &url, int keepAlive, int depth, const char *post = nullptr,
+           ConnectionPool *pool = nullptr) {
+    return Result(http_request(url.c_str(), nullptr, nullptr, keepAlive, depth, post, pool),
+                  http_result_free);
 }
 
 std::string message(const Result &r) {
@@ -112,10 +114,7 @@ std::vector<ErrorCase> error_cases() {
     };
 }
 
-class RequestErrors : public ::testing::TestWithParam<ErrorCase> {
-  protected:
-    void SetUp() override { socket_pool_init(); }
-};
+class RequestErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(RequestErrors, FailWithTheirMessage) {
     const ErrorCase &c = GetParam();
@@ -137,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RequestErrors, ::testing::ValuesIn(error_cases()
 
 class RequestRetries : public ::testing::Test {
   protected:
-    void SetUp() override { socket_pool_init(); }
+    ConnectionPool pool;
 };
 
 TEST_F(RequestRetries, FailureIsRepeatedOnceInCloseMode) {
@@ -175,11 +174,11 @@ TEST_F(RequestRetries, FailedConnectIsRetriedAndKeepsItsMessage) {
 TEST_F(RequestRetries, DeadPooledConnectionIsReplacedByTheRetry) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("first")).close(),
                            ConnectionScript().read_request().send(with_length("second")).close()});
-    Result first = get(server.url("/1"), 1, 0);
+    Result first = get(server.url("/1"), 1, 0, nullptr, &pool);
     ASSERT_TRUE(first->success) << message(first);
     // The server closed the pooled connection after the first answer; the second request finds it
     // dead, and its close-mode retry opens a new one.
-    Result second = get(server.url("/2"), 1, 0);
+    Result second = get(server.url("/2"), 1, 0, nullptr, &pool);
     ASSERT_TRUE(second->success) << message(second);
     EXPECT_STREQ(second->body, "second");
     EXPECT_EQ(server.connections(), 2);
@@ -194,10 +193,7 @@ TEST_F(RequestRetries, AnswerThatNeverComesFailsAfterTheReceiveTimeOut) {
 
 // ---- redirects ----
 
-class RequestRedirects : public ::testing::Test {
-  protected:
-    void SetUp() override { socket_pool_init(); }
-};
+class RequestRedirects : public ::testing::Test {};
 
 TEST_F(RequestRedirects, RelativeAndRootLocationsResolveOnTheSameHost) {
     ScriptedServer server({answer("HTTP/1.1 302 Found\r\nLocation: b.html\r\n\r\n"),

@@ -1,5 +1,5 @@
 #include "http_cases.h"
-#include "net/connection.h"
+#include "net/connection_pool.h"
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 
@@ -27,10 +27,11 @@ std::string message(const Result &r) {
 
 class HttpRequest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        socket_pool_init();
-        ssl_socket_pool_init();
+    // A keep-alive GET through the test's own pool.
+    Result pooled(const std::string &url) {
+        return Result(http_request(url.c_str(), nullptr, nullptr, 1, 0, nullptr, &pool), http_result_free);
     }
+    ConnectionPool pool;
 };
 
 // ---- the request head ----
@@ -100,10 +101,7 @@ TEST_F(HttpRequest, UnacceptableAddressesFailAtOnceWithoutRetry) {
 
 // ---- framings ----
 
-class RequestFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {
-  protected:
-    void SetUp() override { socket_pool_init(); }
-};
+class RequestFramings : public ::testing::TestWithParam<std::tuple<FramingCase, DeliveryKind>> {};
 
 TEST_P(RequestFramings, BodyArrivesWholeInPiecesAndByteByByte) {
     const auto &[c, kind] = GetParam();
@@ -158,9 +156,9 @@ TEST_F(HttpRequest, KeepAliveReusesTheConnectionUnlessTheServerSaysClose) {
                                .send(with_length("two", "Connection: Close\r\n"))
                                .await_close(),
                            ConnectionScript().read_request().send(with_length("three")).await_close()});
-    Result one = get(server.url("/1"));
-    Result two = get(server.url("/2"));
-    Result three = get(server.url("/3"));
+    Result one = pooled(server.url("/1"));
+    Result two = pooled(server.url("/2"));
+    Result three = pooled(server.url("/3"));
     EXPECT_STREQ(one->body, "one");
     EXPECT_STREQ(two->body, "two");
     EXPECT_STREQ(three->body, "three");
@@ -182,7 +180,7 @@ TEST_F(HttpRequest, ThreadsShareThePoolWithoutSharingAConnection) {
     for (int t = 0; t < 4; t++) {
         threads.emplace_back([&] {
             for (int i = 0; i < 25; i++) {
-                if (get(server.url("/t"))->success) succeeded++;
+                if (pooled(server.url("/t"))->success) succeeded++;
             }
         });
     }

@@ -1,6 +1,5 @@
 #include "app/digest.h"
 #include "app/site.h"
-#include "net/connection.h"
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "platform/env.h"
@@ -47,8 +46,6 @@ std::string user_agent_line(const std::string &request) {
 class RemoteSettingsFetch : public ::testing::Test {
   protected:
     void SetUp() override {
-        socket_pool_init();
-        ssl_socket_pool_init();
         http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
         strcpy(programDigest, DIGEST);
     }

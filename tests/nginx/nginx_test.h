@@ -1,10 +1,10 @@
-// What the nginx tests share: short forms of the transport calls (results in smart pointers, pools
-// initialised once), the byte helpers bodies are compared with, and the fixture.
+// What the nginx tests share: short forms of the transport calls (results in smart pointers, one
+// keep-alive pool), the byte helpers bodies are compared with, and the fixture.
 #pragma once
 
 #include "support/nginx_fixture.h"
 
-#include "net/connection.h"
+#include "net/connection_pool.h"
 #include "net/http_download.h"
 #include "net/http_request.h"
 
@@ -31,25 +31,21 @@ inline std::string param_name(const ::testing::TestParamInfo<Scheme> &info) {
     return scheme_name(info.param);
 }
 
-inline void init_pools_once() {
-    static const bool done = [] {
-        socket_pool_init();
-        ssl_socket_pool_init();
-        return true;
-    }();
-    (void)done;
+// The keep-alive connections every request of the suite shares, as a program's task would.
+inline ConnectionPool &test_pool() {
+    static ConnectionPool pool;
+    return pool;
 }
 
 inline RequestResult get(const std::string &url, int keepAlive = 1) {
-    init_pools_once();
-    return RequestResult(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr),
+    return RequestResult(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr, &test_pool()),
                          http_result_free);
 }
 
 inline DownloadResult download(const std::string &url, const std::string &outputPath, int keepAlive = 1) {
-    init_pools_once();
-    return DownloadResult(http_download(url.c_str(), nullptr, nullptr, keepAlive, 0, outputPath.c_str()),
-                          http_file_result_free);
+    return DownloadResult(
+        http_download(url.c_str(), nullptr, nullptr, keepAlive, 0, outputPath.c_str(), &test_pool()),
+        http_file_result_free);
 }
 
 inline std::string body_of(const RequestResult &result) {

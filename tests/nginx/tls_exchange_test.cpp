@@ -7,6 +7,7 @@
 // domain fails to resolve (a leading "-" is refused by the resolver itself) and is sent there, while
 // the certificate is still checked against the name.
 #include "net/connection.h"
+#include "net/connection_pool.h"
 #include "net/http_download.h"
 #include "net/http_request.h"
 #include "support/diag_capture.h"
@@ -37,8 +38,15 @@ std::string https(const char *host, const std::string &path) {
     return std::string("https://") + host + path;
 }
 
+// The keep-alive connections the suite's requests share, as a task's fetches do.
+ConnectionPool &pool() {
+    static ConnectionPool shared;
+    return shared;
+}
+
 Result get(const std::string &url, int keepAlive = 1) {
-    return Result(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr), http_result_free);
+    return Result(http_request(url.c_str(), nullptr, nullptr, keepAlive, 0, nullptr, &pool()),
+                  http_result_free);
 }
 
 std::string message(const Result &r) {
@@ -66,8 +74,6 @@ class TlsExchange : public ::testing::Test {
         identities();
         setenv("TAMBERLOW_SETTINGS_DOMAIN", ".tamberlow-tls-test", 1);
         setenv("TAMBERLOW_SETTINGS_FALLBACK_IP", PEER_ADDRESS, 1);
-        socket_pool_init();
-        ssl_socket_pool_init();
     }
     static void TearDownTestSuite() {
         unsetenv("TAMBERLOW_SETTINGS_DOMAIN");
@@ -153,7 +159,8 @@ TEST_F(TlsExchange, RedirectFromHttpsToHttpIsRefused) {
     EXPECT_EQ(message(r), "拒绝从 https 网址跳转到非 https 网址:\n" + plainPeer.url("/p.jpg"));
     ScratchDir dir;
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> file(
-        http_download(url.c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str()), http_file_result_free);
+        http_download(url.c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str(), &pool()),
+        http_file_result_free);
     EXPECT_FALSE(file->success);
     EXPECT_EQ(std::string(file->errorMessage), message(r));
     EXPECT_EQ(plainPeer.connections(), 0);
@@ -194,7 +201,8 @@ TEST_F(TlsExchange, DownloadOverTlsWritesTheFile) {
                           &identities().trusted, 443, PEER_ADDRESS);
     ScratchDir dir;
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> r(
-        http_download(https(HOST, "/p.jpg").c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str()),
+        http_download(https(HOST, "/p.jpg").c_str(), nullptr, nullptr, 1, 0, dir.file("p.jpg").c_str(),
+                      &pool()),
         http_file_result_free);
     ASSERT_TRUE(r->success) << r->errorMessage;
     std::ifstream in(dir.file("p.jpg"), std::ios::binary);

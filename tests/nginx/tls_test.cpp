@@ -102,7 +102,7 @@ namespace {
 // server sends its session tickets after the handshake; they are read with the answer).
 SslSocket *connect_and_fetch(const char *host) {
     char error[CONNECT_ERROR_SIZE] = {};
-    SslSocket *connection = ssl_connect(host, 443, error);
+    SslSocket *connection = ssl_connect(host, 443, nullptr, error);
     if (connection == nullptr) {
         ADD_FAILURE() << host << ": " << error;
         return nullptr;

@@ -2,7 +2,6 @@
 
 #include "commands/task_commands.h"
 #include "items/item_list.h"
-#include "net/connection.h"
 #include "support/item_rows.h"
 #include "ui/control_ids.h"
 
@@ -95,8 +94,6 @@ void EventRecorder::task_ended(const TaskEnd &end) {
 void TaskFixture::SetUp() {
     task.listener_set(&events);
     settings_install_store(&settings);
-    socket_pool_init();
-    ssl_socket_pool_init();
     ui.check_set(ID_CHECK_MAIN, 1);
     ui.check_set(ID_CHECK_COLOUR, 1);
     ui.check_set(ID_CHECK_DESC, 1);

@@ -151,3 +151,32 @@ TEST(Charset, FailuresLetCallersFallBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Nothing a line brings can steer a terminal: control characters are escaped after converting
+// (C1 included), and a line that is not GBK has every byte from 0x80 escaped.
+TEST(Charset, TerminalLinesEscapeEveryControlCharacter) {
+    const struct {
+        const char *name;
+        std::string gbk;
+        std::string shown;
+    } cases[] = {
+        {"GBK text", "\xc4\xe3\xba\xc3 ok", "\xe4\xbd\xa0\xe5\xa5\xbd ok"},
+        {"C0 and DEL", "a\x1b[2J\x07\x7f", "a\\x1b[2J\\x07\\x7f"},
+        {"line breaks stay", "a\r\nb\nc\rd", "a\r\nb\nc\\x0dd"},
+        {"CSI in a line that is not GBK",
+         "HTTP/1.1 500 \xff\xc2\x9b"
+         "2J",
+         "HTTP/1.1 500 \\xff\\xc2\\x9b2J"},
+        {"OSC in a line that is not GBK",
+         "x\xff\xc2\x9d"
+         "0;t\x07",
+         "x\\xff\\xc2\\x9d0;t\\x07"},
+        {"a lead byte at the end", "ok\x81", "ok\\x81"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gbk_to_utf8_for_terminal(c.gbk), c.shown) << c.name;
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -163,7 +165,7 @@ TEST_F(ListStoreTest, HostileTextsAreStoredAsTheyAre) {
     };
     list_store_open(path.c_str());
     for (const std::string &title : titles) {
-        ItemRecord record = record_of(title, "https://item.example/?q=');DROP TABLE pictures;--");
+        ItemRecord record = record_of(title, "https://item.example/?q=');DROP%20TABLE%20pictures;--");
         record.colourNames = {title, "x'); DELETE FROM items; --"};
         item_list_append(record);
     }
@@ -173,11 +175,63 @@ TEST_F(ListStoreTest, HostileTextsAreStoredAsTheyAre) {
     for (size_t i = 0; i < titles.size(); i++) {
         ItemShared record = item_list_record_at(static_cast<int>(i));
         EXPECT_EQ(record->title, titles[i]);
-        EXPECT_EQ(record->pageAddress, "https://item.example/?q=');DROP TABLE pictures;--");
+        EXPECT_EQ(record->pageAddress, "https://item.example/?q=');DROP%20TABLE%20pictures;--");
         EXPECT_EQ(record->colourNames, (std::vector<std::string>{titles[i], "x'); DELETE FROM items; --"}));
         EXPECT_EQ(record->mainImages.size(), 2u);
     }
 }
+
+// Rows changed in the file behind the program's back go through the checks of a pasted block: those
+// no paste could have made are left out and named in one message; the others come back, a page
+// address in its normal form (a control byte in it escaped, as a pasted one would be).
+TEST_F(ListStoreTest, RestoredRowsThatNoPasteCouldMakeAreLeftOutAndNamed) {
+    list_store_open(path.c_str());
+    for (const char *title : {"good", "line", "empty", "twin", "twin2", "address", "escape"})
+        item_list_append(record_of(title, "https://item.example/1"));
+    end_run();
+    {
+        SqliteFile db;
+        ASSERT_EQ(sqlite_file_open(path.c_str(), false, &db), SQLITE_OK);
+        ASSERT_EQ(sqlite_file_exec(db.get(),
+                                   "UPDATE items SET title = x'610d0a62' WHERE title = x'6c696e65';"
+                                   "UPDATE items SET title = x'' WHERE title = x'656d707479';"
+                                   "UPDATE items SET title = x'7477696e' WHERE title = x'7477696e32';"
+                                   "UPDATE items SET page = x'0d0a1b5b324a' WHERE title = x'61646472657373';"
+                                   "UPDATE items SET page = 'https://item.example/' || x'1b' || '[2J'"
+                                   " WHERE title = x'657363617065';"),
+                  SQLITE_OK);
+    }
+    ListStoreOpened opened = list_store_open(path.c_str());
+    EXPECT_EQ(opened.outcome, LIST_STORE_RESTORED);
+    EXPECT_EQ(opened.rows, 3);
+    expect_rows({{"good", ITEM_READY}, {"twin", ITEM_READY}, {"escape", ITEM_READY}});
+    EXPECT_EQ(item_list_record_at(2)->pageAddress, "https://item.example/%1B[2J");
+    for (const char *named :
+         {"4 行数据没有通过检查", "第 2 行（a\\x0d\\x0ab）：数据格式有误", "第 3 行（）：数据格式有误",
+          "第 5 行（twin）：宝贝名称已存在", "第 6 行（address）：宝贝地址不是有效的网址"})
+        EXPECT_NE(opened.message.find(named), std::string::npos) << named << "\n" << opened.message;
+    // The rows left out stay in the file: a later program may still read them.
+    end_run();
+    EXPECT_EQ(list_store_open(path.c_str()).rows, 3);
+}
+
+#ifndef _WIN32
+// The list's folder and file are the owner's alone, whatever the umask let them be made with.
+TEST_F(ListStoreTest, TheListAndItsFolderAreReadableByTheirOwnerOnly) {
+    std::string folder = dir.file("kept");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    std::string file = folder + "/items.sqlite3";
+    ASSERT_EQ(list_store_open(file.c_str()).outcome, LIST_STORE_NEW);
+    item_list_append(record_of("a"));
+    for (const std::string &path : {folder, file, file + "-wal"}) {
+        auto perms = std::filesystem::status(path).permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << path;
+    }
+}
+#endif
 
 // Files this program cannot use: each is renamed aside unchanged, and a new, working list starts.
 TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
@@ -192,6 +246,24 @@ TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
          [](const std::string &p) { database_of(p, "CREATE TABLE items(x); PRAGMA user_version=2;"); },
          "由更新版本的程序写入"},
         {"another program's database", [](const std::string &p) { database_of(p, "CREATE TABLE other(x)"); },
+         "不是本程序的宝贝列表"},
+        {"the list's version in another shape",
+         [](const std::string &p) {
+             database_of(p, "CREATE TABLE items(id INTEGER PRIMARY KEY, status INTEGER NOT NULL,"
+                            " title BLOB NOT NULL, page BLOB NOT NULL, extra);"
+                            "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL,"
+                            " pos INTEGER NOT NULL, address BLOB NOT NULL, name BLOB,"
+                            " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID; PRAGMA user_version=1;");
+         },
+         "不是本程序的宝贝列表"},
+        // A view can give rows for ever (a recursive one), or rows no add would accept.
+        {"a view in place of a table",
+         [](const std::string &p) {
+             database_of(p, "CREATE VIEW items AS SELECT 1 AS id, 0 AS status, x'61' AS title, x'' AS page;"
+                            "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL,"
+                            " pos INTEGER NOT NULL, address BLOB NOT NULL, name BLOB,"
+                            " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID; PRAGMA user_version=1;");
+         },
          "不是本程序的宝贝列表"},
         {"damaged pages",
          [](const std::string &p) {

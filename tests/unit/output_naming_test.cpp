@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -154,15 +156,33 @@ TEST(ItemFolder, TitleWithSeparatorAppearsOnDiskAsUtf8Name) {
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{u8"红色-白色"});
 }
 
-TEST(ItemFolder, EqualTitlesShareOneFolderAndEmptyTitleIsTheDownloadFolder) {
+// Pictures never land in the download folder itself: an empty title has no folder of its own.
+TEST(ItemFolder, EqualTitlesShareOneFolderAndAnEmptyTitleHasNone) {
     ScratchDir dir;
     OutputPath first, second, empty;
     ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "a/b", first), 1);
     ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "a:b", second), 1);
     EXPECT_STREQ(first, second);
-    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "", empty), 1);
-    EXPECT_EQ(std::string(empty), dir.path() + "/");
+    EXPECT_EQ(item_folder_prepare(dir.path().c_str(), "", empty), 0);
+    EXPECT_STREQ(empty, "");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a-b"});
+}
+
+// A title whose folder name differs only in case, or is the 8.3 short name of another item's folder,
+// opens that folder on a file system that ignores case (NTFS, and Wine's view of any folder): it is
+// refused there, and where case counts it gets a folder of its own. Either way no title is handed
+// another title's folder.
+TEST(ItemFolder, ATitleIsNeverHandedAnotherTitlesFolder) {
+    ScratchDir dir;
+    OutputPath first;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "Summer Sale", first), 1);
+    std::ofstream(std::string(first) + "/mark") << "first item's";
+    for (const char *other : {"summer sale", "SUMMER SALE", "SUMMER~1"}) {
+        OutputPath folder;
+        if (item_folder_prepare(dir.path().c_str(), other, folder) == 0) continue;
+        EXPECT_STRNE(folder, first) << other;
+        EXPECT_FALSE(std::ifstream(std::string(folder) + "/mark").good()) << other << " opened " << first;
+    }
 }
 
 // Whatever the title, the item folder is one new folder directly inside the download folder, under the

@@ -29,7 +29,7 @@ namespace {
 std::string handshake(const TlsIdentity &identity, const char *host) {
     ScriptedServer server({ConnectionScript().await_close()}, &identity);
     char error[CONNECT_ERROR_SIZE] = {};
-    SslSocket *connection = ssl_connect(host, static_cast<unsigned short>(server.port()), error);
+    SslSocket *connection = ssl_connect(host, static_cast<unsigned short>(server.port()), nullptr, error);
     if (connection == nullptr) return error[0] != '\0' ? error : "failed without a message";
     ssl_socket_close(connection);
     return "";

@@ -1,0 +1,67 @@
+// The idle keep-alive connections of one owner (a download task), kept for the next exchange with the
+// same host and port. The owner makes the pool and every idle connection is closed when the pool goes:
+// nothing of it outlives its owner, and nothing needs setting up first.
+//
+// Plain and TLS connections are kept apart (a plain connection never serves a TLS address of the same
+// host and port). All hosts share one cap: at most POOL_MAX_IDLE_TOTAL idle connections in all (and
+// POOL_MAX_IDLE for one host:port); a connection put back into a full pool closes the least recently
+// used one. Every get and put first closes the connections that sat idle for the idle time-out or
+// longer, so a task over many hosts keeps only a bounded number of sockets open. Before an idle
+// connection is handed out it is checked: one that the server closed (or sent anything on) meanwhile
+// is closed instead, so no request is spent on it. Safe to use from several threads at once.
+#pragma once
+
+#include "net/connection.h"
+
+#include <cstddef>
+#include <list>
+#include <mutex>
+#include <string>
+
+// Idle connections a pool keeps for one host:port (the most pictures a task fetches at once).
+inline constexpr int POOL_MAX_IDLE = 16;
+// Idle connections a pool keeps over all hosts.
+inline constexpr int POOL_MAX_IDLE_TOTAL = 64;
+// An idle connection older than this is closed rather than used: servers close theirs after a while.
+inline constexpr int POOL_IDLE_TIMEOUT_MS = 30000;
+
+class ConnectionPool {
+  public:
+    explicit ConnectionPool(int maxIdleTotal = POOL_MAX_IDLE_TOTAL, int idleTimeoutMs = POOL_IDLE_TIMEOUT_MS);
+    // Closes every idle connection.
+    ~ConnectionPool();
+    ConnectionPool(const ConnectionPool &) = delete;
+    ConnectionPool &operator=(const ConnectionPool &) = delete;
+
+    // The most recently returned usable idle connection for host:port, or a new one (the TLS handshake
+    // watched by watch, which may be null); TCP_SOCKET_NONE / null with a message in errorText
+    // (CONNECT_ERROR_SIZE bytes). The caller holds the connection until it puts it back or closes it.
+    [[nodiscard]] TcpSocket get_plain(const char *host, unsigned short port, char *errorText);
+    [[nodiscard]] SslSocket *get_tls(const char *host, unsigned short port, TransferWatch *watch,
+                                     char *errorText);
+
+    // Keeps an idle connection after a complete exchange (see the caps above).
+    void put_plain(const char *host, unsigned short port, TcpSocket socket);
+    void put_tls(const char *host, unsigned short port, SslSocket *connection);
+
+    // Idle connections held now.
+    [[nodiscard]] size_t idle_count();
+
+  private:
+    struct Idle {
+        std::string key; // "host:port", led by "s" for TLS and "p" for plain
+        TcpSocket socket = TCP_SOCKET_NONE;
+        SslSocket *ssl = nullptr; // null for a plain connection
+        long long since = 0;
+    };
+    bool take(const std::string &key, Idle *out);
+    void give(Idle idle);
+    // Moves every connection idle for the time-out or longer to closing (closed outside the lock).
+    void sweep(long long now, std::list<Idle> &closing);
+    static void close_all(std::list<Idle> &connections);
+
+    std::mutex lock_;
+    std::list<Idle> idle_; // least recently returned first
+    int maxIdleTotal_;
+    int idleTimeoutMs_;
+};
