@@ -6,14 +6,18 @@
 #include <string>
 #include <windows.h>
 
-// Decodes length bytes in codePage (936 for GBK, CP_UTF8) into wide. false when they are not valid
-// text in that code page (a broken double-byte character, a character cut off at the end).
+// The code page of the program's texts: GB18030, GBK's superset that holds every Unicode character.
+inline constexpr UINT PLATFORM_TEXT_CODE_PAGE = 54936;
+
+// Decodes length bytes in codePage (PLATFORM_TEXT_CODE_PAGE, CP_UTF8) into wide. false when they are
+// not valid text in that code page (a broken character, a character cut off at the end).
 [[nodiscard]] bool wide_from(UINT codePage, const char *text, size_t length, std::wstring &wide);
 
 // Encodes a wide text into codePage. false when a character has no exact form there.
 [[nodiscard]] bool wide_to(UINT codePage, const wchar_t *wide, size_t units, std::string &out);
 
-// A GBK path in the wide form the W API takes: code page 936 whatever the system's code page is.
+// A path of the program in the wide form the W API takes: GB18030 whatever the system's code page is.
 [[nodiscard]] inline bool wide_path(const char *gbkPath, std::wstring &wide) {
-    return gbkPath != nullptr && gbkPath[0] != '\0' && wide_from(936, gbkPath, strlen(gbkPath), wide);
+    return gbkPath != nullptr && gbkPath[0] != '\0' &&
+           wide_from(PLATFORM_TEXT_CODE_PAGE, gbkPath, strlen(gbkPath), wide);
 }

@@ -8,7 +8,7 @@
 namespace {
 
 // Bytes that are not UTF-8 make the conversion fail, wherever they stand, so that callers use the
-// unconverted bytes; characters GBK lacks are still only dropped.
+// unconverted bytes; a character GBK lacks is no failure: it takes its four-byte form.
 TEST(CharsetInvalidInput, FailsInsteadOfDroppingBytes) {
     for (const char *text : {"Agent\xC4\xE3\xFF",
                              "\xFF"
@@ -24,7 +24,8 @@ TEST(CharsetInvalidInput, FailsInsteadOfDroppingBytes) {
     int length = -1;
     char *converted = utf8_to_gbk(u8"a\u04B3b", &length); // valid UTF-8, not in GBK
     ASSERT_NE(converted, nullptr);
-    EXPECT_STREQ(converted, "ab");
+    EXPECT_STREQ(converted, "a\x81\x30\xDC\x37"
+                            "b");
     free(converted);
 }
 

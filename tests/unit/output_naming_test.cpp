@@ -59,7 +59,10 @@ TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
         {"\xA1/x", "--x"},        // broken pair: the hidden "/" would be a separator
         {"\xA1.\xA1.", "-.-."},   // broken pairs: would turn into ".."
         {"abc\xD6", "abc-"},      // cut in the middle of a character
-        {"\xAA\xA1", "--"},       // user-defined area: no mapping, would vanish
+        {"\xAA\xA1", "\xAA\xA1"}, // user-defined area: a private use character, kept
+        {"颜色👗A", "颜色👗A"},     // four-byte characters are whole characters
+        {"\x81\x30\x81", "-0-"}, // a four-byte character cut short
+        {"\x81\x30/\x30", "-0-0"}, // no four-byte character: the "/" is a separator
         {"\xFF\x41", "-A"},       // 0xFF begins no character
         {"\x80\x80\x80", "---"},  // nor does 0x80, though the converter reads it alone
         {"\x81\x5C", "\x81\x5C"}, // 乗: its trail byte has the code of a backslash
@@ -178,8 +181,10 @@ TEST(ItemFolder, DotsAndBrokenCharactersStayInsideTheDownloadFolder) {
         {"\xA1.", "-.", "--"},
         {"\xA1.\xA1.", "-.-.", "-.--"},
         {"\xA1/..\xA1/..\xA1/x", "--..--..--x", "--..--..--x"},
-        {".\xAA\xA1.", ".--.", ".---"},
-        {"\xAA\xA1", "--", "--"},
+        {".\xAA\xA1.", u8".\uE000.", u8".\uE000-"},
+        {"\xAA\xA1", u8"\uE000", u8"\uE000"},
+        {"🎉👗", u8"🎉👗", u8"🎉👗"},
+        {"\x94\x39\xBD.", "-9-.", "-9--"},
         {"女装\xC5", u8"女装-", u8"女装-"},
     };
     for (const Case &c : cases) {
