@@ -24,7 +24,8 @@ UINT code_page_of(const char *name) {
 // has no such character.
 int encode_one(UINT codePage, const wchar_t *character, int units, char *out, int room) {
     std::string encoded;
-    if (!wide_to(codePage, character, static_cast<size_t>(units), encoded) || encoded.size() > static_cast<size_t>(room))
+    if (!wide_to(codePage, character, static_cast<size_t>(units), encoded) ||
+        encoded.size() > static_cast<size_t>(room))
         return 0;
     memcpy(out, encoded.data(), encoded.size());
     return static_cast<int>(encoded.size());

@@ -19,7 +19,9 @@ bool decode(UINT codePage, const char *text, int size, std::wstring &wide) {
 
 bool encode(UINT codePage, const wchar_t *wide, int size, std::string &out) {
     // CP_UTF8 takes no default-character arguments; it fails on a lone surrogate instead.
-    DWORD flags = codePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : codePage == PLATFORM_TEXT_CODE_PAGE ? 0 : WC_NO_BEST_FIT_CHARS;
+    DWORD flags = codePage == CP_UTF8                   ? WC_ERR_INVALID_CHARS
+                  : codePage == PLATFORM_TEXT_CODE_PAGE ? 0
+                                                        : WC_NO_BEST_FIT_CHARS;
     BOOL usedDefault = FALSE;
     BOOL *used = codePage == CP_UTF8 || codePage == PLATFORM_TEXT_CODE_PAGE ? nullptr : &usedDefault;
     int bytes = WideCharToMultiByte(codePage, flags, wide, size, nullptr, 0, nullptr, used);

@@ -44,13 +44,15 @@ int charset_convert(const char *fromCode, const char *toCode, const char *input,
 
 char *utf8_to_gbk(const char *text, int *length) {
     std::string converted;
-    if (text == nullptr || length == nullptr || !utf8_to_gbk_string(text, strlen(text), converted)) return nullptr;
+    if (text == nullptr || length == nullptr || !utf8_to_gbk_string(text, strlen(text), converted))
+        return nullptr;
     return to_heap(converted, length);
 }
 
 char *gbk_to_utf8(const char *text, int *length) {
     std::string converted;
-    if (text == nullptr || length == nullptr || !from_text_charset(text, strlen(text), converted)) return nullptr;
+    if (text == nullptr || length == nullptr || !from_text_charset(text, strlen(text), converted))
+        return nullptr;
     return to_heap(converted, length);
 }
 

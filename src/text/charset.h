@@ -14,15 +14,15 @@
 #include <string>
 #include <string_view>
 
-// platform_charset_convert: length bytes of input from fromCode to toCode (PLATFORM_TEXT_CHARSET, "UTF-8") into
-// output (capacity bytes, terminated; *written bytes). -1 when the input could not be converted to its
+// platform_charset_convert: length bytes of input from fromCode to toCode (PLATFORM_TEXT_CHARSET, "UTF-8")
+// into output (capacity bytes, terminated; *written bytes). -1 when the input could not be converted to its
 // end, otherwise the count of irreversible conversions (>= 0).
 [[nodiscard]] int charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length,
                                   char *output, size_t capacity, size_t *written);
 
-// Converts a zero-terminated UTF-8 text to the program's GB18030. Returns a new heap text (release with free()) and
-// stores its length in *length; null when text or length is null or the conversion failed, in which
-// case callers use the unconverted bytes.
+// Converts a zero-terminated UTF-8 text to the program's GB18030. Returns a new heap text (release with
+// free()) and stores its length in *length; null when text or length is null or the conversion failed, in
+// which case callers use the unconverted bytes.
 [[nodiscard]] char *utf8_to_gbk(const char *text, int *length);
 
 // Converts a zero-terminated GB18030 text to UTF-8, the same way round.

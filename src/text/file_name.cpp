@@ -33,7 +33,8 @@ size_t whole_character_width(const unsigned char *text) {
     size_t width = text_character_width(bytes, strnlen(bytes, 4));
     char converted[8];
     size_t written = 0;
-    if (charset_convert(PLATFORM_TEXT_CHARSET, "UTF-8", bytes, width, converted, sizeof converted, &written) < 0)
+    if (charset_convert(PLATFORM_TEXT_CHARSET, "UTF-8", bytes, width, converted, sizeof converted, &written) <
+        0)
         return 0;
     bool one = written > 0 && written == utf8_sequence_length(static_cast<unsigned char>(converted[0]));
     return one ? width : 0;

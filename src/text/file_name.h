@@ -1,6 +1,6 @@
 // Turning outside text (an item's title, a colour name) into one plain file or folder name, and the
-// name an item's folder gets. Pure functions over the program's GB18030 texts: the download worker names its folders
-// and files with them, and the add step uses the folder name to refuse an item that would share a
+// name an item's folder gets. Pure functions over the program's GB18030 texts: the download worker names its
+// folders and files with them, and the add step uses the folder name to refuse an item that would share a
 // folder with an earlier one.
 #pragma once
 

@@ -122,10 +122,17 @@ TEST(Charset, BothBuildsReadTheSameText) {
         const char *gbk;
         const char *utf8; // null: not text
     } cases[] = {
-        {"\xAA\xA1", u8"\uE000"},       {"\xA1\x40", u8"\uE4C6"}, {"a\xFF", nullptr},
-        {"\xD6", nullptr},               {"\x81\x30\x81", nullptr}, {"\x80", u8"\u20AC"},
-        {"a\x80\xBA\x80", u8"a\u20AC\u7C1A"}, {"\xA2\xE3", u8"\u20AC"},  {"\xA1\xA4", u8"\u00B7"},
-        {"\xA1\xAA", u8"\u2014"},       {"\xA8\x44", u8"\u2015"},
+        {"\xAA\xA1", u8"\uE000"},
+        {"\xA1\x40", u8"\uE4C6"},
+        {"a\xFF", nullptr},
+        {"\xD6", nullptr},
+        {"\x81\x30\x81", nullptr},
+        {"\x80", u8"\u20AC"},
+        {"a\x80\xBA\x80", u8"a\u20AC\u7C1A"},
+        {"\xA2\xE3", u8"\u20AC"},
+        {"\xA1\xA4", u8"\u00B7"},
+        {"\xA1\xAA", u8"\u2014"},
+        {"\xA8\x44", u8"\u2015"},
     };
     for (const Case &c : cases) {
         std::string utf8;

@@ -56,17 +56,17 @@ TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
         const char *in, *out;
     } cases[] = {
         {"红色/白色", "红色-白色"}, {"誠觸", "誠觸"},
-        {"\xA1/x", "--x"},        // broken pair: the hidden "/" would be a separator
-        {"\xA1.\xA1.", "-.-."},   // broken pairs: would turn into ".."
-        {"abc\xD6", "abc-"},      // cut in the middle of a character
-        {"\xAA\xA1", "\xAA\xA1"}, // user-defined area: a private use character, kept
-        {"颜色👗A", "颜色👗A"},     // four-byte characters are whole characters
-        {"\x81\x30\x81", "-0-"}, // a four-byte character cut short
+        {"\xA1/x", "--x"},         // broken pair: the hidden "/" would be a separator
+        {"\xA1.\xA1.", "-.-."},    // broken pairs: would turn into ".."
+        {"abc\xD6", "abc-"},       // cut in the middle of a character
+        {"\xAA\xA1", "\xAA\xA1"},  // user-defined area: a private use character, kept
+        {"颜色👗A", "颜色👗A"},      // four-byte characters are whole characters
+        {"\x81\x30\x81", "-0-"},   // a four-byte character cut short
         {"\x81\x30/\x30", "-0-0"}, // no four-byte character: the "/" is a separator
-        {"\xFF\x41", "-A"},       // 0xFF begins no character
-        {"\x80\x80\x80", "---"},  // nor does 0x80, though the converter reads it alone
-        {"\x81\x5C", "\x81\x5C"}, // 乗: its trail byte has the code of a backslash
-        {"\x81\x40", "\x81\x40"}, // 0x81-0xA0 lead bytes of whole characters stay
+        {"\xFF\x41", "-A"},        // 0xFF begins no character
+        {"\x80\x80\x80", "---"},   // nor does 0x80, though the converter reads it alone
+        {"\x81\x5C", "\x81\x5C"},  // 乗: its trail byte has the code of a backslash
+        {"\x81\x40", "\x81\x40"},  // 0x81-0xA0 lead bytes of whole characters stay
     };
     for (const Case &c : cases) {
         std::string text = c.in;

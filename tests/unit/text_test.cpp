@@ -109,8 +109,8 @@ TEST(TextGbkCut, NeverEndsInsideACharacter) {
         {"a\xBA\xEC", 2, 1},
         {"a\xBA\x5C"
          "b",
-         3, 3},         // a trail byte that looks like a backslash belongs to its lead
-        {"\xBA", 5, 1}, // a lone lead byte at the end counts as one byte
+         3, 3},                      // a trail byte that looks like a backslash belongs to its lead
+        {"\xBA", 5, 1},              // a lone lead byte at the end counts as one byte
         {"a\x94\x39\xBD\x35", 4, 1}, // an emoji (four bytes) is never cut
         {"a\x94\x39\xBD\x35", 5, 5},
         {"\x94\x39\xBD\x35\x94\x39\xD2\x31", 7, 4},
