@@ -25,6 +25,10 @@ inline constexpr const char *PLATFORM_TEXT_CHARSET = "GB18030";
 [[nodiscard]] int platform_charset_convert(const char *fromCode, const char *toCode, const char *input,
                                            size_t length, char *output, size_t capacity, size_t *written);
 
+// true when the system converts every character to and from GB18030. Wine 8 has no code page 54936:
+// there the Windows build falls back to GBK and drops what GBK cannot hold, as it did before.
+[[nodiscard]] bool platform_charset_holds_every_character();
+
 // The same conversion between GB18030 and UTF-8 (either way) into out, which is replaced only on success.
 // false when the conversion failed.
 [[nodiscard]] bool platform_charset_convert_string(const char *fromCode, const char *toCode, const char *text,

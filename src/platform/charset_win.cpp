@@ -15,7 +15,7 @@ namespace {
 // The code page of one of the program's character-set names, or 0 for any other name.
 UINT code_page_of(const char *name) {
     if (name == nullptr) return 0;
-    if (_stricmp(name, PLATFORM_TEXT_CHARSET) == 0) return PLATFORM_TEXT_CODE_PAGE;
+    if (_stricmp(name, PLATFORM_TEXT_CHARSET) == 0) return platform_text_code_page();
     if (_stricmp(name, "UTF-8") == 0 || _stricmp(name, "UTF8") == 0) return CP_UTF8;
     return 0;
 }
@@ -32,6 +32,10 @@ int encode_one(UINT codePage, const wchar_t *character, int units, char *out, in
 }
 
 } // namespace
+
+bool platform_charset_holds_every_character() {
+    return platform_text_code_page() == GB18030_CODE_PAGE;
+}
 
 int platform_charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length,
                              char *output, size_t capacity, size_t *written) {

@@ -152,7 +152,7 @@ int platform_executable_path(char *out, int outSize) {
         if (buffer[i] == L'\\') buffer[i] = L'/';
     }
     std::string gbk;
-    if (!wide_to(PLATFORM_TEXT_CODE_PAGE, buffer, units, gbk) ||
+    if (!wide_to(platform_text_code_page(), buffer, units, gbk) ||
         gbk.size() + 1 > static_cast<size_t>(outSize))
         return 0;
     memcpy(out, gbk.c_str(), gbk.size() + 1);

@@ -6,10 +6,14 @@
 #include <string>
 #include <windows.h>
 
-// The code page of the program's texts: GB18030, GBK's superset that holds every Unicode character.
-inline constexpr UINT PLATFORM_TEXT_CODE_PAGE = 54936;
+// The code page of the program's texts: GB18030 (54936), GBK's superset that holds every Unicode
+// character. A system without it (Wine 8 has no 54936) gets GBK (936), whose bytes GB18030 shares:
+// there characters outside GBK are dropped as they were before.
+inline constexpr UINT GB18030_CODE_PAGE = 54936;
+inline constexpr UINT GBK_CODE_PAGE = 936;
+[[nodiscard]] UINT platform_text_code_page();
 
-// Decodes length bytes in codePage (PLATFORM_TEXT_CODE_PAGE, CP_UTF8) into wide. false when they are
+// Decodes length bytes in codePage (platform_text_code_page(), CP_UTF8) into wide. false when they are
 // not valid text in that code page (a broken character, a character cut off at the end).
 [[nodiscard]] bool wide_from(UINT codePage, const char *text, size_t length, std::wstring &wide);
 
@@ -19,5 +23,5 @@ inline constexpr UINT PLATFORM_TEXT_CODE_PAGE = 54936;
 // A path of the program in the wide form the W API takes: GB18030 whatever the system's code page is.
 [[nodiscard]] inline bool wide_path(const char *gbkPath, std::wstring &wide) {
     return gbkPath != nullptr && gbkPath[0] != '\0' &&
-           wide_from(PLATFORM_TEXT_CODE_PAGE, gbkPath, strlen(gbkPath), wide);
+           wide_from(platform_text_code_page(), gbkPath, strlen(gbkPath), wide);
 }

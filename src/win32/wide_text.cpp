@@ -1,21 +1,22 @@
 #include "win32/wide_text.h"
 
+#include "platform/wide_win.h"
+
 #include <windows.h>
 
 namespace {
 
-// GB18030: every Unicode character has a form there. Code page 54936 takes no conversion flags.
-constexpr UINT TEXT_CODE_PAGE = 54936;
-
-// Encodes units whole into GB18030; false when Windows would write a "?" for one of them (a lone
-// surrogate), which decoding the result again shows.
+// Encodes units whole into GB18030 (code page 54936 takes no conversion flags); false when Windows
+// would write a "?" for one of them (a lone surrogate; on a system with GBK only, any character
+// outside GBK), which decoding the result again shows.
 bool encode_exact(const wchar_t *units, int count, std::string &out) {
-    int bytes = WideCharToMultiByte(TEXT_CODE_PAGE, 0, units, count, nullptr, 0, nullptr, nullptr);
+    int bytes = WideCharToMultiByte(platform_text_code_page(), 0, units, count, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return false;
     std::string encoded(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(TEXT_CODE_PAGE, 0, units, count, encoded.data(), bytes, nullptr, nullptr);
+    WideCharToMultiByte(platform_text_code_page(), 0, units, count, encoded.data(), bytes, nullptr, nullptr);
     std::wstring back(static_cast<size_t>(count), L'\0');
-    if (MultiByteToWideChar(TEXT_CODE_PAGE, 0, encoded.data(), bytes, back.data(), count) != count ||
+    if (MultiByteToWideChar(platform_text_code_page(), 0, encoded.data(), bytes, back.data(), count) !=
+            count ||
         back.compare(0, static_cast<size_t>(count), units, static_cast<size_t>(count)) != 0)
         return false;
     out += encoded;
@@ -27,10 +28,10 @@ bool encode_exact(const wchar_t *units, int count, std::string &out) {
 std::wstring wide_from_gbk(std::string_view gbk) {
     if (gbk.empty()) return std::wstring();
     int size = static_cast<int>(gbk.size());
-    int units = MultiByteToWideChar(TEXT_CODE_PAGE, 0, gbk.data(), size, nullptr, 0);
+    int units = MultiByteToWideChar(platform_text_code_page(), 0, gbk.data(), size, nullptr, 0);
     if (units <= 0) return std::wstring();
     std::wstring wide(static_cast<size_t>(units), L'\0');
-    MultiByteToWideChar(TEXT_CODE_PAGE, 0, gbk.data(), size, wide.data(), units);
+    MultiByteToWideChar(platform_text_code_page(), 0, gbk.data(), size, wide.data(), units);
     return wide;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/charset.h"
 #include "text/charset.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 // A long text with characters outside GBK (emoji every fifty characters) arrives whole, in both the
 // heap and the string form, each emoji in its four-byte GB18030 form, and converts back unchanged.
 TEST(CharsetLongText, EveryCharacterArrivesAndConvertsBack) {
+    if (!platform_charset_holds_every_character()) GTEST_SKIP() << "no GB18030 converter here (Wine 8)";
     std::string utf8, expected;
     for (int i = 0; i < 20000; i++) {
         utf8 += u8"红";

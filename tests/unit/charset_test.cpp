@@ -1,3 +1,4 @@
+#include "platform/charset.h"
 #include "text/charset.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,7 @@ TEST(Charset, EveryGbkCharacterMatchesTheLibraryConversion) {
 // Characters GBK lacks (emoji, Korean, the trade mark sign, accented Latin letters) keep their GB18030
 // form, and come back from it unchanged; GBK's own characters keep their GBK bytes.
 TEST(Charset, CharactersGbkLacksArriveWholeAndComeBack) {
+    if (!platform_charset_holds_every_character()) GTEST_SKIP() << "no GB18030 converter here (Wine 8)";
     struct Case {
         const char *utf8;
         const char *gbk;
@@ -141,6 +143,7 @@ TEST(Charset, BothBuildsReadTheSameText) {
             EXPECT_EQ(utf8, c.utf8);
         }
     }
+    if (!platform_charset_holds_every_character()) return; // no GB18030 converter here (Wine 8)
     std::string gbk;
     ASSERT_TRUE(utf8_to_gbk_string(u8"a\uE000\u30FB\u20ACb", strlen(u8"a\uE000\u30FB\u20ACb"), gbk));
     EXPECT_EQ(gbk, "a\xAA\xA1\x81\x39\xA7\x39\xA2\xE3"

@@ -2,6 +2,8 @@
 
 #include "support/fixture_paths.h"
 
+#include "platform/charset.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,6 +75,18 @@ TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
         file_name_clean(text.data());
         EXPECT_EQ(text, c.out) << c.in;
     }
+}
+
+// Four-byte characters (emoji, Korean) are whole characters of a name and of an item folder.
+TEST(FileNameClean, FourByteCharactersAreWholeCharacters) {
+    if (!platform_charset_holds_every_character()) GTEST_SKIP() << "no GB18030 converter here (Wine 8)";
+    std::string text = "颜色👗A:한";
+    file_name_clean(text.data());
+    EXPECT_EQ(text, "颜色👗A-한");
+    ScratchDir dir;
+    OutputPath folder;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "🎉👗", folder), 1);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{u8"🎉👗"});
 }
 
 TEST(FileNameAvoidReserved, WindowsDeviceNamesAndEndingDotsBecomeDashesElsewhereNothingChanges) {
@@ -183,7 +197,6 @@ TEST(ItemFolder, DotsAndBrokenCharactersStayInsideTheDownloadFolder) {
         {"\xA1/..\xA1/..\xA1/x", "--..--..--x", "--..--..--x"},
         {".\xAA\xA1.", u8".\uE000.", u8".\uE000-"},
         {"\xAA\xA1", u8"\uE000", u8"\uE000"},
-        {"🎉👗", u8"🎉👗", u8"🎉👗"},
         {"\x94\x39\xBD.", "-9-.", "-9--"},
         {"女装\xC5", u8"女装-", u8"女装-"},
     };
