@@ -44,7 +44,7 @@ std::string exec_argument(const std::string &path) {
 std::string user_dirs_text(const std::string &home) {
     constexpr size_t USER_DIRS_MAX = 64 * 1024;
     std::string config;
-    if (!platform_getenv("XDG_CONFIG_HOME", config) || config.empty() || config[0] != PATH_SEPARATOR)
+    if (!platform_getenv("XDG_CONFIG_HOME", config) || config.empty())
         config = home + PATH_SEPARATOR_TEXT + ".config";
     std::string path = utf8_to_gbk_or_same(config + PATH_SEPARATOR_TEXT + "user-dirs.dirs");
     FILE *file = platform_fopen(path.c_str(), "rb");

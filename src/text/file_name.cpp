@@ -31,6 +31,7 @@ size_t utf8_sequence_length(unsigned char lead) {
 size_t whole_character_width(const unsigned char *text) {
     const char *bytes = reinterpret_cast<const char *>(text);
     size_t width = text_character_width(bytes, strnlen(bytes, 4));
+    if (width == 1) return 0; // a byte of 0x80 or above alone is no character (GBK's 0x80 euro aside)
     char converted[8];
     size_t written = 0;
     if (charset_convert(PLATFORM_TEXT_CHARSET, "UTF-8", bytes, width, converted, sizeof converted, &written) <

@@ -158,10 +158,10 @@ TEST(Charset, FailuresLetCallersFallBack) {
     EXPECT_EQ(utf8_to_gbk("ab\xE7\xBA", &length), nullptr);
     char out[4];
     size_t written = 99;
-    EXPECT_EQ(charset_convert("NO-SUCH-CODE", "GBK", "a", 1, out, sizeof out, &written), -1);
+    EXPECT_EQ(charset_convert("NO-SUCH-CODE", PLATFORM_TEXT_CHARSET, "a", 1, out, sizeof out, &written), -1);
     EXPECT_EQ(written, 0u);
     // An output that is too small fails rather than returning a cut text as if whole.
-    EXPECT_EQ(charset_convert("UTF-8", "GBK", "abcdef", 6, out, sizeof out, &written), -1);
+    EXPECT_EQ(charset_convert("UTF-8", PLATFORM_TEXT_CHARSET, "abcdef", 6, out, sizeof out, &written), -1);
     EXPECT_EQ(written, 3u);
     EXPECT_STREQ(out, "abc");
 }

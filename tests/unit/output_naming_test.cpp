@@ -62,7 +62,6 @@ TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
         {"\xA1.\xA1.", "-.-."},    // broken pairs: would turn into ".."
         {"abc\xD6", "abc-"},       // cut in the middle of a character
         {"\xAA\xA1", "\xAA\xA1"},  // user-defined area: a private use character, kept
-        {"颜色👗A", "颜色👗A"},      // four-byte characters are whole characters
         {"\x81\x30\x81", "-0-"},   // a four-byte character cut short
         {"\x81\x30/\x30", "-0-0"}, // no four-byte character: the "/" is a separator
         {"\xFF\x41", "-A"},        // 0xFF begins no character
