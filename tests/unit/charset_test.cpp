@@ -131,7 +131,6 @@ TEST(Charset, BothBuildsReadTheSameText) {
         {"\x81\x30\x81", nullptr},
         {"\x80", u8"\u20AC"},
         {"a\x80\xBA\x80", u8"a\u20AC\u7C1A"},
-        {"\xA2\xE3", u8"\u20AC"},
         {"\xA1\xA4", u8"\u00B7"},
         {"\xA1\xAA", u8"\u2014"},
         {"\xA8\x44", u8"\u2015"},
@@ -144,6 +143,9 @@ TEST(Charset, BothBuildsReadTheSameText) {
         }
     }
     if (!platform_charset_holds_every_character()) return; // no GB18030 converter here (Wine 8)
+    std::string euro;
+    EXPECT_TRUE(gbk_to_utf8_string("\xA2\xE3", 2, euro));
+    EXPECT_EQ(euro, u8"\u20AC") << "GB18030's own euro sign";
     std::string gbk;
     ASSERT_TRUE(utf8_to_gbk_string(u8"a\uE000\u30FB\u20ACb", strlen(u8"a\uE000\u30FB\u20ACb"), gbk));
     EXPECT_EQ(gbk, "a\xAA\xA1\x81\x39\xA7\x39\xA2\xE3"
