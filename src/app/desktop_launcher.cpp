@@ -1,5 +1,6 @@
 #include "app/desktop_launcher.h"
 
+#include "app/user_dirs.h"
 #include "app/version.h"
 #include "platform/env.h"
 #include "platform/fs.h"
@@ -38,15 +39,33 @@ std::string exec_argument(const std::string &path) {
     return out;
 }
 
+// The text of the user's user-dirs.dirs ($XDG_CONFIG_HOME, else ~/.config), "" when there is none. A
+// real one is a few hundred bytes; more than USER_DIRS_MAX is not such a file.
+std::string user_dirs_text(const std::string &home) {
+    constexpr size_t USER_DIRS_MAX = 64 * 1024;
+    std::string config;
+    if (!platform_getenv("XDG_CONFIG_HOME", config) || config.empty())
+        config = home + PATH_SEPARATOR_TEXT + ".config";
+    std::string path = utf8_to_gbk_or_same(config + PATH_SEPARATOR_TEXT + "user-dirs.dirs");
+    FILE *file = platform_fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::string();
+    std::string text(USER_DIRS_MAX + 1, '\0');
+    text.resize(fread(text.data(), 1, text.size(), file));
+    fclose(file);
+    return text.size() > USER_DIRS_MAX ? std::string() : text;
+}
+
 } // namespace
 
 std::string desktop_folder() {
     std::string folder;
     if (env_as_gbk("XDG_DESKTOP_DIR", folder)) return folder;
-    if (!env_as_gbk("HOME", folder)) return std::string();
-    while (!folder.empty() && folder.back() == PATH_SEPARATOR)
-        folder.pop_back();
-    return folder + PATH_SEPARATOR_TEXT + "Desktop";
+    std::string home;
+    if (!platform_getenv("HOME", home) || home.empty()) return std::string();
+    while (home.size() > 1 && home.back() == PATH_SEPARATOR)
+        home.pop_back();
+    std::string named = user_dirs_desktop(user_dirs_text(home), home);
+    return utf8_to_gbk_or_same(named.empty() ? home + PATH_SEPARATOR_TEXT + "Desktop" : named);
 }
 
 std::string desktop_launcher_text(const char *executablePath) {

@@ -6,8 +6,9 @@
 
 inline constexpr const char *DESKTOP_LAUNCHER_NAME = "zodirore.desktop";
 
-// The user's desktop folder (GBK): $XDG_DESKTOP_DIR when set and not empty, else $HOME/Desktop.
-// Empty when neither variable is set.
+// The user's desktop folder (GBK), whether it exists or not: $XDG_DESKTOP_DIR when set and not
+// empty, else the folder that XDG_DESKTOP_DIR names in user-dirs.dirs of $XDG_CONFIG_HOME (or
+// $HOME/.config; app/user_dirs.h), else $HOME/Desktop. Empty when neither variable is set.
 std::string desktop_folder();
 
 // The text of a launcher that starts the program at executablePath (GBK); the text is UTF-8, as the

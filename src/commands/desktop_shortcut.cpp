@@ -45,12 +45,25 @@ bool shortcut_places_find(ShortcutPlaces *places) {
     return true;
 }
 
+std::string shortcut_failure_message(const char *reason, const std::string &path) {
+    std::string text = std::string("在桌面上创建快捷方式失败\n\n") + reason;
+    if (!path.empty()) text += "\n" + path;
+    return text + "\n\n请检查这个文件夹是否存在并可以写入，或者磁盘是否已满。";
+}
+
 bool shortcut_create(Ui &ui, const ShortcutPlaces &places) {
-    bool made = shortcutKind->write(places.launcherPath.c_str(), places.executablePath.c_str()) == 1;
-    if (made)
-        ui.message_box(UI_MAIN_WINDOW, "在桌面上成功创建了一个快捷方式", "提示", UI_ICON_INFORMATION,
-                       UI_BUTTONS_OK);
-    else
-        ui.message_box(UI_MAIN_WINDOW, "在桌面上创建快捷方式失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
-    return made;
+    // A fresh account has no desktop folder until the desktop first starts: it is made here.
+    std::string folder = places.launcherPath.substr(0, places.launcherPath.rfind(PATH_SEPARATOR));
+    std::string failure;
+    if (!folder.empty() && platform_make_folders(folder.c_str()) != 1)
+        failure = shortcut_failure_message("无法创建桌面文件夹：", folder);
+    else if (shortcutKind->write(places.launcherPath.c_str(), places.executablePath.c_str()) != 1)
+        failure = shortcut_failure_message("无法写入快捷方式文件：", places.launcherPath);
+    if (!failure.empty()) {
+        ui.message_box(UI_MAIN_WINDOW, failure.c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+        return false;
+    }
+    ui.message_box(UI_MAIN_WINDOW, "在桌面上成功创建了一个快捷方式", "提示", UI_ICON_INFORMATION,
+                   UI_BUTTONS_OK);
+    return true;
 }

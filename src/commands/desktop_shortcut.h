@@ -32,6 +32,11 @@ void shortcut_use_kind(const ShortcutKind *kind);
 // false when the executable's path is unknown or there is no desktop folder.
 bool shortcut_places_find(ShortcutPlaces *places);
 
-// Writes the shortcut and tells the user: "在桌面上成功创建了一个快捷方式" (information) or
-// "在桌面上创建快捷方式失败" (error), both captioned "提示". Returns whether it was written.
+// The message of a shortcut that could not be made: "在桌面上创建快捷方式失败", the reason, the folder or
+// file concerned (GBK; left out when empty) and what the user can check.
+std::string shortcut_failure_message(const char *reason, const std::string &path);
+
+// Makes the desktop folder when it is missing, writes the shortcut and tells the user:
+// "在桌面上成功创建了一个快捷方式" (information) or shortcut_failure_message (error), both captioned
+// "提示". Returns whether it was written.
 bool shortcut_create(Ui &ui, const ShortcutPlaces &places);

@@ -30,7 +30,9 @@ void menu_or_all(Ui &ui, WindowTask &task, UiMenu menu, const std::vector<UiMenu
 void create_shortcut(Ui &ui) {
     ShortcutPlaces places;
     if (!shortcut_places_find(&places)) {
-        ui.message_box(UI_MAIN_WINDOW, "在桌面上创建快捷方式失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+        std::string failure = shortcut_failure_message(
+            "找不到桌面文件夹（Linux 上没有设置 HOME 环境变量）或本程序所在的位置。", "");
+        ui.message_box(UI_MAIN_WINDOW, failure.c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         return;
     }
     shortcut_create(ui, places);

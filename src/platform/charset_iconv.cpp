@@ -29,6 +29,10 @@ bool input_is_valid(const char *fromCode, const char *input, size_t length) {
 
 } // namespace
 
+bool platform_charset_holds_every_character() {
+    return true;
+}
+
 int platform_charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length,
                              char *output, size_t capacity, size_t *written) {
     if (written != nullptr) *written = 0;

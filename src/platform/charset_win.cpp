@@ -5,26 +5,17 @@
 #include <cstring>
 #include <string>
 
-// The code page API in place of iconv: "GBK" is code page 936 and "UTF-8" is CP_UTF8, whatever the
-// system's own code page is. The input is decoded strictly into UTF-16 (invalid input fails, as with
-// iconv), then encoded one character at a time, so that a character the target cannot hold is
-// dropped instead of being replaced by a question mark.
+// The code page API in place of iconv: "GB18030" is code page 54936 and "UTF-8" is CP_UTF8, whatever
+// the system's own code page is. The input is decoded strictly into UTF-16 (invalid input fails, as
+// with iconv), then encoded one character at a time, so that a character the target cannot hold (a
+// lone surrogate) is dropped instead of being replaced by a question mark.
 
 namespace {
-
-// Code page 936 gives its user-defined codes (the 2149 pairs of AAA1-AFFE, F8A1-FEFE and A140-A7A0)
-// and the single byte 0xFF characters of Unicode's private use area; glibc's GBK, the Linux build's
-// converter, has no such codes and rejects them. They stand for no character anyone can read, so here
-// too they are not GBK text: on decoding they make the input invalid, on encoding they are dropped.
-// With that the two converters agree on every one- and two-byte code and every character of the BMP.
-bool is_user_defined(wchar_t c) {
-    return c >= 0xE000 && c <= 0xF8FF;
-}
 
 // The code page of one of the program's character-set names, or 0 for any other name.
 UINT code_page_of(const char *name) {
     if (name == nullptr) return 0;
-    if (_stricmp(name, "GBK") == 0 || _stricmp(name, "CP936") == 0) return 936;
+    if (_stricmp(name, PLATFORM_TEXT_CHARSET) == 0) return platform_text_code_page();
     if (_stricmp(name, "UTF-8") == 0 || _stricmp(name, "UTF8") == 0) return CP_UTF8;
     return 0;
 }
@@ -32,17 +23,19 @@ UINT code_page_of(const char *name) {
 // Encodes one character (one or two UTF-16 units) into out; returns the bytes, 0 when the code page
 // has no such character.
 int encode_one(UINT codePage, const wchar_t *character, int units, char *out, int room) {
-    if (codePage == CP_UTF8) {
-        return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, character, units, out, room, nullptr,
-                                   nullptr);
-    }
-    BOOL usedDefault = FALSE;
-    int bytes = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, character, units, out, room, nullptr,
-                                    &usedDefault);
-    return usedDefault ? 0 : bytes;
+    std::string encoded;
+    if (!wide_to(codePage, character, static_cast<size_t>(units), encoded) ||
+        encoded.size() > static_cast<size_t>(room))
+        return 0;
+    memcpy(out, encoded.data(), encoded.size());
+    return static_cast<int>(encoded.size());
 }
 
 } // namespace
+
+bool platform_charset_holds_every_character() {
+    return platform_text_code_page() == GB18030_CODE_PAGE;
+}
 
 int platform_charset_convert(const char *fromCode, const char *toCode, const char *input, size_t length,
                              char *output, size_t capacity, size_t *written) {
@@ -55,9 +48,6 @@ int platform_charset_convert(const char *fromCode, const char *toCode, const cha
 
     std::wstring wide;
     bool ok = wide_from(from, input, length, wide);
-    for (size_t at = 0; ok && from == 936 && at < wide.size(); at++) {
-        if (is_user_defined(wide[at])) ok = false;
-    }
     size_t count = 0;
     for (size_t at = 0; ok && at < wide.size();) {
         const wchar_t *character = wide.data() + at;
@@ -65,8 +55,7 @@ int platform_charset_convert(const char *fromCode, const char *toCode, const cha
         at += static_cast<size_t>(units);
         char encoded[8];
         int bytes = encode_one(to, character, units, encoded, sizeof encoded);
-        if (bytes <= 0 || (to == 936 && is_user_defined(*character)))
-            continue; // the target set has no such character: dropped
+        if (bytes <= 0) continue; // the target set has no such character: dropped
         if (count + static_cast<size_t>(bytes) > capacity - 1) {
             ok = false; // no room: the input cannot be converted to its end
             break;

@@ -61,7 +61,8 @@ int platform_native_path(const char *gbkPath, char *out, int outSize) {
     if (gbkPath == nullptr || out == nullptr || outSize <= 0) return 0;
     out[0] = '\0';
     std::string converted;
-    if (!platform_charset_convert_string("GBK", "UTF-8", gbkPath, strlen(gbkPath), converted)) return 0;
+    if (!platform_charset_convert_string(PLATFORM_TEXT_CHARSET, "UTF-8", gbkPath, strlen(gbkPath), converted))
+        return 0;
     if (converted.size() + 1 > static_cast<size_t>(outSize) || converted.size() + 1 > PATH_MAX) return 0;
     if (longest_name(converted.c_str()) > NAME_MAX) return 0;
     // Dropped bytes of a broken double-byte character must not create a separator or a dot name.
@@ -157,7 +158,8 @@ int platform_executable_path(char *out, int outSize) {
     if (n <= 0) return 0;
     buffer[n] = '\0';
     std::string gbk;
-    if (!platform_charset_convert_string("UTF-8", "GBK", buffer, static_cast<size_t>(n), gbk)) return 0;
+    if (!platform_charset_convert_string("UTF-8", PLATFORM_TEXT_CHARSET, buffer, static_cast<size_t>(n), gbk))
+        return 0;
     if (gbk.size() + 1 > static_cast<size_t>(outSize)) return 0;
     memcpy(out, gbk.c_str(), gbk.size() + 1);
     return 1;

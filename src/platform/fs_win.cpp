@@ -11,8 +11,8 @@
 #include <string>
 #include <sys/stat.h>
 
-// Every call goes through the wide (W) API: the program's GBK paths are decoded with code page 936
-// whatever the system's code page is, so a folder named 红色 is 红色 on an English Windows too. Paths
+// Every call goes through the wide (W) API: the program's paths are decoded as GB18030 (code page
+// 54936) whatever the system's code page is, so a folder named 红色 is 红色 on an English Windows too. Paths
 // stay below MAX_PATH (the program forms at most 259 GBK bytes, never more UTF-16 units), so no
 // "\\?\" prefix is needed. The program's separator "/" is one that the W API takes as it is.
 

@@ -8,10 +8,30 @@
 
 namespace {
 
-char *convert_to_heap(const char *from, const char *to, const char *text, int *length) {
-    if (text == nullptr || length == nullptr) return nullptr;
-    std::string converted;
-    if (!platform_charset_convert_string(from, to, text, strlen(text), converted)) return nullptr;
+// GBK as the program wrote it before had one single-byte character, 0x80 for the euro sign, which
+// GB18030 writes A2 E3. A stored text that holds it reads as it did.
+std::string euro_as_gb18030(const char *text, size_t length) {
+    std::string out;
+    for (size_t at = 0; at < length;) {
+        size_t width = text_character_width(text + at, length - at);
+        if (width == 1 && static_cast<unsigned char>(text[at]) == 0x80)
+            out += "\xA2\xE3";
+        else
+            out.append(text + at, width);
+        at += width;
+    }
+    return out;
+}
+
+bool from_text_charset(const char *text, size_t length, std::string &out) {
+    // A converter of GBK only (Wine 8) reads 0x80 as the euro sign itself.
+    if (memchr(text, 0x80, length) == nullptr || !platform_charset_holds_every_character())
+        return platform_charset_convert_string(PLATFORM_TEXT_CHARSET, "UTF-8", text, length, out);
+    std::string euro = euro_as_gb18030(text, length);
+    return platform_charset_convert_string(PLATFORM_TEXT_CHARSET, "UTF-8", euro.data(), euro.size(), out);
+}
+
+char *to_heap(const std::string &converted, int *length) {
     *length = static_cast<int>(converted.size());
     return base_copy_range(converted.data(), converted.size());
 }
@@ -24,19 +44,25 @@ int charset_convert(const char *fromCode, const char *toCode, const char *input,
 }
 
 char *utf8_to_gbk(const char *text, int *length) {
-    return convert_to_heap("UTF-8", "GBK", text, length);
+    std::string converted;
+    if (text == nullptr || length == nullptr || !utf8_to_gbk_string(text, strlen(text), converted))
+        return nullptr;
+    return to_heap(converted, length);
 }
 
 char *gbk_to_utf8(const char *text, int *length) {
-    return convert_to_heap("GBK", "UTF-8", text, length);
+    std::string converted;
+    if (text == nullptr || length == nullptr || !from_text_charset(text, strlen(text), converted))
+        return nullptr;
+    return to_heap(converted, length);
 }
 
 bool utf8_to_gbk_string(const char *text, size_t length, std::string &out) {
-    return platform_charset_convert_string("UTF-8", "GBK", text, length, out);
+    return platform_charset_convert_string("UTF-8", PLATFORM_TEXT_CHARSET, text, length, out);
 }
 
 bool gbk_to_utf8_string(const char *text, size_t length, std::string &out) {
-    return platform_charset_convert_string("GBK", "UTF-8", text, length, out);
+    return from_text_charset(text, length, out);
 }
 
 std::string utf8_to_gbk_or_same(std::string_view text) {

@@ -23,17 +23,22 @@ size_t utf8_sequence_length(unsigned char lead) {
     return 0;
 }
 
-// 1 when the two bytes at text are one GBK character that converts to one character of the system's
-// file names. A broken pair loses its first byte in the conversion and keeps the second, which may be
-// "/" or "."; a pair without a mapping disappears altogether; and the converter takes a lone 0x80 for a
-// character of its own, so "80 80" is two characters, not one.
-bool is_whole_gbk_character(const unsigned char *text) {
+// Bytes of the character at text (text_character_width) when they are one GB18030 character that
+// converts to one character of the system's file names, else 0. A broken pair loses its first byte
+// in the conversion and keeps the second, which may be "/" or "."; a code without a mapping
+// disappears altogether. A four-byte character (an emoji) is taken whole, so neither half of it is
+// ever read as a character of its own.
+size_t whole_character_width(const unsigned char *text) {
+    const char *bytes = reinterpret_cast<const char *>(text);
+    size_t width = text_character_width(bytes, strnlen(bytes, 4));
+    if (width == 1) return 0; // a byte of 0x80 or above alone is no character (GBK's 0x80 euro aside)
     char converted[8];
     size_t written = 0;
-    if (charset_convert("GBK", "UTF-8", reinterpret_cast<const char *>(text), 2, converted, sizeof converted,
-                        &written) < 0)
-        return false;
-    return written > 0 && written == utf8_sequence_length(static_cast<unsigned char>(converted[0]));
+    if (charset_convert(PLATFORM_TEXT_CHARSET, "UTF-8", bytes, width, converted, sizeof converted, &written) <
+        0)
+        return 0;
+    bool one = written > 0 && written == utf8_sequence_length(static_cast<unsigned char>(converted[0]));
+    return one ? width : 0;
 }
 
 // Bytes of the system form of one character whose form begins with lead (an ASCII byte is one).
@@ -54,14 +59,14 @@ unsigned char folded_trail(unsigned char lead, unsigned char trail) {
 
 std::string folded(const char *name) {
     std::string out(name);
-    for (size_t i = 0; i < out.size(); i++) {
+    for (size_t i = 0; i < out.size();) {
         auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 0x81 && i + 1 < out.size()) {
+        size_t width = text_character_width(out.data() + i, out.size() - i);
+        if (width == 2)
             out[i + 1] = static_cast<char>(folded_trail(c, static_cast<unsigned char>(out[i + 1])));
-            i++;
-        } else if (c >= 'A' && c <= 'Z') {
+        else if (c >= 'A' && c <= 'Z')
             out[i] = static_cast<char>(c + ('a' - 'A'));
-        }
+        i += width;
     }
     return out;
 }
@@ -74,7 +79,7 @@ char *file_name_sanitize(char *text) {
     while (*p != '\0') {
         if (*p >= 0x81 && *p <= 0xFE) {
             if (p[1] == '\0') break;
-            p += 2;
+            p += text_character_width(reinterpret_cast<char *>(p), strnlen(reinterpret_cast<char *>(p), 4));
             continue;
         }
         if (is_forbidden(*p)) *p = '-';
@@ -87,8 +92,9 @@ char *file_name_clean(char *text) {
     if (file_name_sanitize(text) == nullptr) return nullptr;
     unsigned char *p = reinterpret_cast<unsigned char *>(text);
     while (*p != '\0') {
-        if (*p >= 0x80 && p[1] != '\0' && is_whole_gbk_character(p)) {
-            p += 2;
+        size_t width = *p >= 0x80 && p[1] != '\0' ? whole_character_width(p) : 0;
+        if (width > 0) {
+            p += width;
             continue;
         }
         if (*p >= 0x80 || is_forbidden(*p)) *p = '-';
@@ -118,16 +124,16 @@ char *file_name_avoid_reserved(char *name, bool windowsRules) {
     return name;
 }
 
-// A GBK name of 255 bytes grows by half once converted and would not fit a Linux name otherwise. Every
+// A name of 255 bytes grows by half once converted and would not fit a Linux name otherwise. Every
 // character of a cleaned name converts to exactly one character, so the two forms are walked side by
-// side.
+// side, and a four-byte character is kept or cut whole.
 void file_name_fit(char *name, size_t room) {
     std::string converted;
     if (!gbk_to_utf8_string(name, strlen(name), converted) || converted.size() <= room) return;
     size_t gbk = 0;
     size_t used = 0;
     while (name[gbk] != '\0') {
-        size_t width = static_cast<unsigned char>(name[gbk]) >= 0x80 ? 2 : 1;
+        size_t width = text_character_width(name + gbk, strnlen(name + gbk, 4));
         size_t grown = system_character_length(static_cast<unsigned char>(converted[used]));
         if (used + grown > room) break;
         gbk += width;

@@ -1,6 +1,6 @@
 // Turning outside text (an item's title, a colour name) into one plain file or folder name, and the
-// name an item's folder gets. Pure functions over GBK texts: the download worker names its folders
-// and files with them, and the add step uses the folder name to refuse an item that would share a
+// name an item's folder gets. Pure functions over the program's GB18030 texts: the download worker names its
+// folders and files with them, and the add step uses the folder name to refuse an item that would share a
 // folder with an earlier one.
 #pragma once
 
@@ -9,12 +9,13 @@
 
 // Replaces, in place, every byte that a file name must not hold by "-": backslash, "/", ":", "*", "?",
 // the double quote, "<", ">", "|", space, every control byte (below 0x20) and 0x7F. A byte 0x81-0xFE
-// starts a GBK double-byte character and is passed over together with the byte after it (whose code
-// may be that of a backslash or "|"). The length stays the same. Returns text.
+// starts a character that is passed over whole: a double-byte one with the byte after it (whose code
+// may be that of a backslash or "|"), a four-byte one (text_character_width) with its three. The
+// length stays the same. Returns text.
 char *file_name_sanitize(char *text);
 
-// file_name_sanitize, then also "-" for every byte of 0x80 or above that does not begin a GBK character
-// the system's file names can hold (a broken or cut double-byte character, or one without a mapping),
+// file_name_sanitize, then also "-" for every byte of 0x80 or above that does not begin a GB18030
+// character the system's file names can hold (a broken or cut character, or one without a mapping),
 // and for a forbidden byte that such a broken character hid. Afterwards no byte of the text can become
 // a separator or vanish when the name is converted. The length stays the same. Returns text.
 char *file_name_clean(char *text);

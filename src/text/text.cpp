@@ -78,11 +78,19 @@ char *text_next_field(char **cursor, const char *separators) {
     return start;
 }
 
+size_t text_character_width(const char *text, size_t length) {
+    auto at = [text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    auto is_lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+    auto is_digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    if (length < 2 || !is_lead(at(0))) return 1;
+    if (length >= 4 && is_digit(at(1)) && is_lead(at(2)) && is_digit(at(3))) return 4;
+    return 2;
+}
+
 size_t text_gbk_cut_length(const char *text, size_t length, size_t maxBytes) {
     size_t i = 0;
     while (i < length) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        size_t width = (byte >= 0x81 && byte <= 0xFE && i + 1 < length) ? 2 : 1;
+        size_t width = text_character_width(text + i, length - i);
         if (i + width > maxBytes) break;
         i += width;
     }

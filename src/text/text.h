@@ -31,9 +31,14 @@ char *text_next_token(char **cursor, const char *separator);
 // returned and *cursor becomes null; a null *cursor yields null.
 char *text_next_field(char **cursor, const char *separators);
 
+// Bytes of the GB18030 character that begins at text, of the length bytes there: 4 for a lead byte
+// 0x81-0xFE, a digit, a lead byte and a digit (the four-byte characters, emoji among them), 2 for a
+// lead byte and any byte after it, 1 otherwise (ASCII, or a stray byte cut off at the end).
+size_t text_character_width(const char *text, size_t length);
+
 // The longest prefix of the length bytes at text, at most maxBytes long, that does not end inside a
-// GBK double-byte character (a lead byte 0x81-0xFE and the byte after it). Cutting a text to a fixed
-// capacity at this length keeps it valid GBK.
+// GB18030 character (text_character_width). Cutting a text to a fixed capacity at this length keeps
+// it whole text: GBK's double-byte characters and GB18030's four-byte ones alike.
 size_t text_gbk_cut_length(const char *text, size_t length, size_t maxBytes);
 
 // Copies length bytes of from into a fixed-capacity field as a zero-terminated text, cut to at most

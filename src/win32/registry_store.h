@@ -1,7 +1,8 @@
 // The user's choices between runs in the Windows registry: the values under
 // HKEY_CURRENT_USER\SOFTWARE\TamberlowPics, 32-bit choices as REG_DWORD and texts as REG_SZ. Each call
-// opens the key, does one thing and closes it; there is no cache. A text's GBK bytes are stored as
-// the UTF-16 string they read as (code page 936), so regedit and other programs show it as written.
+// opens the key, does one thing and closes it; there is no cache. A text's bytes are stored as the
+// UTF-16 string they read as (GB18030, code page 54936, in which GBK's bytes read the same), so
+// regedit and other programs show it as written.
 // A value of the other type, or a number stored in more than 4 bytes, is a failed read.
 #pragma once
 

@@ -7,6 +7,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <knownfolders.h>
+
 #include <cstring>
 
 namespace {
@@ -22,9 +24,14 @@ template <class T> struct Com {
 } // namespace
 
 std::string windows_desktop_folder() {
-    wchar_t folder[MAX_PATH] = L"";
-    if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_DESKTOP, FALSE)) return std::string();
-    return gbk_path_from_wide(folder);
+    // The shell's own desktop folder, wherever the user moved it (another drive, OneDrive), made when
+    // it is missing.
+    PWSTR folder = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, KF_FLAG_CREATE, nullptr, &folder)))
+        path = gbk_path_from_wide(folder);
+    CoTaskMemFree(folder);
+    return path;
 }
 
 int windows_shortcut_write(const char *shortcutPath, const char *executablePath) {

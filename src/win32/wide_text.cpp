@@ -1,22 +1,26 @@
 #include "win32/wide_text.h"
 
+#include "platform/wide_win.h"
+
 #include <windows.h>
 
 namespace {
 
-constexpr UINT GBK_CODE_PAGE = 936;
-
-// Encodes units whole into GBK when every one of them has an exact GBK form; false otherwise.
+// Encodes units whole into GB18030 (code page 54936 takes no conversion flags); false when Windows
+// would write a "?" for one of them (a lone surrogate; on a system with GBK only, any character
+// outside GBK), which decoding the result again shows.
 bool encode_exact(const wchar_t *units, int count, std::string &out) {
-    BOOL usedDefault = FALSE;
-    int bytes = WideCharToMultiByte(GBK_CODE_PAGE, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0, nullptr,
-                                    &usedDefault);
-    if (bytes <= 0 || usedDefault) return false;
-    size_t at = out.size();
-    out.resize(at + static_cast<size_t>(bytes));
-    WideCharToMultiByte(GBK_CODE_PAGE, WC_NO_BEST_FIT_CHARS, units, count, out.data() + at, bytes, nullptr,
-                        &usedDefault);
-    return !usedDefault;
+    int bytes = WideCharToMultiByte(platform_text_code_page(), 0, units, count, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return false;
+    std::string encoded(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(platform_text_code_page(), 0, units, count, encoded.data(), bytes, nullptr, nullptr);
+    std::wstring back(static_cast<size_t>(count), L'\0');
+    if (MultiByteToWideChar(platform_text_code_page(), 0, encoded.data(), bytes, back.data(), count) !=
+            count ||
+        back.compare(0, static_cast<size_t>(count), units, static_cast<size_t>(count)) != 0)
+        return false;
+    out += encoded;
+    return true;
 }
 
 } // namespace
@@ -24,10 +28,10 @@ bool encode_exact(const wchar_t *units, int count, std::string &out) {
 std::wstring wide_from_gbk(std::string_view gbk) {
     if (gbk.empty()) return std::wstring();
     int size = static_cast<int>(gbk.size());
-    int units = MultiByteToWideChar(GBK_CODE_PAGE, 0, gbk.data(), size, nullptr, 0);
+    int units = MultiByteToWideChar(platform_text_code_page(), 0, gbk.data(), size, nullptr, 0);
     if (units <= 0) return std::wstring();
     std::wstring wide(static_cast<size_t>(units), L'\0');
-    MultiByteToWideChar(GBK_CODE_PAGE, 0, gbk.data(), size, wide.data(), units);
+    MultiByteToWideChar(platform_text_code_page(), 0, gbk.data(), size, wide.data(), units);
     return wide;
 }
 
@@ -35,8 +39,8 @@ std::string gbk_from_wide(std::wstring_view wide) {
     std::string out;
     if (wide.empty()) return out;
     if (encode_exact(wide.data(), static_cast<int>(wide.size()), out)) return out;
-    // Some character has no GBK form: encode character by character (a surrogate pair together) and
-    // leave out the ones that do not convert.
+    // Some unit has no form (a lone surrogate): encode character by character (a surrogate pair
+    // together) and leave out the ones that do not convert.
     out.clear();
     for (size_t i = 0; i < wide.size();) {
         bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);

@@ -1,3 +1,4 @@
+#include "platform/charset.h"
 #include "text/charset.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 namespace {
 
 // Bytes that are not UTF-8 make the conversion fail, wherever they stand, so that callers use the
-// unconverted bytes; characters GBK lacks are still only dropped.
+// unconverted bytes; a character GBK lacks is no failure: it takes its four-byte form.
 TEST(CharsetInvalidInput, FailsInsteadOfDroppingBytes) {
     for (const char *text : {"Agent\xC4\xE3\xFF",
                              "\xFF"
@@ -21,10 +22,12 @@ TEST(CharsetInvalidInput, FailsInsteadOfDroppingBytes) {
         EXPECT_EQ(converted, nullptr) << text;
         free(converted);
     }
+    if (!platform_charset_holds_every_character()) return; // no GB18030 converter here (Wine 8)
     int length = -1;
     char *converted = utf8_to_gbk(u8"a\u04B3b", &length); // valid UTF-8, not in GBK
     ASSERT_NE(converted, nullptr);
-    EXPECT_STREQ(converted, "ab");
+    EXPECT_STREQ(converted, "a\x81\x30\xDC\x37"
+                            "b");
     free(converted);
 }
 

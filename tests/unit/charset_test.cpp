@@ -1,3 +1,4 @@
+#include "platform/charset.h"
 #include "text/charset.h"
 
 #include <gtest/gtest.h>
@@ -87,14 +88,18 @@ TEST(Charset, EveryGbkCharacterMatchesTheLibraryConversion) {
     free(roundTrip);
 }
 
-TEST(Charset, CharactersGbkLacksAreDroppedNotFailed) {
+// Characters GBK lacks (emoji, Korean, the trade mark sign, accented Latin letters) keep their GB18030
+// form, and come back from it unchanged; GBK's own characters keep their GBK bytes.
+TEST(Charset, CharactersGbkLacksArriveWholeAndComeBack) {
+    if (!platform_charset_holds_every_character()) GTEST_SKIP() << "no GB18030 converter here (Wine 8)";
     struct Case {
         const char *utf8;
         const char *gbk;
     } cases[] = {
-        {u8"红色", "红色"},
-        {u8"红\U0001F600色", "红色"},           // emoji
-        {u8"\U0001F600", ""},                   // nothing left
+        {u8"红色", "\xBA\xEC\xC9\xAB"},
+        {u8"红\U0001F600色", "\xBA\xEC\x94\x39\xFC\x36\xC9\xAB"}, // emoji
+        {u8"\U0001F389\U0001F457", "\x94\x39\xBD\x35\x94\x39\xD2\x31"},
+        {u8"한 ™ é", "\x83\x36\x84\x33 \x81\x36\xBE\x34 \xA8\xA6"},
         {"plain ascii 123", "plain ascii 123"}, // unchanged
         {"", ""},
     };
@@ -105,20 +110,30 @@ TEST(Charset, CharactersGbkLacksAreDroppedNotFailed) {
         EXPECT_STREQ(out, c.gbk);
         EXPECT_EQ(length, static_cast<int>(strlen(c.gbk)));
         free(out);
+        std::string back;
+        EXPECT_TRUE(gbk_to_utf8_string(c.gbk, strlen(c.gbk), back));
+        EXPECT_EQ(back, c.utf8);
     }
 }
 
-// Where glibc's GBK and code page 936 could part: the user-defined codes and 0xFF, which 936 maps to
-// private use characters and glibc rejects, are invalid GBK in both builds; the euro sign is 0x80 and
-// the dashes and middle dot sit where both tables put them.
-TEST(Charset, BothBuildsReadTheSameGbk) {
+// Where glibc's GB18030 and code page 54936 could part: the user-defined codes are the private use
+// characters in both; 0xFF and a cut character are no text; the euro sign that GBK wrote as the one
+// byte 0x80 still reads as the euro sign; the dashes and middle dot sit where both tables put them.
+TEST(Charset, BothBuildsReadTheSameText) {
     struct Case {
         const char *gbk;
-        const char *utf8; // null: not GBK text
+        const char *utf8; // null: not text
     } cases[] = {
-        {"\xAA\xA1", nullptr},    {"\xFE\xFE", nullptr},    {"\xA1\x40", nullptr},
-        {"a\xFF", nullptr},       {"\xD6", nullptr},        {"\x80", u8"\u20AC"},
-        {"\xA1\xA4", u8"\u00B7"}, {"\xA1\xAA", u8"\u2014"}, {"\xA8\x44", u8"\u2015"},
+        {"\xAA\xA1", u8"\uE000"},
+        {"\xA1\x40", u8"\uE4C6"},
+        {"a\xFF", nullptr},
+        {"\xD6", nullptr},
+        {"\x81\x30\x81", nullptr},
+        {"\x80", u8"\u20AC"},
+        {"a\x80\xBA\x80", u8"a\u20AC\u7C1A"},
+        {"\xA1\xA4", u8"\u00B7"},
+        {"\xA1\xAA", u8"\u2014"},
+        {"\xA8\x44", u8"\u2015"},
     };
     for (const Case &c : cases) {
         std::string utf8;
@@ -127,10 +142,13 @@ TEST(Charset, BothBuildsReadTheSameGbk) {
             EXPECT_EQ(utf8, c.utf8);
         }
     }
+    if (!platform_charset_holds_every_character()) return; // no GB18030 converter here (Wine 8)
+    std::string euro;
+    EXPECT_TRUE(gbk_to_utf8_string("\xA2\xE3", 2, euro));
+    EXPECT_EQ(euro, u8"\u20AC") << "GB18030's own euro sign";
     std::string gbk;
-    ASSERT_TRUE(
-        utf8_to_gbk_string(u8"a\uE000\uF8F5\u30FB\u20ACb", strlen(u8"a\uE000\uF8F5\u30FB\u20ACb"), gbk));
-    EXPECT_EQ(gbk, "a\x80"
+    ASSERT_TRUE(utf8_to_gbk_string(u8"a\uE000\u30FB\u20ACb", strlen(u8"a\uE000\u30FB\u20ACb"), gbk));
+    EXPECT_EQ(gbk, "a\xAA\xA1\x81\x39\xA7\x39\xA2\xE3"
                    "b");
 }
 
@@ -142,10 +160,10 @@ TEST(Charset, FailuresLetCallersFallBack) {
     EXPECT_EQ(utf8_to_gbk("ab\xE7\xBA", &length), nullptr);
     char out[4];
     size_t written = 99;
-    EXPECT_EQ(charset_convert("NO-SUCH-CODE", "GBK", "a", 1, out, sizeof out, &written), -1);
+    EXPECT_EQ(charset_convert("NO-SUCH-CODE", PLATFORM_TEXT_CHARSET, "a", 1, out, sizeof out, &written), -1);
     EXPECT_EQ(written, 0u);
     // An output that is too small fails rather than returning a cut text as if whole.
-    EXPECT_EQ(charset_convert("UTF-8", "GBK", "abcdef", 6, out, sizeof out, &written), -1);
+    EXPECT_EQ(charset_convert("UTF-8", PLATFORM_TEXT_CHARSET, "abcdef", 6, out, sizeof out, &written), -1);
     EXPECT_EQ(written, 3u);
     EXPECT_STREQ(out, "abc");
 }

@@ -1,5 +1,7 @@
 #include "items/data_block.h"
 
+#include "platform/charset.h"
+
 #include <gtest/gtest.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -97,9 +99,15 @@ const std::vector<BlockCase> &block_cases() {
         {"three colour images with two names keep the images and lose the names",
          "n\nhttp://m,http://c1;http://c2;http://c3,,a;b",
          {DATA_BLOCK_READ, "n", "", {"http://m"}, {"http://c1", "http://c2", "http://c3"}, {}, {}}},
-        {"UTF-8 that GBK cannot hold is dropped (a valid code point outside GBK)",
+        {"UTF-8 that GBK cannot hold keeps its four-byte form (a valid code point outside GBK)",
          "n\nhttp://m,http://c,,%D2%B3",
-         {DATA_BLOCK_READ, "n", "", {"http://m"}, {"http://c"}, {}, {""}}},
+         {DATA_BLOCK_READ,
+          "n",
+          "",
+          {"http://m"},
+          {"http://c"},
+          {},
+          {platform_charset_holds_every_character() ? "\x81\x30\xDC\x37" : ""}}},
         {"an empty name field pairs with one colour image",
          "n\nhttp://m,http://c,http://d,",
          {DATA_BLOCK_READ, "n", "", {"http://m"}, {"http://c"}, {"http://d"}, {""}}},

@@ -648,15 +648,63 @@ TEST_F(ShortcutOffer, NoForAnInstalledProgramIsKeptInTheUsersFolder) {
     EXPECT_EQ(ui.messages.size(), 1u) << "asked again after 不用再提示";
 }
 
+// A desktop folder that cannot be made (a file stands in the way): the message names the reason and the
+// folder, and nothing is marked as declined.
 TEST_F(ShortcutOffer, YesWithAnUnwritableDesktopReportsTheFailure) {
-    places.launcherPath = scratch.file("no such folder/zodirore.desktop");
+    std::ofstream(scratch.file("file")) << "";
+    places.launcherPath = scratch.file("file/Desktop/zodirore.desktop");
     ui.messageAnswers = {UI_ANSWER_YES};
     startup_offer_shortcut(ui, places);
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[1].text, "在桌面上创建快捷方式失败");
+    EXPECT_EQ(ui.messages[1].text,
+              shortcut_failure_message("无法创建桌面文件夹：", scratch.file("file/Desktop")));
+    EXPECT_NE(ui.messages[1].text.find(scratch.file("file/Desktop")), std::string::npos)
+        << ui.messages[1].text;
     EXPECT_EQ(ui.messages[1].caption, "提示");
     EXPECT_EQ(ui.messages[1].icon, UI_ICON_ERROR);
     EXPECT_FALSE(platform_exists(places.declinedPath.c_str()));
+}
+
+// The desktop folder is the one the desktop names, whether it exists yet or not: $XDG_DESKTOP_DIR, else
+// user-dirs.dirs in the user's configuration folder, else ~/Desktop.
+TEST_F(WindowCommands, DesktopFolderIsTheOneTheDesktopNames) {
+    struct Case {
+        const char *name;
+        const char *userDirs; // null: no file
+        bool configHome;      // the file lies under $XDG_CONFIG_HOME instead of ~/.config
+        const char *desktop;  // below home
+    } cases[] = {
+        {"no file", nullptr, false, "/Desktop"},
+        {"a Chinese desktop", u8"XDG_DESKTOP_DIR=\"$HOME/桌面\"\n", false, "/桌面"},
+        {"under $XDG_CONFIG_HOME", u8"XDG_DESKTOP_DIR=\"$HOME/桌面\"\n", true, "/桌面"},
+        {"a relative path counts for nothing", "XDG_DESKTOP_DIR=\"Desk\"\n", false, "/Desktop"},
+    };
+    for (const Case &c : cases) {
+        ScratchDir home;
+        std::string config = home.file(c.configHome ? "cfg" : ".config");
+        ASSERT_EQ(platform_make_folders(config.c_str()), 1);
+        if (c.userDirs != nullptr) std::ofstream(config + "/user-dirs.dirs", std::ios::binary) << c.userDirs;
+        EnvSetting noDesktop("XDG_DESKTOP_DIR", nullptr);
+        EnvSetting homeSetting("HOME", home.path().c_str());
+        EnvSetting configHome("XDG_CONFIG_HOME", c.configHome ? config.c_str() : nullptr);
+        EXPECT_EQ(desktop_folder(), home.path() + c.desktop) << c.name;
+    }
+}
+
+// On a fresh Chinese desktop, ~/桌面 named in user-dirs.dirs but not made yet: 快捷方式 makes the folder
+// and puts the launcher there.
+TEST_F(WindowCommands, ShortcutCommandMakesTheNamedDesktopFolder) {
+    ScratchDir home;
+    ASSERT_EQ(platform_make_folders(home.file(".config").c_str()), 1);
+    std::ofstream(home.file(".config/user-dirs.dirs"), std::ios::binary)
+        << u8"XDG_DESKTOP_DIR=\"$HOME/桌面\"\n";
+    EnvSetting noDesktop("XDG_DESKTOP_DIR", nullptr);
+    EnvSetting noConfig("XDG_CONFIG_HOME", nullptr);
+    EnvSetting homeSetting("HOME", home.path().c_str());
+    EXPECT_TRUE(main_window_command(ui, task, CMD_SHORTCUT));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "在桌面上成功创建了一个快捷方式");
+    EXPECT_EQ(platform_exists(home.file("桌面/" + std::string(DESKTOP_LAUNCHER_NAME)).c_str()), 1);
 }
 
 TEST_F(WindowCommands, ShortcutCommandWritesTheLauncherOnTheDesktop) {
@@ -672,10 +720,12 @@ TEST_F(WindowCommands, ShortcutCommandWritesTheLauncherOnTheDesktop) {
         EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
     }
     {
-        EnvSetting desktop("XDG_DESKTOP_DIR", scratch.file("missing").c_str());
+        std::ofstream(scratch.file("taken")) << "";
+        EnvSetting desktop("XDG_DESKTOP_DIR", scratch.file("taken").c_str());
         EXPECT_TRUE(main_window_command(ui, task, CMD_SHORTCUT));
         ASSERT_EQ(ui.messages.size(), 2u);
-        EXPECT_EQ(ui.messages[1].text, "在桌面上创建快捷方式失败");
+        EXPECT_EQ(ui.messages[1].text,
+                  shortcut_failure_message("无法创建桌面文件夹：", scratch.file("taken")));
         EXPECT_EQ(ui.messages[1].caption, "提示");
         EXPECT_EQ(ui.messages[1].icon, UI_ICON_ERROR);
     }

@@ -2,6 +2,8 @@
 
 #include "support/fixture_paths.h"
 
+#include "platform/charset.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,20 +60,34 @@ TEST(FileNameClean, BrokenOrUnmappedDoubleByteCharactersBecomeDashes) {
         const char *in, *out;
     } cases[] = {
         {"红色/白色", "红色-白色"}, {"誠觸", "誠觸"},
-        {"\xA1/x", "--x"},        // broken pair: the hidden "/" would be a separator
-        {"\xA1.\xA1.", "-.-."},   // broken pairs: would turn into ".."
-        {"abc\xD6", "abc-"},      // cut in the middle of a character
-        {"\xAA\xA1", "--"},       // user-defined area: no mapping, would vanish
-        {"\xFF\x41", "-A"},       // 0xFF begins no character
-        {"\x80\x80\x80", "---"},  // nor does 0x80, though the converter reads it alone
-        {"\x81\x5C", "\x81\x5C"}, // 乗: its trail byte has the code of a backslash
-        {"\x81\x40", "\x81\x40"}, // 0x81-0xA0 lead bytes of whole characters stay
+        {"\xA1/x", "--x"},         // broken pair: the hidden "/" would be a separator
+        {"\xA1.\xA1.", "-.-."},    // broken pairs: would turn into ".."
+        {"abc\xD6", "abc-"},       // cut in the middle of a character
+        {"\xAA\xA1", "\xAA\xA1"},  // user-defined area: a private use character, kept
+        {"\x81\x30\x81", "-0-"},   // a four-byte character cut short
+        {"\x81\x30/\x30", "-0-0"}, // no four-byte character: the "/" is a separator
+        {"\xFF\x41", "-A"},        // 0xFF begins no character
+        {"\x80\x80\x80", "---"},   // nor does 0x80, though the converter reads it alone
+        {"\x81\x5C", "\x81\x5C"},  // 乗: its trail byte has the code of a backslash
+        {"\x81\x40", "\x81\x40"},  // 0x81-0xA0 lead bytes of whole characters stay
     };
     for (const Case &c : cases) {
         std::string text = c.in;
         file_name_clean(text.data());
         EXPECT_EQ(text, c.out) << c.in;
     }
+}
+
+// Four-byte characters (emoji, Korean) are whole characters of a name and of an item folder.
+TEST(FileNameClean, FourByteCharactersAreWholeCharacters) {
+    if (!platform_charset_holds_every_character()) GTEST_SKIP() << "no GB18030 converter here (Wine 8)";
+    std::string text = "颜色👗A:한";
+    file_name_clean(text.data());
+    EXPECT_EQ(text, "颜色👗A-한");
+    ScratchDir dir;
+    OutputPath folder;
+    ASSERT_EQ(item_folder_prepare(dir.path().c_str(), "🎉👗", folder), 1);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{u8"🎉👗"});
 }
 
 TEST(FileNameAvoidReserved, WindowsDeviceNamesAndEndingDotsBecomeDashesElsewhereNothingChanges) {
@@ -198,8 +214,9 @@ TEST(ItemFolder, DotsAndBrokenCharactersStayInsideTheDownloadFolder) {
         {"\xA1.", "-.", "--"},
         {"\xA1.\xA1.", "-.-.", "-.--"},
         {"\xA1/..\xA1/..\xA1/x", "--..--..--x", "--..--..--x"},
-        {".\xAA\xA1.", ".--.", ".---"},
-        {"\xAA\xA1", "--", "--"},
+        {".\xAA\xA1.", u8".\uE000.", u8".\uE000-"},
+        {"\xAA\xA1", u8"\uE000", u8"\uE000"},
+        {"\x94\x39\xBD.", "-9-.", "-9--"},
         {"女装\xC5", u8"女装-", u8"女装-"},
     };
     for (const Case &c : cases) {

@@ -97,7 +97,7 @@ TEST(TextSplit, TokensSplitAtTheWholeSeparator) {
 
 namespace {
 
-TEST(TextGbkCut, NeverEndsInsideADoubleByteCharacter) {
+TEST(TextGbkCut, NeverEndsInsideACharacter) {
     struct Case {
         const char *text;
         size_t max;
@@ -109,8 +109,12 @@ TEST(TextGbkCut, NeverEndsInsideADoubleByteCharacter) {
         {"a\xBA\xEC", 2, 1},
         {"a\xBA\x5C"
          "b",
-         3, 3},         // a trail byte that looks like a backslash belongs to its lead
-        {"\xBA", 5, 1}, // a lone lead byte at the end counts as one byte
+         3, 3},                      // a trail byte that looks like a backslash belongs to its lead
+        {"\xBA", 5, 1},              // a lone lead byte at the end counts as one byte
+        {"a\x94\x39\xBD\x35", 4, 1}, // an emoji (four bytes) is never cut
+        {"a\x94\x39\xBD\x35", 5, 5},
+        {"\x94\x39\xBD\x35\x94\x39\xD2\x31", 7, 4},
+        {"\x94\x39\xBD", 2, 2}, // a cut four-byte character is a pair and a byte
         {"", 10, 0},
     };
     for (const Case &c : cases)
