@@ -25,7 +25,7 @@ std::string euro_as_gb18030(const char *text, size_t length) {
 
 bool from_text_charset(const char *text, size_t length, std::string &out) {
     // A converter of GBK only (Wine 8) reads 0x80 as the euro sign itself.
-    if (memchr(text, 0x80, length) == nullptr || !platform_charset_holds_every_character())
+    if (length == 0 || memchr(text, 0x80, length) == nullptr || !platform_charset_holds_every_character())
         return platform_charset_convert_string(PLATFORM_TEXT_CHARSET, "UTF-8", text, length, out);
     std::string euro = euro_as_gb18030(text, length);
     return platform_charset_convert_string(PLATFORM_TEXT_CHARSET, "UTF-8", euro.data(), euro.size(), out);
