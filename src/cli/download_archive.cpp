@@ -52,7 +52,10 @@ bool DownloadArchive::open(const char *gbkPath, std::string &error) {
         code = insert_.prepare(db_.get(),
                                "INSERT OR IGNORE INTO saved(key, title, at) VALUES(?, ?, strftime('%s'))");
     if (code != SQLITE_OK) {
-        error = where + " 不是下载记录或已损坏（" + sqlite_file_error(db_.get()) + "）；请换一个文件。";
+        // A layout found foreign leaves no error on the connection: name the code instead.
+        std::string detail =
+            sqlite3_errcode(db_.get()) == SQLITE_OK ? sqlite3_errstr(code) : sqlite_file_error(db_.get());
+        error = where + " 不是下载记录或已损坏（" + detail + "）；请换一个文件。";
         db_.reset();
         return false;
     }

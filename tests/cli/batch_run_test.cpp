@@ -309,6 +309,7 @@ TEST_F(BatchRun, AnArchiveThatIsNotOneIsRefusedAndLeftAsItIs) {
         EXPECT_EQ(run({"--to", to, "--no-desc-check", "--archive", archive, file}), 2) << output;
         EXPECT_NE(output.find(u8"下载记录文件 " + archive + u8" 不是下载记录或已损坏"), std::string::npos)
             << output;
+        EXPECT_EQ(output.find("not an error"), std::string::npos) << output; // a reason that says why
         EXPECT_TRUE(read_whole(archive) == before) << "the file was changed";
         EXPECT_FALSE(fs::exists(archive + "-wal"));
         EXPECT_FALSE(fs::exists(archive + "-shm"));
