@@ -4,6 +4,7 @@
 #include "base/number_text.h"
 #include "base/text_keys.h"
 #include "commands/task_view.h"
+#include "download/download_worker.h"
 #include "platform/fs.h"
 #include "text/text.h"
 #include "ui/control_ids.h"
@@ -118,7 +119,7 @@ bool task_start_with(Ui &ui, WindowTask &task, const DownloadOptions &options) {
     ui.control_enable(ID_PAUSE, true);
     ui.control_enable(ID_STOP, true);
     store_choices(options);
-    if (!started->run(std::make_unique<TaskView>(ui, *started, task.listener()))) {
+    if (!download_task_run(started, std::make_unique<TaskView>(ui, *started, task.listener()))) {
         ui.message_box(UI_MAIN_WINDOW, "启动工作线程失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         ui.quit(-1);
         return false;

@@ -1,10 +1,6 @@
 #include "download/download_task.h"
 
-#include "download/download_worker.h"
 #include "platform/clock.h"
-
-#include <system_error>
-#include <thread>
 
 DownloadTask::DownloadTask(const DownloadOptions &options) : options_(options) {}
 
@@ -55,34 +51,17 @@ bool DownloadTask::gate_holding() {
     return holding_;
 }
 
-// The observer goes before the task is seen idle by wait_idle, and the task itself only once this
-// thread lets go of it.
-void DownloadTask::run_worker(std::shared_ptr<DownloadTask> task, std::unique_ptr<TaskObserver> observer) {
-    download_worker(*task, *observer);
-    observer.reset();
-    {
-        std::lock_guard lock(task->workerMutex_);
-        task->workerRunning_ = false;
-    }
-    task->workerEnded_.notify_all();
+void DownloadTask::worker_starting() {
+    std::lock_guard lock(workerMutex_);
+    workerRunning_ = true;
 }
 
-bool DownloadTask::run(std::unique_ptr<TaskObserver> observer) {
+void DownloadTask::worker_ended() {
     {
         std::lock_guard lock(workerMutex_);
-        workerRunning_ = true;
+        workerRunning_ = false;
     }
-    try {
-        std::thread(run_worker, shared_from_this(), std::move(observer)).detach();
-    } catch (const std::system_error &) {
-        {
-            std::lock_guard lock(workerMutex_);
-            workerRunning_ = false;
-        }
-        set_state(TASK_IDLE);
-        return false;
-    }
-    return true;
+    workerEnded_.notify_all();
 }
 
 bool DownloadTask::wait_idle(int timeoutMs) {

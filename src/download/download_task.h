@@ -23,7 +23,7 @@
 
 enum TaskState : int { TASK_IDLE = 0, TASK_RUNNING = 1, TASK_PAUSED = 2, TASK_STOPPING = 3 };
 
-class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
+class DownloadTask {
   public:
     // A task over the options, idle until run.
     explicit DownloadTask(const DownloadOptions &options);
@@ -57,17 +57,16 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
     void exit_when_done() { exitWhenDone_.store(true); }
     bool exits_when_done() const { return exitWhenDone_.load(); }
 
-    // Starts the worker (download/download_worker.h) on a thread of its own that owns the observer and
-    // holds this task until the worker returns. The state must be TASK_RUNNING already. false when no
-    // thread could be started: the observer is released and the state is TASK_IDLE again.
-    bool run(std::unique_ptr<TaskObserver> observer);
+    // The worker's thread (download/download_worker.h starts it) marks its life here, so that
+    // wait_idle knows when no worker runs.
+    void worker_starting();
+    void worker_ended();
     // Blocks until the worker has returned (or never started), at most timeoutMs milliseconds (< 0: no
     // limit). true when no worker runs.
     bool wait_idle(int timeoutMs);
 
   private:
     void note_state(int state);
-    static void run_worker(std::shared_ptr<DownloadTask> task, std::unique_ptr<TaskObserver> observer);
 
     const DownloadOptions options_;
     std::atomic<int> state_{TASK_IDLE};

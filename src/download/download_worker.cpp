@@ -3,6 +3,8 @@
 #include "download/worker_steps.h"
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 void worker_fail_task(WorkerTask &task, TaskFailure failure, PictureKind kind) {
     task.failed = true;
@@ -67,4 +69,28 @@ void download_worker(DownloadTask &control, TaskObserver &observer) {
                 task.bytes,       task.failedPictures};
     observer.task_ended(end);
     if (control.state() != TASK_IDLE) control.set_state(TASK_IDLE);
+}
+
+namespace {
+
+// The observer goes before the task is seen idle by wait_idle, and the task itself only once this
+// thread lets go of it.
+void run_worker(std::shared_ptr<DownloadTask> task, std::unique_ptr<TaskObserver> observer) {
+    download_worker(*task, *observer);
+    observer.reset();
+    task->worker_ended();
+}
+
+} // namespace
+
+bool download_task_run(std::shared_ptr<DownloadTask> task, std::unique_ptr<TaskObserver> observer) {
+    task->worker_starting();
+    try {
+        std::thread(run_worker, task, std::move(observer)).detach();
+    } catch (const std::system_error &) {
+        task->worker_ended();
+        task->set_state(TASK_IDLE);
+        return false;
+    }
+    return true;
 }

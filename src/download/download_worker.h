@@ -13,7 +13,14 @@
 #include "download/picture_dispatch.h"
 #include "download/task_events.h"
 
+#include <memory>
+
 // Runs the task; its state is TASK_RUNNING already (the start command sets it before it starts the
 // worker, so that no second task can start meanwhile). The task's options are read, never changed.
 // Returns when the task has ended and the observer has been told so; the state is TASK_IDLE then.
 void download_worker(DownloadTask &task, TaskObserver &observer);
+
+// Starts download_worker on a thread of its own that owns the observer and holds the task until the
+// worker returns (the owner may drop the task meanwhile). The state must be TASK_RUNNING already.
+// false when no thread could be started: the observer is released and the state is TASK_IDLE again.
+bool download_task_run(std::shared_ptr<DownloadTask> task, std::unique_ptr<TaskObserver> observer);

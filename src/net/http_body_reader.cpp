@@ -1,10 +1,5 @@
 #include "net/http_body_reader.h"
 
-#include "net/http_request.h"
-
-#include <cstdarg>
-#include <cstdio>
-
 namespace {
 
 // Receives into the sink's own room when it has one (no copy), else into the receive buffer, at
@@ -56,15 +51,6 @@ int decoder_failed(HttpBodyReader *r, HttpExchangeOutcome *out) {
 }
 
 } // namespace
-
-void http_exchange_fail(HttpExchangeOutcome *out, int errorType, const char *format, ...) {
-    out->status = HTTP_EXCHANGE_FAILED;
-    out->errorType = errorType;
-    va_list args;
-    va_start(args, format);
-    vsnprintf(out->errorMessage, sizeof out->errorMessage, format, args);
-    va_end(args);
-}
 
 int http_read_sized_body(HttpBodyReader *r, HttpExchangeOutcome *out) {
     if (!give(r, r->pending, r->pendingLength, out)) return 0;

@@ -4,7 +4,7 @@
 
 #include "net/chunked_decoder.h"
 #include "net/http_connection.h"
-#include "net/http_exchange.h"
+#include "net/http_outcome.h"
 
 #include <cstddef>
 
@@ -37,7 +37,3 @@ int http_body_complete(const HttpBodyReader *reader, int keepAlive, HttpExchange
 // (headBytes received of it).
 void http_head_cut_message(int keepAlive, int headBytes, long lastResult, int lastError,
                            HttpExchangeOutcome *out);
-
-// Sets out's status to FAILED with errorType and a formatted message.
-void http_exchange_fail(HttpExchangeOutcome *out, int errorType, const char *format, ...)
-    __attribute__((format(printf, 3, 4)));

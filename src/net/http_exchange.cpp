@@ -3,7 +3,6 @@
 #include "base/alloc.h"
 #include "net/http_body_reader.h"
 #include "net/http_head_parser.h"
-#include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "net/url.h"
 #include "platform/clock.h"

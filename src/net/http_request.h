@@ -8,10 +8,8 @@
 #pragma once
 
 #include "net/connection_pool.h"
+#include "net/http_errors.h"
 #include "net/http_header.h"
-
-inline constexpr int HTTP_ERR_CONNECT = 1;  // unacceptable address or request, failed connect or send
-inline constexpr int HTTP_ERR_RESPONSE = 2; // anything wrong with the response
 
 // Heap record owned by the caller; release with http_result_free.
 struct HttpResult {

@@ -2,6 +2,7 @@
 // holds only while its own task is paused, and a task run over an empty list ends as finished with
 // its worker gone.
 #include "download/download_task.h"
+#include "download/download_worker.h"
 #include "items/item_list.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(DownloadTask, AnEmptyListFinishesAndTheWorkerLetsGoOfItsObserver) {
     EXPECT_TRUE(task->wait_idle(0)) << "no worker before run";
     task->set_state(TASK_RUNNING);
     Seen seen;
-    ASSERT_TRUE(task->run(std::make_unique<EndWatcher>(seen)));
+    ASSERT_TRUE(download_task_run(task, std::make_unique<EndWatcher>(seen)));
     ASSERT_TRUE(task->wait_idle(10000));
     EXPECT_EQ(seen.started, 0);
     EXPECT_EQ(seen.reason, TASK_END_FINISHED);
