@@ -14,6 +14,7 @@ struct DownloadOptions {
     int minHeight;             // pixels; 0 = no height minimum
     OutputPath downloadFolder; // "图片下载到：", GBK, without a trailing separator
     int jobs;                  // pictures fetched at once, 1..DOWNLOAD_JOBS_MAX; 0: DOWNLOAD_JOBS_DEFAULT
+    bool http1Only;            // never HTTP/2: every picture over HTTP/1.1 ("--http1.1")
 };
 
 inline constexpr int DOWNLOAD_JOBS_DEFAULT = 8;

@@ -44,13 +44,21 @@ void FetchPool::fetch(FetchJob &job) {
 }
 
 FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task) {
-    for (int i = 0; i < threads; i++) {
+    connections_.set_http2(!task.options().http1Only);
+    std::lock_guard lock(mutex_);
+    grow(threads > 0 ? static_cast<size_t>(threads) : 0);
+}
+
+bool FetchPool::grow(size_t want) {
+    while (threads_.size() < want && !closing_) {
         try {
             threads_.emplace_back(&FetchPool::run, this);
         } catch (const std::system_error &) {
-            break; // fewer threads fetch fewer pictures at once; none, and the submitter fetches
+            return false; // fewer threads fetch fewer pictures at once; none, and the submitter fetches
         }
+        threadCount_ = threads_.size();
     }
+    return true;
 }
 
 FetchPool::~FetchPool() {
@@ -65,7 +73,7 @@ FetchPool::~FetchPool() {
 }
 
 void FetchPool::submit(FetchJob *job) {
-    if (threads_.empty()) {
+    if (threads() == 0) {
         fetch(*job);
         std::lock_guard lock(mutex_);
         job->done = true;
@@ -104,9 +112,11 @@ void FetchPool::run() {
             queue_.pop_front();
         }
         fetch(*job);
+        size_t streams = static_cast<size_t>(connections_.stream_limit());
         {
             std::lock_guard lock(mutex_);
             job->done = true;
+            if (streams > threads_.size()) grow(streams);
         }
         done_.notify_all();
     }

@@ -2,11 +2,14 @@
 // them, each into a new temporary file of its own in the picture's item folder, taking them in the
 // order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
 // business: the pool never names, renames or reports anything. The threads share one set of keep-alive
-// connections, closed when the pool goes (at the task's end).
+// connections, closed when the pool goes (at the task's end). Once a server multiplexes (HTTP/2), one
+// connection carries many pictures at once: the pool then grows to as many threads as the server
+// allows streams (at most H2_MAX_STREAMS), each waiting for its own stream.
 #pragma once
 
 #include "net/connection_pool.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -59,10 +62,14 @@ class FetchPool {
     void wait(FetchJob *job);
     // Jobs not yet taken by a thread are done at once without a request (begun stays false).
     void drop_waiting();
+    // Threads fetching now (more once a connection multiplexes).
+    [[nodiscard]] size_t threads() const { return threadCount_.load(); }
 
   private:
     void run();
     void fetch(FetchJob &job);
+    // Starts threads up to want (under mutex_, not while closing). false when none could be started.
+    bool grow(size_t want);
 
     DownloadTask &task_;
     std::mutex mutex_;
@@ -72,4 +79,5 @@ class FetchPool {
     bool closing_ = false;
     ConnectionPool connections_; // made before the threads, gone after them
     std::vector<std::thread> threads_;
+    std::atomic<size_t> threadCount_{0};
 };

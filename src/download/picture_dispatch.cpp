@@ -135,13 +135,15 @@ void PictureDispatcher::hand_out(ItemPlan &plan) {
     handedOut_++;
 }
 
-// Hands out pictures in order until the window is full, planning further items as it goes.
+// Hands out pictures in order until the window is full, planning further items as it goes. A pool
+// that grew for a multiplexing server keeps twice its threads handed out as well.
 void PictureDispatcher::top_up() {
-    while (handedOut_ < window_ && !task_.stopping()) {
+    size_t window = window_ > 1 && 2 * pool_.threads() > window_ ? 2 * pool_.threads() : window_;
+    while (handedOut_ < window && !task_.stopping()) {
         ItemPlan *last = plans_.empty() ? nullptr : plans_.back().get();
         if (last == nullptr || last->handedOut == last->total) {
             // Items without pictures to fetch are planned too; the window bounds them as well.
-            if (planningEnded_ || plans_.size() > window_ || !plan_next_row()) return;
+            if (planningEnded_ || plans_.size() > window || !plan_next_row()) return;
             continue;
         }
         task_.gate_pass();

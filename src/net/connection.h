@@ -60,6 +60,13 @@ struct SslSocket {
 [[nodiscard]] SslSocket *ssl_connect(const char *host, unsigned short port, TransferWatch *watch,
                                      char *errorText);
 
+// ssl_connect offering ALPN "h2" and "http/1.1" when offerH2 is 1 (nothing when 0).
+[[nodiscard]] SslSocket *ssl_connect_alpn(const char *host, unsigned short port, TransferWatch *watch,
+                                          int offerH2, char *errorText);
+
+// 1 when the server chose HTTP/2 ("h2") by ALPN on this connection.
+[[nodiscard]] int ssl_socket_is_h2(SslSocket *connection);
+
 // Shuts TLS down (when the connection is healthy), closes the socket and releases the record.
 void ssl_socket_close(SslSocket *connection);
 

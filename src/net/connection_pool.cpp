@@ -20,7 +20,11 @@ std::string make_key(bool tls, const char *host, unsigned short port) {
 } // namespace
 
 ConnectionPool::ConnectionPool(int maxIdleTotal, int idleTimeoutMs)
-    : maxIdleTotal_(maxIdleTotal), idleTimeoutMs_(idleTimeoutMs) {}
+    : maxIdleTotal_(maxIdleTotal), idleTimeoutMs_(idleTimeoutMs) {
+#ifndef TAMBERLOW_HTTP2
+    http2_ = false;
+#endif
+}
 
 ConnectionPool::~ConnectionPool() {
     close_all(idle_);

@@ -13,10 +13,15 @@
 
 #include "net/connection.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <list>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+
+class H2Session;
 
 // Idle connections a pool keeps for one host:port (the most pictures a task fetches at once).
 inline constexpr int POOL_MAX_IDLE = 16;
@@ -47,6 +52,20 @@ class ConnectionPool {
     // Idle connections held now.
     [[nodiscard]] size_t idle_count();
 
+    // HTTP/2 (connection_pool_h2.cpp; with TAMBERLOW_HTTP2 only). A pool offers "h2" by ALPN to TLS
+    // servers unless set_http2(false) was called before its first use.
+    void set_http2(bool allowed);
+    [[nodiscard]] bool http2_allowed() const { return http2_; }
+    // For a TLS address while HTTP/2 is allowed: the usable session for host:port, made on first use
+    // (the handshake watched by watch). Null when there is none; then *http1 holds a new connection
+    // whose server chose HTTP/1.1 (the caller's now), or errorText (CONNECT_ERROR_SIZE bytes) the
+    // connect's failure, or neither when the server is known to speak HTTP/1.1 (use get_tls). One
+    // thread connects to a host:port at a time; the others wait for its session.
+    [[nodiscard]] std::shared_ptr<H2Session> get_h2(const char *host, unsigned short port,
+                                                    TransferWatch *watch, SslSocket **http1, char *errorText);
+    // The most streams one of the pool's HTTP/2 sessions allows at once now; 0 while it has none.
+    [[nodiscard]] int stream_limit();
+
   private:
     struct Idle {
         std::string key; // "host:port", led by "s" for TLS and "p" for plain
@@ -60,8 +79,17 @@ class ConnectionPool {
     void sweep(long long now, std::list<Idle> &closing);
     static void close_all(std::list<Idle> &connections);
 
+    struct H2Host {
+        std::shared_ptr<H2Session> session;
+        bool http1 = false;      // the server chose HTTP/1.1 (or no ALPN): its connections are pooled above
+        bool connecting = false; // a thread is making the session
+    };
+
     std::mutex lock_;
     std::list<Idle> idle_; // least recently returned first
+    std::map<std::string, H2Host> h2Hosts_;
+    std::condition_variable h2Changed_;
+    bool http2_ = true;
     int maxIdleTotal_;
     int idleTimeoutMs_;
 };

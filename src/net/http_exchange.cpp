@@ -1,6 +1,7 @@
 #include "net/http_exchange.h"
 
 #include "base/alloc.h"
+#include "net/h2_session.h"
 #include "net/http_body_reader.h"
 #include "net/http_head_parser.h"
 #include "net/http_request_head.h"
@@ -82,7 +83,9 @@ int prepare(Attempt *a, int *headLength) {
 
 int connect_and_send(Attempt *a, int headLength) {
     char errorText[CONNECT_ERROR_SIZE] = {};
-    if (!http_connection_open(&a->connection, a->parts.host, a->port, a->parts.tls, a->request->keepAlive,
+    // A TLS connection whose server chose HTTP/1.1 by ALPN may be here already (try_h2).
+    if (a->connection.ssl == nullptr &&
+        !http_connection_open(&a->connection, a->parts.host, a->port, a->parts.tls, a->request->keepAlive,
                               a->request->pool, errorText)) {
         http_exchange_fail(a->out, HTTP_ERR_CONNECT, "%s", errorText);
         return 0;
@@ -132,25 +135,32 @@ int read_head(Attempt *a) {
     }
 }
 
-// The checks before a status-200 body, in their fixed order. 0 with the failure set.
-int check_body(Attempt *a) {
-    const HttpHeader &h = a->out->header;
+// The checks of the head before a status-200 body, in their fixed order. 0 with the failure set.
+int check_declared_body(const HttpExchangeRequest *q, HttpExchangeOutcome *out) {
+    const HttpHeader &h = out->header;
     if (h.contentEncoding[0] != '\0') {
-        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "暂不支持处理 header.contentEncoding:%s",
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "暂不支持处理 header.contentEncoding:%s",
                            h.contentEncoding);
         return 0;
     }
     if (h.contentLength != -1 &&
         static_cast<unsigned>(h.contentLength) > static_cast<unsigned>(HTTP_MAX_BODY)) {
-        if (a->request->downloadMessages) {
-            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "header.contentLength: %u, >允许的最大值: %d",
+        if (q->downloadMessages) {
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %u, >允许的最大值: %d",
                                static_cast<unsigned>(h.contentLength), HTTP_MAX_BODY);
         } else {
-            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "header.contentLength: %u, 大于10M",
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %u, 大于10M",
                                static_cast<unsigned>(h.contentLength));
         }
         return 0;
     }
+    return 1;
+}
+
+// check_declared_body, then the body bytes that came with the head against its length.
+int check_body(Attempt *a) {
+    const HttpHeader &h = a->out->header;
+    if (!check_declared_body(a->request, a->out)) return 0;
     size_t pending = a->filled - a->used;
     if (!h.isChunked && h.contentLength >= 0 && pending > static_cast<size_t>(h.contentLength)) {
         http_exchange_fail(a->out, HTTP_ERR_RESPONSE,
@@ -198,31 +208,36 @@ std::string status_line(const char *head) {
     return text_escape_controls(text.substr(0, text.find_first_of("\r\n")));
 }
 
-void respond(Attempt *a) {
-    switch (http_status_kind(a->out->head, &a->out->header)) {
+// Judges a response head by its status: 1 when a status-200 body follows; 0 with the outcome set.
+int judge_status(const HttpExchangeRequest *q, HttpExchangeOutcome *out) {
+    switch (http_status_kind(out->head, &out->header)) {
     case HTTP_STATUS_REDIRECT:
         // A redirect must not take an https address out of TLS: the picture would come unencrypted and
         // unchecked from whoever sits on the way. Asking again would get the same answer.
-        if (text_starts_with_nocase(a->request->url, "https:") &&
-            !text_starts_with_nocase(a->out->header.location, "https:")) {
-            http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "拒绝从 https 网址跳转到非 https 网址:\n%.512s",
-                               text_escape_controls(a->out->header.location).c_str());
-            a->out->status = HTTP_EXCHANGE_REFUSED;
-            return;
+        if (text_starts_with_nocase(q->url, "https:") &&
+            !text_starts_with_nocase(out->header.location, "https:")) {
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "拒绝从 https 网址跳转到非 https 网址:\n%.512s",
+                               text_escape_controls(out->header.location).c_str());
+            out->status = HTTP_EXCHANGE_REFUSED;
+            return 0;
         }
-        a->out->status = HTTP_EXCHANGE_REDIRECT;
-        return;
+        out->status = HTTP_EXCHANGE_REDIRECT;
+        return 0;
     case HTTP_STATUS_NOT_FOUND:
-        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "404 Not Found - 文件不存在");
-        return;
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "404 Not Found - 文件不存在");
+        return 0;
     case HTTP_STATUS_OTHER:
-        http_exchange_fail(a->out, HTTP_ERR_RESPONSE, "返回错误的http状态码:\n%.512s",
-                           status_line(a->out->head).c_str());
-        return;
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "返回错误的http状态码:\n%.512s",
+                           status_line(out->head).c_str());
+        return 0;
     case HTTP_STATUS_OK:
         break;
     }
-    if (!check_body(a) || !read_body(a)) return;
+    return 1;
+}
+
+void respond(Attempt *a) {
+    if (!judge_status(a->request, a->out) || !check_body(a) || !read_body(a)) return;
     a->out->status = HTTP_EXCHANGE_DONE;
     http_connection_finish(&a->connection, a->parts.host, a->port, reusable(a));
 }
@@ -240,6 +255,44 @@ bool watch_allows(TransferWatch *watch, HttpExchangeOutcome *out) {
     return false;
 }
 
+#ifdef TAMBERLOW_HTTP2
+
+// The head rules of a stream, as for an HTTP/1.1 response; the sink learns of the body as there.
+int h2_on_head(void *context, HttpExchangeOutcome *out) {
+    auto *a = static_cast<Attempt *>(context);
+    if (!judge_status(a->request, out) || !check_declared_body(a->request, out)) return 0;
+    HttpBodySink *sink = a->sink;
+    return sink->begin == nullptr || sink->begin(sink->context, out->header.contentLength, 0, out) ? 1 : 0;
+}
+
+// A GET of a TLS address goes over HTTP/2 when the pool allows it and the server chose it. 1 when the
+// attempt went that way (or its connect failed), out saying how it ended; 0 to go on over HTTP/1.1,
+// with the connection that chose it in a->connection when one was just made.
+int try_h2(Attempt *a) {
+    const HttpExchangeRequest *q = a->request;
+    if (!a->parts.tls || q->pool == nullptr || !q->pool->http2_allowed() || q->postBody != nullptr) return 0;
+    char errorText[CONNECT_ERROR_SIZE] = {};
+    SslSocket *http1 = nullptr;
+    std::shared_ptr<H2Session> session = q->pool->get_h2(a->parts.host, a->port, q->watch, &http1, errorText);
+    if (session == nullptr) {
+        if (http1 != nullptr) {
+            a->connection.tls = 1;
+            a->connection.ssl = http1;
+            a->connection.pool = q->keepAlive ? q->pool : nullptr;
+            return 0;
+        }
+        if (errorText[0] == '\0') return 0;
+        http_exchange_fail(a->out, HTTP_ERR_CONNECT, "%s", errorText);
+        return 1;
+    }
+    if (a->sink->opened != nullptr && !a->sink->opened(a->sink->context, a->out)) return 1;
+    H2StreamRequest stream{a->head.get(), q->url, a->sink, q->watch, h2_on_head, a};
+    session->exchange(stream, a->out);
+    return 1;
+}
+
+#endif
+
 } // namespace
 
 void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out) {
@@ -253,9 +306,14 @@ void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, H
     a->out = out;
     a->connection.watch = request->watch;
     int headLength = 0;
-    if (!watch_allows(request->watch, out) || !prepare(a.get(), &headLength) ||
-        !connect_and_send(a.get(), headLength))
+    if (!watch_allows(request->watch, out) || !prepare(a.get(), &headLength)) return;
+#ifdef TAMBERLOW_HTTP2
+    if (try_h2(a.get())) {
+        if (out->status != HTTP_EXCHANGE_DONE) watch_allows(request->watch, out);
         return;
+    }
+#endif
+    if (!connect_and_send(a.get(), headLength)) return;
     a->bufferSize = request->receiveSize > HTTP_BUFFER_SIZE ? request->receiveSize : HTTP_BUFFER_SIZE;
     a->buffer.reset(static_cast<char *>(base_malloc(a->bufferSize + 1)));
     if (read_head(a.get())) respond(a.get());

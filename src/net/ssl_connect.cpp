@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <openssl/err.h>
@@ -168,6 +169,12 @@ int watched_handshake(SSL *ssl, TcpSocket socket, TransferWatch *watch, char *er
 } // namespace
 
 SslSocket *ssl_connect(const char *host, unsigned short port, TransferWatch *watch, char *errorText) {
+    return ssl_connect_alpn(host, port, watch, 0, errorText);
+}
+
+SslSocket *ssl_connect_alpn(const char *host, unsigned short port, TransferWatch *watch, int offerH2,
+                            char *errorText) {
+    static const unsigned char protocols[] = "\x02h2\x08http/1.1";
     TcpSocket socket = tcp_connect(host, port, errorText);
     if (socket == TCP_SOCKET_NONE) return nullptr;
     ERR_clear_error();
@@ -175,6 +182,9 @@ SslSocket *ssl_connect(const char *host, unsigned short port, TransferWatch *wat
     SSL *ssl = context != nullptr ? SSL_new(context) : nullptr;
     if (ssl == nullptr) return handshake_failed(nullptr, socket, errorText);
     if (!set_peer_name(ssl, host) || SSL_set_fd(ssl, socket) != 1)
+        return handshake_failed(ssl, socket, errorText);
+    // SSL_set_alpn_protos returns 0 on success.
+    if (offerH2 && SSL_set_alpn_protos(ssl, protocols, sizeof protocols - 1) != 0)
         return handshake_failed(ssl, socket, errorText);
     offer_session(ssl, host, port);
     if (!watched_handshake(ssl, socket, watch, errorText)) {
@@ -202,6 +212,13 @@ void ssl_socket_close(SslSocket *connection) {
     SSL_free(connection->ssl);
     tcp_close(connection->socket);
     free(connection);
+}
+
+int ssl_socket_is_h2(SslSocket *connection) {
+    const unsigned char *chosen = nullptr;
+    unsigned length = 0;
+    SSL_get0_alpn_selected(connection->ssl, &chosen, &length);
+    return length == 2 && memcmp(chosen, "h2", 2) == 0 ? 1 : 0;
 }
 
 int ssl_socket_idle_usable(SslSocket *connection) {

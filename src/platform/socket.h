@@ -69,5 +69,14 @@ void platform_clear_socket_error();
 // connection cannot be used). Never waits.
 [[nodiscard]] int platform_socket_idle_usable(PlatformSocket socket);
 
+// Waits up to timeoutMs until a or b has something to read, or was closed or reset (b may be
+// PLATFORM_NO_SOCKET). Returns 1 for a, 2 for b, 3 for both, 0 when the time ran out, -1 on failure.
+[[nodiscard]] int platform_wait_readable(PlatformSocket a, PlatformSocket b, int timeoutMs);
+
+// A connected pair of sockets within the process, for waking a thread that waits in
+// platform_wait_readable: a byte sent into pair[1] makes pair[0] readable. 1 on success (both
+// the caller's, to close); 0 with nothing left open.
+[[nodiscard]] int platform_socket_pair(PlatformSocket pair[2]);
+
 // Closes the socket. PLATFORM_NO_SOCKET is ignored.
 void platform_close_socket(PlatformSocket socket);

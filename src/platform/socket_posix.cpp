@@ -162,6 +162,21 @@ int platform_socket_idle_usable(PlatformSocket socket) {
     return ready == 0 ? 1 : 0;
 }
 
+int platform_wait_readable(PlatformSocket a, PlatformSocket b, int timeoutMs) {
+    pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+    int ready;
+    do {
+        ready = poll(p, b == PLATFORM_NO_SOCKET ? 1 : 2, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return ready < 0 ? -1 : 0;
+    return (p[0].revents != 0 ? 1 : 0) | (b != PLATFORM_NO_SOCKET && p[1].revents != 0 ? 2 : 0);
+}
+
+int platform_socket_pair(PlatformSocket pair[2]) {
+    ignore_sigpipe();
+    return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0 ? 1 : 0;
+}
+
 int platform_socket_error() {
     return errno;
 }

@@ -185,6 +185,46 @@ void platform_clear_socket_error() {
     WSASetLastError(0);
 }
 
+int platform_wait_readable(PlatformSocket a, PlatformSocket b, int timeoutMs) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(static_cast<SOCKET>(a), &readable);
+    if (b != PLATFORM_NO_SOCKET) FD_SET(static_cast<SOCKET>(b), &readable);
+    timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    int ready = select(0, &readable, nullptr, nullptr, &wait);
+    if (ready <= 0) return ready < 0 ? -1 : 0;
+    return (FD_ISSET(static_cast<SOCKET>(a), &readable) ? 1 : 0) |
+           (b != PLATFORM_NO_SOCKET && FD_ISSET(static_cast<SOCKET>(b), &readable) ? 2 : 0);
+}
+
+// Winsock has no socketpair: a listener on a loopback port of the system's choice takes one connect.
+int platform_socket_pair(PlatformSocket pair[2]) {
+    if (!start_winsock()) return 0;
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listener == INVALID_SOCKET) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    SOCKET ends[2] = {INVALID_SOCKET, INVALID_SOCKET};
+    if (bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        listen(listener, 1) == 0 &&
+        getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+        ends[1] = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        if (ends[1] != INVALID_SOCKET &&
+            connect(ends[1], reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            ends[0] = accept(listener, nullptr, nullptr);
+    }
+    closesocket(listener);
+    if (ends[0] == INVALID_SOCKET) {
+        if (ends[1] != INVALID_SOCKET) closesocket(ends[1]);
+        return 0;
+    }
+    pair[0] = ends[0];
+    pair[1] = ends[1];
+    return 1;
+}
+
 void platform_close_socket(PlatformSocket socket) {
     if (socket != PLATFORM_NO_SOCKET) closesocket(socket);
 }

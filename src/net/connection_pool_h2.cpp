@@ -1,0 +1,74 @@
+// The HTTP/2 sessions of a connection pool. Built without TAMBERLOW_HTTP2 (the Windows build while it
+// has no nghttp2), a pool never offers h2 and every TLS address goes over HTTP/1.1.
+#include "net/connection_pool.h"
+
+#ifdef TAMBERLOW_HTTP2
+
+#include "net/h2_session.h"
+
+void ConnectionPool::set_http2(bool allowed) {
+    http2_ = allowed;
+}
+
+std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned short port, TransferWatch *watch,
+                                                  SslSocket **http1, char *errorText) {
+    *http1 = nullptr;
+    std::string key = std::string(host) + ":" + std::to_string(port);
+    std::shared_ptr<H2Session> gone; // a lost session is let go of outside the lock (its thread ends)
+    std::unique_lock guard(lock_);
+    H2Host &entry = h2Hosts_[key]; // a map's entries stay where they are
+    for (;;) {
+        if (entry.http1) return nullptr;
+        if (entry.session != nullptr && entry.session->usable()) return entry.session;
+        if (!entry.connecting) break;
+        h2Changed_.wait(guard);
+    }
+    entry.connecting = true;
+    gone = std::move(entry.session);
+    guard.unlock();
+    gone.reset();
+    std::shared_ptr<H2Session> session;
+    SslSocket *tls = ssl_connect_alpn(host, port, watch, 1, errorText);
+    if (tls != nullptr && ssl_socket_is_h2(tls)) {
+        session = H2Session::start(tls, errorText);
+        tls = nullptr;
+    }
+    guard.lock();
+    entry.connecting = false;
+    entry.session = session;
+    if (tls != nullptr) {
+        entry.http1 = true;
+        *http1 = tls;
+    }
+    h2Changed_.notify_all();
+    return session;
+}
+
+int ConnectionPool::stream_limit() {
+    int most = 0;
+    std::lock_guard guard(lock_);
+    for (auto &[key, entry] : h2Hosts_) {
+        if (entry.session == nullptr) continue;
+        int limit = entry.session->stream_limit();
+        if (limit > most) most = limit;
+    }
+    return most;
+}
+
+#else
+
+void ConnectionPool::set_http2(bool) {
+    http2_ = false;
+}
+
+std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *, unsigned short, TransferWatch *,
+                                                  SslSocket **http1, char *) {
+    *http1 = nullptr;
+    return nullptr;
+}
+
+int ConnectionPool::stream_limit() {
+    return 0;
+}
+
+#endif

@@ -1,0 +1,421 @@
+#include "net/h2_session.h"
+
+#include "base/alloc.h"
+#include "net/h2_fields.h"
+#include "net/http_head_parser.h"
+#include "platform/clock.h"
+
+#include <nghttp2/nghttp2.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <openssl/ssl.h>
+#include <string>
+#include <sys/types.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The server may send this much of one stream, and of all streams together, before we say we took
+// it. Bodies go to their sinks as they come, so this buffers nothing of ours; it only keeps a long
+// round trip from throttling the transfer.
+constexpr int32_t STREAM_WINDOW = 1 << 20;
+constexpr int32_t CONNECTION_WINDOW = 16 << 20;
+constexpr size_t RECEIVE_SIZE = 65536;
+// While nothing happens the session's thread looks up this often (a lost wake-up cannot hang it).
+constexpr int IDLE_WAIT_MS = 1000;
+
+struct Stream {
+    const H2StreamRequest *request;
+    HttpExchangeOutcome *out;
+    int32_t id = 0;
+    std::string head;
+    bool inBody = false;
+    int64_t contentLength = -1;
+    int64_t total = 0;
+    long long lastProgress = 0;
+    bool finished = false;
+};
+
+} // namespace
+
+struct H2Session::State {
+    SslSocket *tls = nullptr;
+    nghttp2_session *session = nullptr;
+    PlatformSocket wake[2] = {PLATFORM_NO_SOCKET, PLATFORM_NO_SOCKET};
+    std::mutex lock;
+    std::condition_variable changed;
+    std::map<int32_t, Stream *> streams; // the streams under way, by id
+    bool closing = false;                // the owner is going: the thread ends
+    bool lost = false;                   // lost or told GOAWAY: no new stream
+    std::string lostMessage;
+    std::thread thread;
+
+    ~State() {
+        if (session != nullptr) nghttp2_session_del(session);
+        ssl_socket_close(tls);
+        platform_close_socket(wake[0]);
+        platform_close_socket(wake[1]);
+    }
+
+    void wake_up() {
+        char byte = 0;
+        (void)platform_send_all(wake[1], &byte, 1);
+    }
+
+    Stream *find(int32_t id) {
+        auto found = streams.find(id);
+        return found != streams.end() ? found->second : nullptr;
+    }
+
+    // The stream's outcome is decided: its requester may go, and nothing here touches it again.
+    void finish(Stream &stream) {
+        stream.finished = true;
+        streams.erase(stream.id);
+        changed.notify_all();
+    }
+
+    // Fails a stream whose response is still open, and resets it on the connection.
+    void fail_and_reset(Stream &stream) {
+        nghttp2_submit_rst_stream(session, NGHTTP2_FLAG_NONE, stream.id, NGHTTP2_CANCEL);
+        finish(stream);
+    }
+
+    void fail_all(const char *message) {
+        lost = true;
+        if (lostMessage.empty()) lostMessage = message;
+        while (!streams.empty()) {
+            Stream &stream = *streams.begin()->second;
+            http_exchange_fail(stream.out, HTTP_ERR_RESPONSE, "%s", lostMessage.c_str());
+            finish(stream);
+        }
+    }
+};
+
+namespace {
+
+using State = H2Session::State;
+
+State &state_of(void *user) {
+    return *static_cast<State *>(user);
+}
+
+// The response is complete: the body length is checked and the sink told.
+void complete(State &s, Stream &stream) {
+    HttpExchangeOutcome *out = stream.out;
+    out->bodyBytes = stream.total;
+    if (stream.contentLength >= 0 && stream.total != stream.contentLength) {
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "文件大小:%lld, 实际接收到的文件大小:%lld",
+                           static_cast<long long>(stream.contentLength),
+                           static_cast<long long>(stream.total));
+    } else {
+        HttpBodySink *sink = stream.request->sink;
+        if (sink->finish == nullptr || sink->finish(sink->context, out)) out->status = HTTP_EXCHANGE_DONE;
+    }
+    s.finish(stream);
+}
+
+// The final head is complete: the requester's rules judge it.
+void head_done(State &s, Stream &stream, bool ended) {
+    HttpExchangeOutcome *out = stream.out;
+    if (!h2_response_head_end(stream.head, HTTP_BUFFER_SIZE)) {
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "%s", HTTP_HEAD_TOO_LONG_MESSAGE);
+        s.fail_and_reset(stream);
+        return;
+    }
+    free(out->head);
+    out->head = base_strdup(stream.head.c_str());
+    http_header_clear(&out->header);
+    http_header_parse(out->head, stream.request->url, &out->header);
+    stream.contentLength = out->header.contentLength;
+    if (!stream.request->onHead(stream.request->context, out)) {
+        if (ended) {
+            s.finish(stream);
+        } else {
+            s.fail_and_reset(stream);
+        }
+        return;
+    }
+    stream.inBody = true;
+    if (ended) complete(s, stream);
+}
+
+int on_begin_headers(nghttp2_session *, const nghttp2_frame *frame, void *user) {
+    Stream *stream = state_of(user).find(frame->hd.stream_id);
+    if (stream != nullptr && !stream->inBody) stream->head.clear();
+    return 0;
+}
+
+int on_header(nghttp2_session *, const nghttp2_frame *frame, const uint8_t *name, size_t nameLength,
+              const uint8_t *value, size_t valueLength, uint8_t, void *user) {
+    State &s = state_of(user);
+    Stream *stream = s.find(frame->hd.stream_id);
+    if (stream == nullptr || stream->inBody) return 0; // trailers are passed over, as in chunked bodies
+    if (h2_response_head_add(stream->head, reinterpret_cast<const char *>(name), nameLength,
+                             reinterpret_cast<const char *>(value), valueLength, HTTP_BUFFER_SIZE))
+        return 0;
+    http_exchange_fail(stream->out, HTTP_ERR_RESPONSE, "%s", HTTP_HEAD_TOO_LONG_MESSAGE);
+    s.finish(*stream);
+    return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE; // resets the stream
+}
+
+int on_frame_recv(nghttp2_session *, const nghttp2_frame *frame, void *user) {
+    State &s = state_of(user);
+    if (frame->hd.type == NGHTTP2_GOAWAY) {
+        s.lost = true;
+        if (s.lostMessage.empty()) s.lostMessage = "服务器结束了 HTTP/2 连接 (GOAWAY), 这张图片没有下载完";
+        return 0;
+    }
+    Stream *stream = s.find(frame->hd.stream_id);
+    if (stream == nullptr) return 0;
+    bool ended = (frame->hd.flags & NGHTTP2_FLAG_END_STREAM) != 0;
+    if (frame->hd.type == NGHTTP2_HEADERS && !stream->inBody) {
+        // An informational head (1xx) is followed by the real one.
+        if (stream->head.starts_with("HTTP/2 1") && !ended) {
+            stream->head.clear();
+            return 0;
+        }
+        head_done(s, *stream, ended);
+    } else if (ended && stream->inBody) {
+        complete(s, *stream);
+    }
+    return 0;
+}
+
+int on_data_chunk(nghttp2_session *, uint8_t, int32_t id, const uint8_t *data, size_t length, void *user) {
+    State &s = state_of(user);
+    Stream *stream = s.find(id);
+    if (stream == nullptr || !stream->inBody) return 0;
+    long long now = platform_monotonic_ms();
+    stream->lastProgress = now;
+    if (stream->request->watch != nullptr)
+        transfer_watch_after_receive(stream->request->watch, now, static_cast<long>(length));
+    HttpExchangeOutcome *out = stream->out;
+    if (stream->total + static_cast<int64_t>(length) > HTTP_MAX_BODY) {
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %lld, readTotal:%lld > 10M",
+                           static_cast<long long>(stream->contentLength),
+                           static_cast<long long>(stream->total + static_cast<int64_t>(length)));
+        s.finish(*stream);
+        return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
+    }
+    stream->total += static_cast<int64_t>(length);
+    out->bodyBytes = stream->total;
+    HttpBodySink *sink = stream->request->sink;
+    if (sink->take(sink->context, reinterpret_cast<const char *>(data), length, out)) return 0;
+    s.finish(*stream);
+    return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
+}
+
+int on_stream_close(nghttp2_session *, int32_t id, uint32_t errorCode, void *user) {
+    State &s = state_of(user);
+    Stream *stream = s.find(id);
+    if (stream == nullptr) return 0;
+    if (errorCode == NGHTTP2_REFUSED_STREAM) {
+        http_exchange_fail(stream->out, HTTP_ERR_RESPONSE, "服务器没有处理这个 HTTP/2 请求 (REFUSED_STREAM)");
+    } else {
+        http_exchange_fail(stream->out, HTTP_ERR_RESPONSE, "HTTP/2 流没有完成就被关闭了 (错误码 %u: %s)",
+                           errorCode, nghttp2_http2_strerror(errorCode));
+    }
+    s.finish(*stream);
+    return 0;
+}
+
+nghttp2_session *new_session(State *s) {
+    nghttp2_session_callbacks *callbacks = nullptr;
+    if (nghttp2_session_callbacks_new(&callbacks) != 0) return nullptr;
+    nghttp2_session_callbacks_set_on_begin_headers_callback(callbacks, on_begin_headers);
+    nghttp2_session_callbacks_set_on_header_callback(callbacks, on_header);
+    nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks, on_frame_recv);
+    nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, on_data_chunk);
+    nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, on_stream_close);
+    nghttp2_option *option = nullptr;
+    nghttp2_session *session = nullptr;
+    if (nghttp2_option_new(&option) == 0) {
+        nghttp2_option_set_peer_max_concurrent_streams(option, H2_MAX_STREAMS);
+        if (nghttp2_session_client_new2(&session, callbacks, s, option) != 0) session = nullptr;
+        nghttp2_option_del(option);
+    }
+    nghttp2_session_callbacks_del(callbacks);
+    if (session == nullptr) return nullptr;
+    nghttp2_settings_entry settings[] = {{NGHTTP2_SETTINGS_ENABLE_PUSH, 0},
+                                         {NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS, H2_MAX_STREAMS},
+                                         {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, STREAM_WINDOW},
+                                         {NGHTTP2_SETTINGS_MAX_HEADER_LIST_SIZE, HTTP_BUFFER_SIZE}};
+    if (nghttp2_submit_settings(session, NGHTTP2_FLAG_NONE, settings, sizeof settings / sizeof settings[0]) !=
+            0 ||
+        nghttp2_session_set_local_window_size(session, NGHTTP2_FLAG_NONE, 0, CONNECTION_WINDOW) != 0) {
+        nghttp2_session_del(session);
+        return nullptr;
+    }
+    return session;
+}
+
+// Sends whatever the session has to send. The bytes are copied out and sent without the lock, so
+// requesters can add streams meanwhile. false when the connection failed.
+bool flush(State &s, std::unique_lock<std::mutex> &guard) {
+    std::string pending;
+    for (;;) {
+        pending.clear();
+        for (;;) {
+            const uint8_t *data = nullptr;
+            ssize_t length = nghttp2_session_mem_send(s.session, &data);
+            if (length < 0) return false;
+            if (length == 0) break;
+            pending.append(reinterpret_cast<const char *>(data), static_cast<size_t>(length));
+            if (pending.size() >= RECEIVE_SIZE) break;
+        }
+        if (pending.empty()) return true;
+        guard.unlock();
+        int sent = ssl_socket_send_all(s.tls, pending.data(), pending.size());
+        guard.lock();
+        if (!sent) return false;
+    }
+}
+
+// Takes what arrived on the connection into the session. false when the connection ended or failed.
+bool receive(State &s, std::unique_lock<std::mutex> &guard, char *buffer) {
+    int error = 0;
+    guard.unlock();
+    long got = ssl_socket_recv(s.tls, buffer, RECEIVE_SIZE, &error);
+    guard.lock();
+    if (got <= 0) return false;
+    return nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer),
+                                    static_cast<size_t>(got)) >= 0;
+}
+
+void drain_wake(State &s) {
+    char bytes[64];
+    (void)platform_recv(s.wake[0], bytes, sizeof bytes);
+}
+
+void run(State &s) {
+    auto buffer = std::make_unique_for_overwrite<char[]>(RECEIVE_SIZE);
+    std::unique_lock guard(s.lock);
+    const char *why = "HTTP/2 连接中断, 这张图片没有下载完";
+    while (!s.closing) {
+        if (!flush(s, guard)) break;
+        if (!nghttp2_session_want_read(s.session) && !nghttp2_session_want_write(s.session)) {
+            why = "服务器结束了 HTTP/2 连接, 这张图片没有下载完";
+            break;
+        }
+        bool buffered = SSL_has_pending(s.tls->ssl) != 0;
+        guard.unlock();
+        int ready = buffered ? 1 : platform_wait_readable(s.tls->socket, s.wake[0], IDLE_WAIT_MS);
+        if (ready > 0 && (ready & 2) != 0) drain_wake(s);
+        guard.lock();
+        if (ready < 0 || ((ready & 1) != 0 && !receive(s, guard, buffer.get()))) break;
+    }
+    if (s.closing) {
+        nghttp2_session_terminate_session(s.session, NGHTTP2_NO_ERROR);
+        (void)flush(s, guard);
+    }
+    s.tls->broken = s.closing ? 0 : 1;
+    s.fail_all(why);
+}
+
+} // namespace
+
+H2Session::H2Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+std::shared_ptr<H2Session> H2Session::start(SslSocket *tls, char *errorText) {
+    auto state = std::make_unique<State>();
+    state->tls = tls;
+    state->session = new_session(state.get());
+    if (state->session == nullptr || !platform_socket_pair(state->wake)) {
+        snprintf(errorText, CONNECT_ERROR_SIZE, "HTTP/2 会话无法建立");
+        return nullptr;
+    }
+    State *s = state.get();
+    std::shared_ptr<H2Session> session(new H2Session(std::move(state)));
+    try {
+        s->thread = std::thread(run, std::ref(*s));
+    } catch (const std::system_error &) {
+        snprintf(errorText, CONNECT_ERROR_SIZE, "HTTP/2 会话无法建立: 线程无法启动");
+        return nullptr;
+    }
+    return session;
+}
+
+H2Session::~H2Session() {
+    if (!state_->thread.joinable()) return;
+    {
+        std::lock_guard guard(state_->lock);
+        state_->closing = true;
+    }
+    state_->wake_up();
+    state_->thread.join();
+}
+
+bool H2Session::usable() {
+    std::lock_guard guard(state_->lock);
+    return !state_->lost && nghttp2_session_check_request_allowed(state_->session) != 0;
+}
+
+int H2Session::stream_limit() {
+    std::lock_guard guard(state_->lock);
+    uint32_t allowed =
+        nghttp2_session_get_remote_settings(state_->session, NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS);
+    return allowed < static_cast<uint32_t>(H2_MAX_STREAMS) ? static_cast<int>(allowed) : H2_MAX_STREAMS;
+}
+
+namespace {
+
+// How long the requester may wait for its stream now; 0 when the wait is over.
+int wait_allowed(Stream &stream, long long now) {
+    long long wait = stream.lastProgress + SOCKET_IO_TIMEOUT_MS - now;
+    TransferWatch *watch = stream.request->watch;
+    if (watch != nullptr) {
+        int watched = transfer_watch_before_receive(watch, now);
+        if (watched < wait) wait = watched;
+    }
+    return wait > 0 ? static_cast<int>(wait) : 0;
+}
+
+} // namespace
+
+void H2Session::exchange(const H2StreamRequest &request, HttpExchangeOutcome *out) {
+    std::vector<H2Field> fields;
+    if (!h2_request_fields(request.requestHead, fields)) {
+        http_exchange_fail(out, HTTP_ERR_CONNECT, "HTTP 请求头无法转换为 HTTP/2, 请求没有发送");
+        return;
+    }
+    std::vector<nghttp2_nv> nv;
+    for (H2Field &field : fields) {
+        nv.push_back({reinterpret_cast<uint8_t *>(field.name.data()),
+                      reinterpret_cast<uint8_t *>(field.value.data()), field.name.size(), field.value.size(),
+                      NGHTTP2_NV_FLAG_NONE});
+    }
+    State &s = *state_;
+    Stream stream;
+    stream.request = &request;
+    stream.out = out;
+    stream.lastProgress = platform_monotonic_ms();
+    std::unique_lock guard(s.lock);
+    if (s.lost) {
+        http_exchange_fail(out, HTTP_ERR_CONNECT, "%s", s.lostMessage.c_str());
+        return;
+    }
+    stream.id = nghttp2_submit_request(s.session, nullptr, nv.data(), nv.size(), nullptr, nullptr);
+    if (stream.id < 0) {
+        http_exchange_fail(out, HTTP_ERR_CONNECT, "HTTP/2 请求无法发送 (%s)", nghttp2_strerror(stream.id));
+        return;
+    }
+    s.streams[stream.id] = &stream;
+    s.wake_up();
+    for (;;) {
+        if (stream.finished) return;
+        int waitMs = wait_allowed(stream, platform_monotonic_ms());
+        if (waitMs == 0) break;
+        s.changed.wait_for(guard, std::chrono::milliseconds(waitMs));
+    }
+    // The watch ended it (the exchange then reports the watch's message), or nothing came for too long.
+    http_exchange_fail(out, HTTP_ERR_RESPONSE, "%d 秒内没有收到这张图片的数据 (HTTP/2)",
+                       SOCKET_IO_TIMEOUT_MS / 1000);
+    s.fail_and_reset(stream);
+    s.wake_up();
+}

@@ -1,0 +1,58 @@
+// One HTTP/2 connection (TLS whose server chose "h2") that carries many requests at once, each on a
+// stream of its own. The session owns the connection and one thread that does all its sending and
+// receiving; a thread that makes a request waits for its own stream only, and the stream's body goes
+// into the request's sink on the session's thread while the requester waits.
+//
+// A stream keeps every rule of an HTTP/1.1 exchange: the same header lines, the same head rules (the
+// requester judges the head), the body limit, and the requester's watch (a stop whose grace ran out,
+// a stall) or SOCKET_IO_TIMEOUT_MS without a byte end it at once, resetting the stream. A lost
+// connection, or a GOAWAY from the server, fails only the streams it took (as a failure the retry
+// rule applies to); the session then takes no new stream and its owner opens another.
+#pragma once
+
+#include "net/connection.h"
+#include "net/http_outcome.h"
+#include "net/transfer_watch.h"
+
+#include <memory>
+
+// Streams one session carries at once, at most (fewer when the server allows fewer).
+inline constexpr int H2_MAX_STREAMS = 100;
+
+struct H2StreamRequest {
+    const char *requestHead; // the HTTP/1.1 head of the request (h2_fields.h translates it)
+    const char *url;         // the address, which relative redirect targets are resolved against
+    HttpBodySink *sink;      // opened has been called by the requester; begin, take and finish come here
+    TransferWatch *watch;    // null, or what may end the stream
+    // Called on the session's thread once the final response head is in out->head and out->header:
+    // 1 when a body follows into the sink (after its begin), 0 when the head decided the outcome.
+    int (*onHead)(void *context, HttpExchangeOutcome *out);
+    void *context;
+};
+
+class H2Session {
+  public:
+    struct State;
+
+    // Takes over tls (whose ALPN chose h2) and starts the session's thread. Null, with tls closed and
+    // a message in errorText (CONNECT_ERROR_SIZE bytes), when it cannot begin.
+    [[nodiscard]] static std::shared_ptr<H2Session> start(SslSocket *tls, char *errorText);
+    // Says goodbye to the server (GOAWAY), ends the thread and closes the connection. No stream may
+    // be under way.
+    ~H2Session();
+    H2Session(const H2Session &) = delete;
+    H2Session &operator=(const H2Session &) = delete;
+
+    // false once the connection was lost or the server said GOAWAY: it takes no new stream.
+    [[nodiscard]] bool usable();
+    // Streams the server allows at once now, at most H2_MAX_STREAMS.
+    [[nodiscard]] int stream_limit();
+
+    // Runs the request on a new stream and waits for its end. out is filled in as by
+    // http_exchange_run: status, errors, head, header and bodyBytes.
+    void exchange(const H2StreamRequest &request, HttpExchangeOutcome *out);
+
+  private:
+    explicit H2Session(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
