@@ -22,6 +22,9 @@ inline constexpr const char *SETTING_CHECK_DESC_COUNT = "check_desc_img_count";
 // Pictures a task fetches at once (1-16; missing: 8). No control sets it: the terminal program's
 // --jobs, or the settings file / registry by hand.
 inline constexpr const char *SETTING_JOBS = "jobs";
+// 0: pictures never go over HTTP/2, every address over HTTP/1.1 (missing: 1, HTTP/2 where a TLS
+// server offers it). No control sets it: the terminal program's --http1.1, or the settings by hand.
+inline constexpr const char *SETTING_HTTP2 = "http2";
 
 // Where the values are kept: the desktop program's store uses QSettings, the in-memory one below
 // serves the terminal program and the tests. Implementations are safe to call from any thread.

@@ -160,6 +160,7 @@ int batch_run(const CliOptions &options, BatchUi &ui) {
     static MemorySettingsStore settings;
     settings_install_store(&settings);
     settings_write_dword(SETTING_JOBS, options.jobs);
+    settings_write_dword(SETTING_HTTP2, options.http2 ? 1 : 0);
     if (!options.site.empty() && !platform_setenv("TAMBERLOW_SITE", options.site.c_str())) {
         ui.print_line("无法设置 --site");
         return BATCH_BAD_USAGE;

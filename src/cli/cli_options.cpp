@@ -39,6 +39,7 @@ bool take_flag(const std::string &arg, CliOptions &out) {
         {"--address", &out.address, true},
         {"--no-desc-check", &out.descCheck, false},
         {"--strict", &out.strict, true},
+        {"--http1.1", &out.http2, false},
         {"--help", &out.help, true},
         {"-h", &out.help, true},
         {"--version", &out.version, true},
@@ -143,6 +144,8 @@ std::string cli_usage() {
            u8"  --no-desc-check   接受没有宝贝描述图的数据（默认拒绝，与添加对话框的选项相同）\n"
            u8"  --strict          有任何数据被拒绝时不下载\n"
            u8"  --jobs N          同时下载的图片数，1 到 16（默认 8）；文件夹、命名和日志与逐张下载相同\n"
+           u8"  --http1.1         不用 HTTP/2：所有图片都用 HTTP/1.1 下载（默认在 https 服务器提供时用 "
+           u8"HTTP/2）\n"
            u8"  --site URL        官网地址（覆盖 TAMBERLOW_SITE）\n"
            u8"  --archive FILE    下载记录（SQLite 文件，没有时创建）：跳过记录中已全部下载的宝贝，\n"
            u8"                    并记下本次图片全部保存的宝贝\n"

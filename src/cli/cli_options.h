@@ -19,6 +19,7 @@ struct CliOptions {
     bool strict = false;   // --strict
     std::string site;      // --site URL, or empty
     int jobs = 8;          // --jobs N: pictures fetched at once, 1-16
+    bool http2 = true;     // --http1.1 turns it off
     std::string archive;   // --archive FILE, or empty
     bool help = false;     // --help
     bool version = false;  // --version

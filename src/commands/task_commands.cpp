@@ -46,6 +46,9 @@ bool read_options(Ui &ui, DownloadOptions &options) {
     int jobs = DOWNLOAD_JOBS_DEFAULT;
     settings_read_dword(SETTING_JOBS, &jobs);
     options.jobs = jobs < 1 ? 1 : jobs; // download_jobs() caps it
+    int http2 = 1;
+    settings_read_dword(SETTING_HTTP2, &http2);
+    options.http1Only = http2 == 0;
     if (!options.downloadMain && !options.downloadColour && !options.downloadDesc) {
         refuse(ui, "请至少选择一项下载内容", ID_CHECK_MAIN);
         return false;
