@@ -11,6 +11,7 @@
 #                                      for every request. Sets bench_http_base and bench_https_base
 #                                      (addresses without the trailing slash) and bench_nginx_pid.
 #   bench_nginx_stop                   stops it (safe to call from an EXIT trap, also when not started)
+# TAMBERLOW_BENCH_HTTP2=1 has the HTTPS listener offer HTTP/2 (ALPN h2) besides HTTP/1.1.
 
 bench_tls_address=127.0.0.90
 bench_nginx_pid=""
@@ -35,7 +36,8 @@ bench_free_port() {
 }
 
 bench_nginx_conf() {
-  local n="$1" root="$2" tls="$3" log="$4" port="$5" access="access_log off;"
+  local n="$1" root="$2" tls="$3" log="$4" port="$5" access="access_log off;" h2=""
+  [ "${TAMBERLOW_BENCH_HTTP2:-0}" = 1 ] && h2=" http2"
   if [ -n "$log" ]; then
     access="log_format bench '\$connection \$status \$body_bytes_sent \$uri'; access_log $log bench;"
   fi
@@ -55,7 +57,7 @@ http {
   keepalive_timeout 600s; keepalive_requests 1000000;
   server { listen 127.0.0.1:$port; root $root; }
   server {
-    listen $bench_tls_address:443 ssl; server_name localhost; root $root;
+    listen $bench_tls_address:443 ssl$h2; server_name localhost; root $root;
     ssl_certificate $tls/server.pem; ssl_certificate_key $tls/server.key;
   }
 }

@@ -152,6 +152,9 @@ int main(int argc, char **argv) {
     settings_install_store(&settings);
     const char *jobs = getenv("TAMBERLOW_BENCH_JOBS");
     if (jobs != nullptr) settings_write_dword(SETTING_JOBS, atoi(jobs));
+    // TAMBERLOW_BENCH_HTTP1=1: never HTTP/2, as the stored value http2=0 says.
+    const char *http1 = getenv("TAMBERLOW_BENCH_HTTP1");
+    if (http1 != nullptr && atoi(http1) != 0) settings_write_dword(SETTING_HTTP2, 0);
     BenchUi ui;
     Tally tally;
     task.listener_set(&tally);

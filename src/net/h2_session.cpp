@@ -419,3 +419,35 @@ void H2Session::exchange(const H2StreamRequest &request, HttpExchangeOutcome *ou
     s.fail_and_reset(stream);
     s.wake_up();
 }
+
+int h2_session_feed_offline(const uint8_t *data, size_t size, const H2StreamRequest &request,
+                            HttpExchangeOutcome *out) {
+    State s;
+    s.session = new_session(&s);
+    if (s.session == nullptr) return 0;
+    Stream stream;
+    stream.request = &request;
+    stream.out = out;
+    char method[] = ":method", get[] = "GET", scheme[] = ":scheme", https[] = "https",
+         authority[] = ":authority", host[] = "fuzz.example", path[] = ":path", slash[] = "/";
+    auto field = [](char *name, size_t nameLength, char *value, size_t valueLength) {
+        return nghttp2_nv{reinterpret_cast<uint8_t *>(name), reinterpret_cast<uint8_t *>(value), nameLength,
+                          valueLength, NGHTTP2_NV_FLAG_NONE};
+    };
+    nghttp2_nv nv[] = {field(method, 7, get, 3), field(scheme, 7, https, 5), field(authority, 10, host, 12),
+                       field(path, 5, slash, 1)};
+    stream.id = nghttp2_submit_request(s.session, nullptr, nv, 4, nullptr, nullptr);
+    if (stream.id < 0) return 0;
+    s.streams[stream.id] = &stream;
+    std::unique_lock guard(s.lock);
+    const uint8_t *sent = nullptr;
+    while (nghttp2_session_mem_send(s.session, &sent) > 0) {
+    }
+    if (nghttp2_session_mem_recv(s.session, data, size) < 0)
+        s.fail_all("HTTP/2 连接中断, 这张图片没有下载完");
+    while (nghttp2_session_mem_send(s.session, &sent) > 0) {
+    }
+    if (stream.finished) return 1;
+    s.streams.clear();
+    return 0;
+}

@@ -56,3 +56,9 @@ class H2Session {
     explicit H2Session(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
+
+// For the fuzz target: server bytes through the frame handling of a session that has no connection and
+// no thread, with one stream (the request's) open; whatever the session would send is dropped. 1 when
+// the stream ended (out says how), 0 when it is still open after the bytes.
+int h2_session_feed_offline(const uint8_t *data, size_t size, const H2StreamRequest &request,
+                            HttpExchangeOutcome *out);

@@ -18,6 +18,8 @@ const char *site_address(TlsSite site) {
         return "127.0.0.4";
     case TlsSite::good_by_address:
         return "127.0.0.5";
+    case TlsSite::http2:
+        return "127.0.0.6";
     }
     return "";
 }
@@ -43,6 +45,7 @@ std::string locations(const std::string &www) {
         "    location = /redirect/302-full { return 302 /files/small.txt; }\n"
         "    location = /redirect/webp { return 302 /files/small.txt_.webp; }\n"
         "    location = /redirect/to-https { return 301 https://localhost/files/small.txt; }\n"
+        "    location = /redirect/to-http { return 301 http://127.0.0.1:9/files/small.txt; }\n"
         "    location = /hop/0 { default_type text/plain; return 200 \"arrived\"; }\n";
     for (int hop = 1; hop <= 9; hop++) {
         text += "    location = /hop/" + std::to_string(hop) + " { return 302 /hop/" +
@@ -60,7 +63,7 @@ const char *scheme_name(Scheme scheme) {
 NginxFixture::NginxFixture() {
     std::string settingsHost = std::string("svc") + SETTINGS_TEST_DOMAIN;
     const TlsSite addressed[] = {TlsSite::good_by_address, TlsSite::wrong_name, TlsSite::expired,
-                                 TlsSite::unknown_ca};
+                                 TlsSite::unknown_ca, TlsSite::http2};
     std::vector<std::string> names = {"localhost", settingsHost};
     for (TlsSite site : addressed)
         names.push_back(site_address(site));
@@ -71,8 +74,9 @@ NginxFixture::NginxFixture() {
 
     NginxOptions options;
     options.httpListeners = 2;
-    auto site = [](const std::string &address, const std::string &name, const TlsIdentity &identity) {
-        return NginxTlsSite{address, name, identity.certificateFile, identity.keyFile};
+    auto site = [](const std::string &address, const std::string &name, const TlsIdentity &identity,
+                   bool http2 = false) {
+        return NginxTlsSite{address, name, identity.certificateFile, identity.keyFile, http2};
     };
     options.tlsSites = {
         site("127.0.0.1", "localhost", tls.trusted), // the default site of 127.0.0.1
@@ -81,6 +85,7 @@ NginxFixture::NginxFixture() {
         site(site_address(TlsSite::wrong_name), "_", tls.otherHost),
         site(site_address(TlsSite::expired), "_", tls.expired),
         site(site_address(TlsSite::unknown_ca), "_", tls.unknownAuthority),
+        site(site_address(TlsSite::http2), "_", tls.trusted, true),
     };
     std::string serverPrefix = prefix_.file("nginx");
     std::filesystem::create_directories(serverPrefix + "/www/files");

@@ -9,6 +9,7 @@
 //       https://127.0.0.2/         the authority's certificate for "other.example" (TlsSite::wrong_name)
 //       https://127.0.0.3/         for the right names, expired yesterday (TlsSite::expired)
 //       https://127.0.0.4/         for the right names, from an authority nobody trusts (TlsSite::unknown_ca)
+//       https://127.0.0.6/         good certificate, and HTTP/2 offered by ALPN (TlsSite::http2)
 //       https://svc<SETTINGS_TEST_DOMAIN>/
 //                                  good certificate, on 127.0.0.1 and chosen by SNI; the name does not
 //                                  resolve, so the client reaches it only through the settings
@@ -23,6 +24,7 @@
 //   /redirect/302-full    302 with an absolute Location to /files/small.txt on the same server
 //   /redirect/webp        302 to "/files/small.txt_.webp"
 //   /redirect/to-https    301 to https://localhost/files/small.txt
+//   /redirect/to-http     301 to http://127.0.0.1:9/files/small.txt (out of TLS)
 //   /hop/N                302 to /hop/N-1 for N = 1..9; /hop/0 answers "arrived" (text)
 // The file www()/files/small.txt holds "small file\n".
 #pragma once
@@ -37,7 +39,7 @@
 // A domain under the reserved .test top-level domain: no name in it resolves.
 inline constexpr const char *SETTINGS_TEST_DOMAIN = ".tamberlow-settings.test";
 
-enum class TlsSite { good_by_address, wrong_name, expired, unknown_ca };
+enum class TlsSite { good_by_address, wrong_name, expired, unknown_ca, http2 };
 
 // For tests that run once over plain HTTP and once over TLS.
 enum class Scheme { http, https };

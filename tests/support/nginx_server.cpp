@@ -159,9 +159,9 @@ void NginxServer::write_config(const NginxOptions &options) const {
              << serverBody << "  }\n";
     }
     for (const NginxTlsSite &site : options.tlsSites) {
-        conf << "  server {\n    listen " << site.address << ":443 ssl;\n    server_name " << site.serverName
-             << ";\n    ssl_certificate " << site.certPath << ";\n    ssl_certificate_key " << site.keyPath
-             << ";\n"
+        conf << "  server {\n    listen " << site.address << ":443 ssl" << (site.http2 ? " http2" : "")
+             << ";\n    server_name " << site.serverName << ";\n    ssl_certificate " << site.certPath
+             << ";\n    ssl_certificate_key " << site.keyPath << ";\n"
              << serverBody << "  }\n";
     }
     conf << "}\n";

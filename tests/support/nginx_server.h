@@ -26,6 +26,7 @@ struct NginxTlsSite {
     std::string serverName; // server_name
     std::string certPath;
     std::string keyPath;
+    bool http2 = false; // offers h2 by ALPN (for every site of its address)
 };
 
 struct NginxOptions {

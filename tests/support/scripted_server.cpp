@@ -45,6 +45,16 @@ struct ScriptedServer::Peer {
 
 namespace {
 
+int choose_h2(SSL *, const unsigned char **out, unsigned char *outLength, const unsigned char *in,
+              unsigned inLength, void *) {
+    static const unsigned char h2[] = {2, 'h', '2'};
+    unsigned char *chosen = nullptr;
+    if (SSL_select_next_proto(&chosen, outLength, h2, sizeof h2, in, inLength) != OPENSSL_NPN_NEGOTIATED)
+        return SSL_TLSEXT_ERR_NOACK;
+    *out = chosen;
+    return SSL_TLSEXT_ERR_OK;
+}
+
 SSL_CTX *make_server_context(const TlsIdentity &tls) {
     SSL_CTX *context = SSL_CTX_new(TLS_server_method());
     if (context == nullptr || SSL_CTX_use_certificate_chain_file(context, tls.certificateFile.c_str()) != 1 ||
@@ -52,6 +62,7 @@ SSL_CTX *make_server_context(const TlsIdentity &tls) {
         ERR_print_errors_fp(stderr);
         throw std::runtime_error("scripted server: cannot load the TLS identity");
     }
+    if (tls.chooseH2) SSL_CTX_set_alpn_select_cb(context, choose_h2, nullptr);
     return context;
 }
 

@@ -55,6 +55,8 @@ class ConnectionScript {
 struct TlsIdentity {
     std::string certificateFile;
     std::string keyFile;
+    bool chooseH2 = false; // the server picks "h2" when the client offers it by ALPN (and then sends the
+                           // script's bytes as they are: the script speaks HTTP/2 frames)
 };
 
 struct RecordedRequest {

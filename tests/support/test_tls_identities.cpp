@@ -79,7 +79,7 @@ void write_certificate(const std::string &path, X509 *certificate) {
 }
 
 TlsIdentity write_identity(const std::string &folder, const std::string &name, const Issued &issued) {
-    TlsIdentity identity{folder + "/" + name + ".crt", folder + "/" + name + ".key"};
+    TlsIdentity identity{folder + "/" + name + ".crt", folder + "/" + name + ".key", false};
     write_certificate(identity.certificateFile, issued.certificate);
     FILE *f = fopen(identity.keyFile.c_str(), "w");
     if (f == nullptr || PEM_write_PrivateKey(f, issued.key, nullptr, nullptr, 0, nullptr, nullptr) != 1)

@@ -1,0 +1,116 @@
+// A task over HTTP/2 leaves what the same task over HTTP/1.1 leaves: the same folders byte for byte,
+// the same log lines, statuses and figures; the stored value http2=0 keeps it on HTTP/1.1.
+#include "app/settings_store.h"
+#include "commands/list_commands.h"
+#include "support/nginx_fixture.h"
+#include "support/task_fixture.h"
+#include "ui/control_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TaskH2 : public TaskFixture {
+  protected:
+    // The site's address of a file; both sites serve the same files.
+    static std::string url(TlsSite site, const std::string &name) {
+        return nginx_fixture().https_url(site, "/files/" + name);
+    }
+
+    void add_items(TlsSite site) {
+        add_item({"first",
+                  {url(site, "h2-large.jpg"), url(site, "h2-missing.jpg"), url(site, "gif-640x480.gif")},
+                  {url(site, "png-1000x2000.png"), url(site, "gif-640x480.gif")},
+                  {"红色"},
+                  {url(site, "jpeg-baseline-300x260.jpg"), url(site, "png-1000x2000.png")},
+                  "https://item.example/1"});
+        add_item({"second", {}, {}, {}, {url(site, "jpeg-baseline-300x260.jpg")}, ""});
+        std::vector<std::string> many;
+        for (int i = 0; i < 30; i++)
+            many.push_back(url(site, i % 2 ? "gif-640x480.gif" : "png-1000x2000.png"));
+        add_item({"third", many, {}, {}, {url(site, "gif-640x480.gif")}, ""});
+    }
+
+    // Runs the task into a fresh folder; what it left there, and its log lines with the folder and the
+    // site's address taken out.
+    std::map<std::string, std::string> run_into(const std::string &folder, std::vector<std::string> &lines) {
+        std::filesystem::create_directory(folder);
+        ui.text_set(ID_DOWNLOAD_FOLDER, folder.c_str());
+        size_t from = log_lines().size();
+        run_task();
+        std::vector<std::string> all = log_lines();
+        lines.assign(all.begin() + static_cast<long>(from), all.end());
+        for (std::string &line : lines) {
+            for (const std::string &part : {folder, std::string("127.0.0.5"), std::string("127.0.0.6")}) {
+                for (size_t at; (at = line.find(part)) != std::string::npos;)
+                    line.replace(at, part.size(), "<x>");
+            }
+        }
+        return file_tree(folder);
+    }
+
+    static std::vector<std::string> protocols(const std::vector<NginxLogEntry> &log) {
+        std::vector<std::string> out;
+        for (const NginxLogEntry &entry : log) {
+            std::string protocol = entry.request.substr(entry.request.rfind(' ') + 1);
+            if (out.empty() || out.back() != protocol) out.push_back(protocol);
+        }
+        return out;
+    }
+};
+
+TEST_F(TaskH2, OverHttp2TheTaskLeavesWhatItLeavesOverHttp11) {
+    NginxFixture &nginx = nginx_fixture();
+    for (const char *name : {"gif-640x480.gif", "png-1000x2000.png", "jpeg-baseline-300x260.jpg"})
+        nginx.put_file(name, fixture_bytes(std::string("images/") + name));
+    nginx.put_file("h2-large.jpg", std::string(2 * 1024 * 1024, 'j'));
+    ui.check_set(ID_CHECK_ADDRESS_FILE, 1);
+
+    add_items(TlsSite::good_by_address);
+    std::vector<std::string> lines1;
+    size_t mark = nginx.server().log_mark();
+    std::map<std::string, std::string> tree1 = run_into(downloads.file("h1"), lines1);
+    EXPECT_EQ(protocols(nginx.server().log_since(mark)), std::vector<std::string>{"HTTP/1.1"});
+    std::vector<std::string> statuses1 = statuses();
+    TaskEnd end1 = events.end();
+
+    list_delete_by_status(ui, task.state(), STATUS_ANY);
+    add_items(TlsSite::http2);
+    std::vector<std::string> lines2;
+    mark = nginx.server().log_mark();
+    std::map<std::string, std::string> tree2 = run_into(downloads.file("h2"), lines2);
+    // The 404 is asked again in close mode, which over HTTP/2 is one more stream.
+    EXPECT_EQ(protocols(nginx.server().log_since(mark)), std::vector<std::string>{"HTTP/2.0"});
+
+    EXPECT_EQ(tree1.size(), 3u + 3u + 1u + 1u + 1u + 31u) << "folders, files and 宝贝地址.txt";
+    EXPECT_EQ(tree2, tree1);
+    EXPECT_EQ(lines2, lines1);
+    EXPECT_EQ(statuses(), statuses1);
+    TaskEnd end2 = events.end();
+    EXPECT_EQ(end2.pictures, end1.pictures);
+    EXPECT_EQ(end2.bytes, end1.bytes);
+    EXPECT_EQ(end2.failedPictures, 1);
+}
+
+TEST_F(TaskH2, TheStoredValueHttp2Off) {
+    nginx_fixture().put_file("gif-640x480.gif", fixture_bytes("images/gif-640x480.gif"));
+    add_item({"only",
+              {url(TlsSite::http2, "gif-640x480.gif")},
+              {},
+              {},
+              {url(TlsSite::http2, "gif-640x480.gif")},
+              ""});
+    settings.write_dword(SETTING_HTTP2, 0);
+    std::vector<std::string> lines;
+    size_t mark = nginx_fixture().server().log_mark();
+    std::map<std::string, std::string> tree = run_into(downloads.file("off"), lines);
+    EXPECT_EQ(protocols(nginx_fixture().server().log_since(mark)), std::vector<std::string>{"HTTP/1.1"});
+    EXPECT_EQ(tree.size(), 3u);
+}
+
+} // namespace
