@@ -5,7 +5,8 @@
 // becomes :method, :scheme "https", :authority (the Host line's value), :path, then every other line
 // with its name in lower case, without Host and Connection (HTTP/2 forbids the latter).
 // Response: the fields of a response head become the head text "HTTP/2 NNN" CRLF, one
-// "name: value" CRLF a field, and a closing CRLF, which http_header_parse and http_status_kind read.
+// "name: value" CRLF a field, and a closing CRLF, which http_header_parse reads (the exchange judges
+// its status as the same status over HTTP/1.1).
 #pragma once
 
 #include <cstddef>

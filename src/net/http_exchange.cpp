@@ -208,9 +208,17 @@ std::string status_line(const char *head) {
     return text_escape_controls(text.substr(0, text.find_first_of("\r\n")));
 }
 
+// The kind of the head's status. A stream's head begins "HTTP/2 NNN" (h2_fields.h): its status counts
+// as the same status would over HTTP/1.1; an HTTP/1.1 connection's head must say HTTP/1.x itself.
+HttpStatusKind status_kind(const HttpExchangeOutcome *out, bool stream) {
+    if (!stream) return http_status_kind(out->head, &out->header);
+    std::string asHttp11 = std::string("HTTP/1.1 ") + (out->head + strlen("HTTP/2 "));
+    return http_status_kind(asHttp11.c_str(), &out->header);
+}
+
 // Judges a response head by its status: 1 when a status-200 body follows; 0 with the outcome set.
-int judge_status(const HttpExchangeRequest *q, HttpExchangeOutcome *out) {
-    switch (http_status_kind(out->head, &out->header)) {
+int judge_status(const HttpExchangeRequest *q, HttpExchangeOutcome *out, bool stream = false) {
+    switch (status_kind(out, stream)) {
     case HTTP_STATUS_REDIRECT:
         // A redirect must not take an https address out of TLS: the picture would come unencrypted and
         // unchecked from whoever sits on the way. Asking again would get the same answer.
@@ -260,7 +268,7 @@ bool watch_allows(TransferWatch *watch, HttpExchangeOutcome *out) {
 // The head rules of a stream, as for an HTTP/1.1 response; the sink learns of the body as there.
 int h2_on_head(void *context, HttpExchangeOutcome *out) {
     auto *a = static_cast<Attempt *>(context);
-    if (!judge_status(a->request, out) || !check_declared_body(a->request, out)) return 0;
+    if (!judge_status(a->request, out, true) || !check_declared_body(a->request, out)) return 0;
     HttpBodySink *sink = a->sink;
     return sink->begin == nullptr || sink->begin(sink->context, out->header.contentLength, 0, out) ? 1 : 0;
 }

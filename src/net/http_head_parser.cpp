@@ -119,11 +119,11 @@ void http_location_resolve(const char *requestUrl, const char *value, char *out,
 }
 
 HttpStatusKind http_status_kind(const char *head, const HttpHeader *header) {
-    if (starts_with_any(head, {"HTTP/1.1 200", "HTTP/1.0 200", "HTTP/2 200"})) return HTTP_STATUS_OK;
-    if (header->location[0] != '\0' && starts_with_any(head, {"HTTP/1.0 301", "HTTP/1.1 301", "HTTP/1.0 302",
-                                                              "HTTP/1.1 302", "HTTP/2 301", "HTTP/2 302"}))
+    if (starts_with_any(head, {"HTTP/1.1 200", "HTTP/1.0 200"})) return HTTP_STATUS_OK;
+    if (header->location[0] != '\0' &&
+        starts_with_any(head, {"HTTP/1.0 301", "HTTP/1.1 301", "HTTP/1.0 302", "HTTP/1.1 302"}))
         return HTTP_STATUS_REDIRECT;
-    if (starts_with_any(head, {"HTTP/1.0 404", "HTTP/1.1 404", "HTTP/2 404"})) return HTTP_STATUS_NOT_FOUND;
+    if (starts_with_any(head, {"HTTP/1.0 404", "HTTP/1.1 404"})) return HTTP_STATUS_NOT_FOUND;
     return HTTP_STATUS_OTHER;
 }
 

@@ -53,8 +53,8 @@ void http_location_resolve(const char *requestUrl, const char *value, char *out,
 
 enum HttpStatusKind { HTTP_STATUS_OK, HTTP_STATUS_REDIRECT, HTTP_STATUS_NOT_FOUND, HTTP_STATUS_OTHER };
 
-// 200 (HTTP/1.0, 1.1 or the "HTTP/2 NNN" line h2_fields.h writes) goes on to the body; 301/302 with a
-// non-empty location redirects; 404 is not found; everything else is an unacceptable status.
+// 200 (HTTP/1.0 or 1.1) goes on to the body; 301/302 with a non-empty location redirects; 404 is
+// not found; everything else is an unacceptable status.
 HttpStatusKind http_status_kind(const char *head, const HttpHeader *header);
 
 // 1 for a head beginning "HTTP/1.1 100 Continue" (any case).

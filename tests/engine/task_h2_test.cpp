@@ -75,7 +75,9 @@ TEST_F(TaskH2, OverHttp2TheTaskLeavesWhatItLeavesOverHttp11) {
     std::vector<std::string> lines1;
     size_t mark = nginx.server().log_mark();
     std::map<std::string, std::string> tree1 = run_into(downloads.file("h1"), lines1);
-    EXPECT_EQ(protocols(nginx.server().log_since(mark)), std::vector<std::string>{"HTTP/1.1"});
+    // The 404 is asked again in close mode (HTTP/1.0).
+    EXPECT_EQ(protocols(nginx.server().log_since(mark)),
+              (std::vector<std::string>{"HTTP/1.1", "HTTP/1.0", "HTTP/1.1"}));
     std::vector<std::string> statuses1 = statuses();
     TaskEnd end1 = events.end();
 
@@ -84,10 +86,10 @@ TEST_F(TaskH2, OverHttp2TheTaskLeavesWhatItLeavesOverHttp11) {
     std::vector<std::string> lines2;
     mark = nginx.server().log_mark();
     std::map<std::string, std::string> tree2 = run_into(downloads.file("h2"), lines2);
-    // The 404 is asked again in close mode, which over HTTP/2 is one more stream.
+    // The 404 is asked again in close mode too, which over HTTP/2 is one more stream.
     EXPECT_EQ(protocols(nginx.server().log_since(mark)), std::vector<std::string>{"HTTP/2.0"});
 
-    EXPECT_EQ(tree1.size(), 3u + 3u + 1u + 1u + 1u + 31u) << "folders, files and 宝贝地址.txt";
+    EXPECT_EQ(tree1.size(), 3u + 7u + 1u + 31u) << "3 folders; first: 6 pictures and 宝贝地址.txt; 1; 31";
     EXPECT_EQ(tree2, tree1);
     EXPECT_EQ(lines2, lines1);
     EXPECT_EQ(statuses(), statuses1);
