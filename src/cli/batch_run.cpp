@@ -10,6 +10,7 @@
 #include "commands/task_commands.h"
 #include "download/picture_dispatch.h"
 #include "items/item_list.h"
+#include "net/http_request.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/env.h"
@@ -23,15 +24,26 @@
 
 namespace {
 
-// The settings list, as the window reads it; a batch run goes on without it. false when the list
-// says this copy must no longer be used (its message was printed).
+// The settings list, as the window reads it; a batch run goes on without it. Its User-Agent is applied;
+// its message is printed. false when the list says this copy must no longer be used.
 bool read_settings(BatchUi &ui) {
-    ui.set_phase(BATCH_STARTUP);
-    if (remote_settings_fetch(ui)) return true;
-    if (ui.quit_code() == 0) return false;
-    ui.quit(-2);
-    ui.print_line("警告：设置列表读取失败，使用内置的 User-Agent 继续下载。");
-    return true;
+    SettingsVerdict verdict = remote_settings_fetch();
+    if (!verdict.userAgent.empty()) http_set_user_agent(verdict.userAgent.c_str());
+    switch (verdict.status) {
+    case SETTINGS_GO_ON:
+        return true;
+    case SETTINGS_NO_ANSWER:
+        ui.print_line("警告：设置列表读取失败，使用内置的 User-Agent 继续下载。");
+        return true;
+    case SETTINGS_NEW_VERSION:
+        ui.print_line("【提示】" + verdict.message);
+        return true;
+    case SETTINGS_RETIRED:
+        break;
+    }
+    ui.print_line("【提示】" + verdict.message);
+    ui.print_line("请在浏览器中打开：" + verdict.page);
+    return false;
 }
 
 // Prints a refusal of the add action with the block's file and line, on one line.
