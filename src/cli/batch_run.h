@@ -3,16 +3,15 @@
 
 #include "cli/cli_options.h"
 
-class BatchUi;
-
 // Exit codes.
 enum BatchExit {
     BATCH_ALL_SAVED = 0,
     BATCH_SOME_FAILED = 1,
-    BATCH_BAD_USAGE = 2, // also: no usable block, or choices the start command refuses
+    BATCH_BAD_USAGE = 2, // also: no usable block, or choices the task refuses
     BATCH_STOPPED = 3,
     BATCH_TASK_FAILED = 4,
 };
 
-// Runs the whole batch with the parsed options and returns the exit code.
-int batch_run(const CliOptions &options, BatchUi &ui);
+// Runs the whole batch with the parsed options and returns the exit code. terminal: the output is a
+// terminal, which gets a progress line below the log.
+int batch_run(const CliOptions &options, bool terminal);

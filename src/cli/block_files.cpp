@@ -1,6 +1,7 @@
 #include "cli/block_files.h"
 
 #include "items/data_block_split.h"
+#include "platform/fs.h"
 #include "text/charset.h"
 
 #include <cstdio>
@@ -33,14 +34,14 @@ bool block_file_read(const std::string &file, std::string &bytes) {
         bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return !std::cin.bad();
     }
-    FILE *in = fopen(file.c_str(), "rb");
-    if (in == nullptr) return false;
+    // Through the platform layer, which takes the program's own text: a Chinese file name opens on
+    // Windows too.
+    PlatformFile in(platform_fopen(utf8_to_gbk_or_same(file).c_str(), "rb"));
+    if (!in) return false;
     bytes.clear();
     char buffer[65536];
     size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
+    while ((got = fread(buffer, 1, sizeof buffer, in.get())) > 0)
         bytes.append(buffer, got);
-    bool ok = ferror(in) == 0;
-    fclose(in);
-    return ok;
+    return ferror(in.get()) == 0;
 }

@@ -22,5 +22,5 @@ void block_file_each(const std::string &file, std::string bytes,
 // block_file_each's blocks, all at once.
 std::vector<TextBlock> block_file_split(const std::string &file, const std::string &bytes);
 
-// Reads a whole file ("-": standard input) into bytes. false when it cannot be read.
+// Reads a whole file (named in UTF-8; "-": standard input) into bytes. false when it cannot be read.
 bool block_file_read(const std::string &file, std::string &bytes);

@@ -2,7 +2,6 @@
 // core as the desktop program.
 #include "app/version.h"
 #include "cli/batch_run.h"
-#include "cli/batch_ui.h"
 #include "cli/cli_options.h"
 #include "platform/console.h"
 
@@ -26,6 +25,5 @@ int main(int argc, char **argv) {
         printf("tamberlow-cli %0.1f\n", PROGRAM_VERSION);
         return 0;
     }
-    BatchUi ui(platform_stdout_is_terminal());
-    return batch_run(options, ui);
+    return batch_run(options, platform_stdout_is_terminal());
 }

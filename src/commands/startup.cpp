@@ -3,6 +3,7 @@
 #include "app/program_folder.h"
 #include "app/site.h"
 #include "app/version.h"
+#include "net/http_request.h"
 #include "platform/fs.h"
 #include "remote/remote_settings.h"
 #include "ui/ui.h"
@@ -23,7 +24,32 @@ int startup_thread_run(Ui &ui) {
     char caption[64];
     snprintf(caption, sizeof caption, "%s(V%0.1f)", PRODUCT_TITLE, PROGRAM_VERSION);
     ui.window_caption_set(caption);
-    return remote_settings_fetch(ui);
+    SettingsVerdict verdict = remote_settings_fetch();
+    // Applied before the verdict is shown, so it holds even when status "2" ends the program at once.
+    if (!verdict.userAgent.empty()) http_set_user_agent(verdict.userAgent.c_str());
+    return startup_settings_show(ui, verdict);
+}
+
+int startup_settings_show(Ui &ui, const SettingsVerdict &verdict) {
+    switch (verdict.status) {
+    case SETTINGS_GO_ON:
+        return 1;
+    case SETTINGS_NEW_VERSION:
+        if (ui.message_box(UI_MAIN_WINDOW, verdict.message.c_str(), "提示", UI_ICON_QUESTION,
+                           UI_BUTTONS_YES_NO) == UI_ANSWER_YES)
+            ui.open_program_page(verdict.page.c_str());
+        return 1;
+    case SETTINGS_RETIRED:
+        ui.message_box(UI_MAIN_WINDOW, verdict.message.c_str(), "提示", UI_ICON_INFORMATION, UI_BUTTONS_OK);
+        ui.open_program_page(verdict.page.c_str());
+        ui.quit(0);
+        return 0;
+    case SETTINGS_NO_ANSWER:
+        break;
+    }
+    ui.message_box(UI_MAIN_WINDOW, verdict.message.c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
+    ui.quit(-1);
+    return 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/desktop_shortcut.h"
+#include "remote/remote_settings.h"
 
 #include <string>
 
@@ -13,8 +14,15 @@ class Ui;
 // site's page on unpacking; the program then ends with exit code -1.
 bool startup_check_unpacked(Ui &ui, const std::string &programFolder);
 
-// The start-up thread: the caption "Tamberlow(V8.0)", then the settings service (remote_settings_fetch),
-// which may end the program. Returns remote_settings_fetch's result (1 start-up goes on, 0 ending).
+// The settings list's verdict as the window shows it: status "1" asks in a "提示" box whether to
+// visit the site (Yes opens the page), "2" tells, opens the page and ends the program with 0, no
+// answer tells why in an error box and ends it with -1. The message boxes belong to the main window.
+// Returns 1 when start-up goes on, 0 when ui was asked to end the program.
+int startup_settings_show(Ui &ui, const SettingsVerdict &verdict);
+
+// The start-up thread: the caption "Tamberlow(V8.0)", then the settings list (remote_settings_fetch):
+// its User-Agent is applied to every later request, then its verdict is shown
+// (startup_settings_show), which may end the program. Returns startup_settings_show's result.
 int startup_thread_run(Ui &ui);
 
 // Offers the desktop shortcut unless the launcher or the declined marker exists: a Yes/No/Cancel

@@ -1,12 +1,9 @@
 #include "commands/task_commands.h"
 
 #include "app/settings_store.h"
-#include "base/number_text.h"
-#include "base/text_keys.h"
+#include "commands/task_choices.h"
 #include "commands/task_view.h"
 #include "download/download_worker.h"
-#include "platform/fs.h"
-#include "text/text.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
 #include "ui/ui.h"
@@ -23,58 +20,40 @@ void refuse(Ui &ui, const char *message, int focus) {
     ui.control_focus(focus);
 }
 
-// A size box: empty gives 0, digits give their value; anything else is refused.
-bool read_minimum(Ui &ui, int id, int *value) {
-    char text[8];
-    std::string box = ui.text_get(id);
-    text_copy_cut(text, sizeof text, box.c_str(), box.size());
-    *value = 0;
-    if (text[0] == '\0') return true;
-    if (!is_digits(text)) return false;
-    *value = text_to_int(text);
-    return true;
+// The control a refusal moves the focus to.
+int choice_control(TaskChoice choice) {
+    switch (choice) {
+    case CHOICE_CONTENTS:
+        return ID_CHECK_MAIN;
+    case CHOICE_FOLDER:
+        return ID_CHOOSE_FOLDER;
+    case CHOICE_MIN_WIDTH:
+        return ID_MIN_WIDTH;
+    case CHOICE_MIN_HEIGHT:
+        break;
+    }
+    return ID_MIN_HEIGHT;
 }
 
 // Fills the options from the controls; false (after telling the user why) when they cannot start a task.
 bool read_options(Ui &ui, DownloadOptions &options) {
-    options = DownloadOptions{};
-    options.downloadMain = ui.check_get(ID_CHECK_MAIN) != 0;
-    options.downloadColour = ui.check_get(ID_CHECK_COLOUR) != 0;
-    options.downloadDesc = ui.check_get(ID_CHECK_DESC) != 0;
-    options.saveAddressFile = ui.check_get(ID_CHECK_ADDRESS_FILE) != 0;
-    options.sizeFilter = ui.check_get(ID_CHECK_FILTER) != 0;
-    int jobs = DOWNLOAD_JOBS_DEFAULT;
-    settings_read_dword(SETTING_JOBS, &jobs);
-    options.jobs = jobs < 1 ? 1 : jobs; // download_jobs() caps it
+    TaskChoices choices;
+    choices.main = ui.check_get(ID_CHECK_MAIN) != 0;
+    choices.colour = ui.check_get(ID_CHECK_COLOUR) != 0;
+    choices.desc = ui.check_get(ID_CHECK_DESC) != 0;
+    choices.addressFile = ui.check_get(ID_CHECK_ADDRESS_FILE) != 0;
+    choices.sizeFilter = ui.check_get(ID_CHECK_FILTER) != 0;
+    settings_read_dword(SETTING_JOBS, &choices.jobs);
     int http2 = 1;
     settings_read_dword(SETTING_HTTP2, &http2);
-    options.http1Only = http2 == 0;
-    if (!options.downloadMain && !options.downloadColour && !options.downloadDesc) {
-        refuse(ui, "请至少选择一项下载内容", ID_CHECK_MAIN);
-        return false;
-    }
-    std::string folder = ui.text_get(ID_DOWNLOAD_FOLDER);
-    text_copy_cut(options.downloadFolder, sizeof options.downloadFolder, folder.c_str(), folder.size());
-    if (options.downloadFolder[0] == '\0') {
-        refuse(ui, "请选择[图片下载到]的文件夹", ID_CHOOSE_FOLDER);
-        return false;
-    }
-    if (!platform_is_directory(options.downloadFolder)) {
-        std::string message =
-            std::string("[图片下载到]的文件夹路径不存在：\n\n") + options.downloadFolder + "\n\n请重新选择。";
-        refuse(ui, message.c_str(), ID_CHOOSE_FOLDER);
-        return false;
-    }
-    if (!options.sizeFilter) return true;
-    if (!read_minimum(ui, ID_MIN_WIDTH, &options.minWidth)) {
-        refuse(ui, "过滤最小图片的宽必须为整数", ID_MIN_WIDTH);
-        return false;
-    }
-    if (!read_minimum(ui, ID_MIN_HEIGHT, &options.minHeight)) {
-        refuse(ui, "过滤最小图片的高必须为整数", ID_MIN_HEIGHT);
-        return false;
-    }
-    return true;
+    choices.http2 = http2 != 0;
+    choices.folder = ui.text_get(ID_DOWNLOAD_FOLDER);
+    choices.minWidth = ui.text_get(ID_MIN_WIDTH);
+    choices.minHeight = ui.text_get(ID_MIN_HEIGHT);
+    ChoicesRefusal refusal;
+    if (task_options_make(choices, options, refusal)) return true;
+    refuse(ui, refusal.message.c_str(), choice_control(refusal.choice));
+    return false;
 }
 
 void store_choices(const DownloadOptions &options) {

@@ -2,34 +2,12 @@
 
 #include "commands/control_states.h"
 #include "commands/list_commands.h"
-#include "text/text.h"
+#include "commands/task_log_lines.h"
 #include "ui/control_ids.h"
 #include "ui/log_pane.h"
 #include "ui/ui.h"
 
 #include <cstdio>
-
-namespace {
-
-const char *const CANNOT_CREATE[] = {"任务中断：无法创建新文件@1，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@2，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@3，请联系我们的客服。"};
-const char DISK_FULL[] = "任务中断：无法向文件写入数据，可能是硬盘空间不足，请联系我们的客服。";
-const char FOLDER_FAILED[] = "创建 [宝贝文件夹] 失败";
-
-} // namespace
-
-const char *picture_kind_name(PictureKind kind) {
-    switch (kind) {
-    case PICTURE_COLOUR:
-        return "颜色分类图";
-    case PICTURE_DESC:
-        return "宝贝描述图";
-    case PICTURE_MAIN:
-        break;
-    }
-    return "主图";
-}
 
 TaskView::TaskView(Ui &ui, DownloadTask &task, TaskObserver *also) : ui_(ui), task_(task), also_(also) {}
 
@@ -62,10 +40,7 @@ void TaskView::item_started(const ItemEvent &item) {
 }
 
 void TaskView::picture_started(const PictureEvent &picture) {
-    char line[128];
-    snprintf(line, sizeof line, "正在下载第:%d/%d 个宝贝 %s %d/%d", picture.item.position + 1,
-             picture.item.count, picture_kind_name(picture.kind), picture.index + 1, picture.count);
-    log_append(ui_, line);
+    log_append(ui_, task_line_picture_started(picture).c_str());
     if (also_ != nullptr) also_->picture_started(picture);
 }
 
@@ -74,52 +49,42 @@ void TaskView::picture_saved(const PictureEvent &picture) {
 }
 
 void TaskView::picture_failed(const PictureEvent &picture) {
-    char line[4096];
-    snprintf(line, sizeof line, "下载失败@%s：%s，返回的错误信息：\r\n%s", picture_kind_name(picture.kind),
-             text_escape_controls(picture.address).c_str(), picture.message.c_str());
-    log_append(ui_, line);
+    log_append(ui_, task_line_picture_failed(picture).c_str());
     if (also_ != nullptr) also_->picture_failed(picture);
 }
 
 void TaskView::address_saving(const ItemEvent &item) {
-    char line[128];
-    snprintf(line, sizeof line, "正在保存第:%d/%d 个宝贝 地址保存到文件", item.position + 1, item.count);
-    log_append(ui_, line);
+    log_append(ui_, task_line_address_saving(item).c_str());
     if (also_ != nullptr) also_->address_saving(item);
 }
 
 void TaskView::item_finished(const ItemEvent &item) {
-    char line[128];
-    snprintf(line, sizeof line, "第 %d/%d 个宝贝 下载完成！", item.position + 1, item.count);
-    log_append(ui_, line);
+    log_append(ui_, task_line_item_finished(item).c_str());
     show_status(item.id);
     ui_.progress_position_set(item.position + 1);
     if (also_ != nullptr) also_->item_finished(item);
 }
 
 void TaskView::task_failed(TaskFailure failure, PictureKind kind) {
-    const char *message = failure == TASK_FAILED_FOLDER      ? FOLDER_FAILED
-                          : failure == TASK_FAILED_DISK_FULL ? DISK_FULL
-                                                             : CANNOT_CREATE[kind];
-    ui_.message_box(UI_MAIN_WINDOW, message, "错误", UI_ICON_ERROR, UI_BUTTONS_OK);
+    ui_.message_box(UI_MAIN_WINDOW, task_failure_message(failure, kind), "错误", UI_ICON_ERROR,
+                    UI_BUTTONS_OK);
     if (also_ != nullptr) also_->task_failed(failure, kind);
 }
 
 // The completion or stop report and the question whether to open the folder (not after a close).
 void TaskView::report_end(const TaskEnd &end) {
     if (end.reason == TASK_END_CLOSED) {
-        log_append(ui_, "任务已中止！");
+        log_append(ui_, task_line_ended(end.reason));
         ui_.message_box(UI_MAIN_WINDOW, "任务已中止！", "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
         return;
     }
     ui_.close_command_enable(false);
+    log_append(ui_, task_line_ended(end.reason));
     int answer;
     if (end.reason == TASK_END_FINISHED) {
-        log_append(ui_, "宝贝图片已下载完成。");
         answer = ui_.message_box(UI_MAIN_WINDOW, "宝贝图片已下载完成，是否要打开文件夹查看图片？", "完成",
                                  UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     } else {
-        log_append(ui_, "任务已中止！");
         answer = ui_.message_box(UI_MAIN_WINDOW, "任务已中止，是否要打开文件夹查看已下载的图片？", "提示",
                                  UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     }

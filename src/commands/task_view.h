@@ -36,6 +36,3 @@ class TaskView : public TaskObserver {
     DownloadTask &task_;
     TaskObserver *also_;
 };
-
-// The kind's name in log lines: "主图", "颜色分类图" or "宝贝描述图".
-const char *picture_kind_name(PictureKind kind);

@@ -1,6 +1,6 @@
 // The main window's download task: the task it started last (none before the first) and the second
-// observer that every task it starts tells after the window's own (the terminal program counts its
-// outcomes with it). Each 开始下载 makes a new DownloadTask, so nothing of one task (its state, its
+// observer that every task it starts tells after the window's own (the tests and the benchmarks count
+// a task's outcomes with it). Each 开始下载 makes a new DownloadTask, so nothing of one task (its state, its
 // gate, how it is being ended) carries over to the next. The front end's program owns one WindowTask
 // for its window and passes it to the commands that start, steer or ask about the task.
 #pragma once

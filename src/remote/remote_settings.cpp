@@ -8,7 +8,6 @@
 #include "platform/fs.h"
 #include "text/charset.h"
 #include "text/text.h"
-#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,21 +63,17 @@ bool fetch_list(std::string &body, std::string &failure) {
     return true;
 }
 
-// Status "1" asks whether to visit the site; "2" says this copy is retired and ends the program.
-// Every other status, "01" and "1 " included, asks nothing. Returns 0 when the program is ending.
-int act_on_status(Ui &ui, const char *status) {
+// The status's verdict: "1" and "2" exactly; every other status, "01" and "1 " included, says nothing.
+void judge_status(const char *status, SettingsVerdict &verdict) {
     if (strcmp(status, "1") == 0) {
-        int answer = ui.message_box(UI_MAIN_WINDOW, UPDATE_QUESTION.text().c_str(), "提示", UI_ICON_QUESTION,
-                                    UI_BUTTONS_YES_NO);
-        if (answer == UI_ANSWER_YES) ui.open_program_page(site_address(UPDATE_PAGE.text().c_str()).c_str());
+        verdict.status = SETTINGS_NEW_VERSION;
+        verdict.message = UPDATE_QUESTION.text();
+        verdict.page = site_address(UPDATE_PAGE.text().c_str());
     } else if (strcmp(status, "2") == 0) {
-        ui.message_box(UI_MAIN_WINDOW, RETIRED_MESSAGE.text().c_str(), "提示", UI_ICON_INFORMATION,
-                       UI_BUTTONS_OK);
-        ui.open_program_page(site_address(RETIRED_PAGE.text().c_str()).c_str());
-        ui.quit(0);
-        return 0;
+        verdict.status = SETTINGS_RETIRED;
+        verdict.message = RETIRED_MESSAGE.text();
+        verdict.page = site_address(RETIRED_PAGE.text().c_str());
     }
-    return 1;
 }
 
 } // namespace
@@ -108,17 +103,17 @@ std::string remote_settings_address() {
     return site_base_address() + SETTINGS_PATH.text() + query;
 }
 
-int remote_settings_fetch(Ui &ui) {
+SettingsVerdict remote_settings_fetch() {
+    SettingsVerdict verdict;
     std::string body;
-    std::string failure;
-    if (!fetch_list(body, failure)) {
-        ui.message_box(UI_MAIN_WINDOW, failure.c_str(), "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
-        ui.quit(-1);
-        return 0;
+    if (!fetch_list(body, verdict.message)) {
+        verdict.status = SETTINGS_NO_ANSWER;
+        return verdict;
     }
+    verdict.message.clear();
     RemoteSettings settings;
     remote_settings_read(body.data(), static_cast<int>(body.size()), &settings);
-    // Applied before the status acts, so it holds even when status "2" ends the program at once.
-    if (settings.userAgent[0] != '\0') http_set_user_agent(settings.userAgent);
-    return act_on_status(ui, settings.status);
+    verdict.userAgent = settings.userAgent;
+    judge_status(settings.status, verdict);
+    return verdict;
 }

@@ -1,6 +1,8 @@
 // The main window's log pane: time-stamped lines that every part of the program reports progress in.
 #pragma once
 
+#include <string>
+
 class Ui;
 
 // Size limit of the log pane, in bytes.
@@ -10,3 +12,7 @@ inline constexpr int LOG_PANE_LIMIT = 131072;
 // that has reached its limit less 1023 bytes is emptied first. Control bytes of the text other than
 // its line breaks are shown escaped ("\x1b").
 void log_append(Ui &ui, const char *text);
+
+// The line log_append appends: the local time as "%H:%M:%S", a space, the text with its control bytes
+// escaped (line breaks kept) and CR LF.
+std::string log_line(const char *text);

@@ -1,5 +1,5 @@
-// A user interface whose controls and list rows live in memory: the common ground of the terminal
-// program's interface and the tests' scripted fake. It keeps every check box, text, enabled and
+// A user interface whose controls and list rows live in memory: the common ground of the tests'
+// scripted fake and the benchmarks' quiet window. It keeps every check box, text, enabled and
 // visible state, the status bar, the progress bar and the rows; what a person must answer (message
 // boxes, menus, dialogs) and what leaves the program (addresses, folders, the end) is left to the
 // subclass. One recursive lock serialises every call, so a worker thread may call it too.

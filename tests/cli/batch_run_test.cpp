@@ -62,8 +62,8 @@ class BatchRun : public ::testing::Test {
 
 TEST_F(BatchRun, BlocksFromSeveralFilesAndStandardInputEachGetAFolder) {
     std::string first =
-        write_file("a.txt", block(u8"第一", url("gif-640x480.gif"), url("png-1000x2000.png")) + "\n\n" +
-                                block(u8"第二", url("jpeg-baseline-300x260.jpg")));
+        write_file(u8"第一批.txt", block(u8"第一", url("gif-640x480.gif"), url("png-1000x2000.png")) +
+                                       "\n\n" + block(u8"第二", url("jpeg-baseline-300x260.jpg")));
     std::string broken = write_file("b.txt", u8"只有一行\n\n" + block(u8"第三", url("gif-640x480.gif")));
     int code =
         run({"--to", to, "--no-desc-check", first, broken, "-"}, block(u8"第四", url("gif-640x480.gif")));

@@ -1,5 +1,6 @@
 #include "app/digest.h"
 #include "app/site.h"
+#include "commands/startup.h"
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "platform/env.h"
@@ -55,10 +56,9 @@ class RemoteSettingsFetch : public ::testing::Test {
         http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
     }
 
-    // Runs the fetch against a server that answers with response; returns the fetch's result.
-    int fetch_from(ScriptedServer &server) {
+    SettingsVerdict fetch_from(ScriptedServer &server) {
         platform_setenv("TAMBERLOW_SITE", server.url("").c_str());
-        return remote_settings_fetch(ui);
+        return remote_settings_fetch();
     }
 
     // The User-Agent line of a request sent after the fetch.
@@ -69,121 +69,79 @@ class RemoteSettingsFetch : public ::testing::Test {
         std::vector<RecordedRequest> requests = server.requests();
         return requests.empty() ? "(none)" : user_agent_line(requests.back().bytes);
     }
-
-    FakeUi ui;
 };
 
-TEST_F(RemoteSettingsFetch, StatusZeroAsksNothingAndTheRequestNamesVersionAndDigest) {
+TEST_F(RemoteSettingsFetch, StatusZeroSaysNothingAndTheRequestNamesVersionAndDigest) {
     ScriptedServer server({answering(ok_response("0"))});
-    EXPECT_EQ(fetch_from(server), 1);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(ui.openedPages.empty());
-    EXPECT_TRUE(ui.quitCodes.empty());
+    SettingsVerdict verdict = fetch_from(server);
+    EXPECT_EQ(verdict.status, SETTINGS_GO_ON);
+    EXPECT_EQ(verdict.message, "");
+    EXPECT_EQ(verdict.page, "");
+    EXPECT_EQ(verdict.userAgent, "");
     std::string request = server.request(0);
     EXPECT_EQ(request.substr(0, request.find("\r\n")),
               "GET /zodirore/settings.txt?v=8.0&id=" + std::string(DIGEST) + " HTTP/1.1");
-    EXPECT_EQ(next_user_agent(server), "User-Agent: " + std::string(HTTP_DEFAULT_USER_AGENT));
 }
 
-TEST_F(RemoteSettingsFetch, StatusOneAnsweredYesOpensTheSiteAndStartUpGoesOn) {
-    ScriptedServer server({answering(ok_response("1"))});
-    ui.messageAnswers.push_back(UI_ANSWER_YES);
-    EXPECT_EQ(fetch_from(server), 1);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
-    EXPECT_EQ(ui.messages[0].caption, "提示");
-    EXPECT_EQ(ui.messages[0].icon, UI_ICON_QUESTION);
-    EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_YES_NO);
-    EXPECT_FALSE(ui.messages[0].text.empty());
-    EXPECT_EQ(ui.openedPages, std::vector<std::string>{server.url("/index.html#download")});
-    EXPECT_TRUE(ui.quitCodes.empty());
-}
-
-TEST_F(RemoteSettingsFetch, StatusOneAnsweredNoOpensNothing) {
-    ScriptedServer server({answering(ok_response("1^x"))});
-    ui.messageAnswers.push_back(UI_ANSWER_NO);
-    EXPECT_EQ(fetch_from(server), 1);
-    EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.openedPages.empty());
-    EXPECT_TRUE(ui.quitCodes.empty());
-}
-
-TEST_F(RemoteSettingsFetch, StatusTwoAppliesTheUserAgentThenEndsTheProgramWithZero) {
-    ScriptedServer server({answering(ok_response(settings_list(24, "2", "Retired/2.0")))});
-    EXPECT_EQ(fetch_from(server), 0);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
-    EXPECT_EQ(ui.messages[0].caption, "提示");
-    EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
-    EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_OK);
-    EXPECT_EQ(ui.openedPages, std::vector<std::string>{server.url("/index.html")});
-    EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
-    EXPECT_EQ(next_user_agent(server), "User-Agent: Retired/2.0");
-}
-
-TEST_F(RemoteSettingsFetch, OtherStatusesDoNothing) {
-    for (const char *status : {"01", "1 ", "", "3", " 2"}) {
-        ScriptedServer server({answering(ok_response(settings_list(24, status, "")))});
-        FakeUi fresh;
-        platform_setenv("TAMBERLOW_SITE", server.url("").c_str());
-        EXPECT_EQ(remote_settings_fetch(fresh), 1) << '"' << status << '"';
-        EXPECT_TRUE(fresh.messages.empty()) << '"' << status << '"';
-        EXPECT_TRUE(fresh.quitCodes.empty()) << '"' << status << '"';
+// The verdict is only read: the list's User-Agent is the caller's to apply.
+TEST_F(RemoteSettingsFetch, StatusesAndUserAgentsBecomeTheVerdict) {
+    const struct {
+        const char *label;
+        std::string list;
+        SettingsStatus status;
+        std::string page; // after the site's address
+        std::string userAgent;
+    } cases[] = {
+        {"1 asks about the download part", "1", SETTINGS_NEW_VERSION, "/index.html#download", ""},
+        {"1 with more fields", "1^x", SETTINGS_NEW_VERSION, "/index.html#download", ""},
+        {"2 retires this copy", settings_list(24, "2", "Retired/2.0"), SETTINGS_RETIRED, "/index.html",
+         "Retired/2.0"},
+        {"01", settings_list(24, "01", ""), SETTINGS_GO_ON, "", ""},
+        {"1 and a space", settings_list(24, "1 ", ""), SETTINGS_GO_ON, "", ""},
+        {"empty status", settings_list(24, "", ""), SETTINGS_GO_ON, "", ""},
+        {"3", settings_list(24, "3", ""), SETTINGS_GO_ON, "", ""},
+        {"a space and 2", settings_list(24, " 2", ""), SETTINGS_GO_ON, "", ""},
+        {"forty fields still give position 23", settings_list(40, "0", "Agent/40 (list)"), SETTINGS_GO_ON, "",
+         "Agent/40 (list)"},
+        {"empty position 23", settings_list(30, "0", ""), SETTINGS_GO_ON, "", ""},
+        {"a body that is not UTF-8 is used unconverted", settings_list(24, "0", "Agent\xC4\xE3\xFF"),
+         SETTINGS_GO_ON, "", "Agent\xC4\xE3\xFF"},
+        {"UTF-8 becomes GBK", settings_list(24, "0", u8"代理/1"), SETTINGS_GO_ON, "", "代理/1"},
+    };
+    for (const auto &c : cases) {
+        ScriptedServer server({answering(ok_response(c.list))});
+        SettingsVerdict verdict = fetch_from(server);
+        EXPECT_EQ(verdict.status, c.status) << c.label;
+        EXPECT_EQ(verdict.page, c.page.empty() ? "" : server.url(c.page)) << c.label;
+        EXPECT_EQ(verdict.message.empty(), c.status == SETTINGS_GO_ON) << c.label;
+        EXPECT_EQ(verdict.userAgent, c.userAgent) << c.label;
+        EXPECT_EQ(next_user_agent(server), "User-Agent: " + std::string(HTTP_DEFAULT_USER_AGENT)) << c.label;
     }
 }
 
-TEST_F(RemoteSettingsFetch, FortyFieldsStillApplyPositionTwentyThree) {
-    ScriptedServer server({answering(ok_response(settings_list(40, "0", "Agent/40 (list)")))});
-    EXPECT_EQ(fetch_from(server), 1);
-    EXPECT_EQ(next_user_agent(server), "User-Agent: Agent/40 (list)");
+void expect_no_answer(const SettingsVerdict &verdict) {
+    EXPECT_EQ(verdict.status, SETTINGS_NO_ANSWER);
+    EXPECT_FALSE(verdict.message.empty());
+    EXPECT_EQ(verdict.page, "");
+    EXPECT_EQ(verdict.userAgent, "");
 }
 
-TEST_F(RemoteSettingsFetch, EmptyPositionTwentyThreeKeepsTheDefault) {
-    http_set_user_agent("Earlier/1.0");
-    ScriptedServer server({answering(ok_response(settings_list(30, "0", "")))});
-    EXPECT_EQ(fetch_from(server), 1);
-    EXPECT_EQ(next_user_agent(server), "User-Agent: Earlier/1.0");
-}
-
-TEST_F(RemoteSettingsFetch, BodyThatIsNotUtf8IsUsedUnconverted) {
-    ScriptedServer server({answering(ok_response(settings_list(24, "0", "Agent\xC4\xE3\xFF")))});
-    EXPECT_EQ(fetch_from(server), 1);
-    EXPECT_EQ(next_user_agent(server), "User-Agent: Agent\xC4\xE3\xFF");
-}
-
-TEST_F(RemoteSettingsFetch, Utf8UserAgentIsSentAsGbk) {
-    ScriptedServer server({answering(ok_response(settings_list(24, "0", u8"代理/1")))});
-    EXPECT_EQ(fetch_from(server), 1);
-    EXPECT_EQ(next_user_agent(server), "User-Agent: 代理/1"); // this literal is GBK
-}
-
-void expect_failure_path(const FakeUi &ui, int result) {
-    EXPECT_EQ(result, 0);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].owner, UI_MAIN_WINDOW);
-    EXPECT_EQ(ui.messages[0].caption, "提示");
-    EXPECT_EQ(ui.messages[0].icon, UI_ICON_ERROR);
-    EXPECT_FALSE(ui.messages[0].text.empty());
-    EXPECT_TRUE(ui.openedPages.empty());
-    EXPECT_EQ(ui.quitCodes, std::vector<int>{-1});
-}
-
-TEST_F(RemoteSettingsFetch, NotFoundEndsTheProgramWithMinusOne) {
+TEST_F(RemoteSettingsFetch, NotFoundIsNoAnswer) {
     ScriptedServer server({ConnectionScript()
                                .read_request()
                                .send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
                                .close()});
-    expect_failure_path(ui, fetch_from(server));
+    expect_no_answer(fetch_from(server));
 }
 
-TEST_F(RemoteSettingsFetch, UnreachableServiceEndsTheProgramWithMinusOne) {
+TEST_F(RemoteSettingsFetch, UnreachableServiceIsNoAnswer) {
     std::string site;
     {
         ScriptedServer gone({ConnectionScript().close()});
         site = gone.url("");
     } // stopped: nothing listens on its port any more
     platform_setenv("TAMBERLOW_SITE", site.c_str());
-    expect_failure_path(ui, remote_settings_fetch(ui));
+    expect_no_answer(remote_settings_fetch());
 }
 
 // The site as a folder on disk (the shipped one, or a copy named by a file: address): the list is
@@ -214,94 +172,66 @@ class RemoteSettingsFromFolder : public ::testing::Test {
 
     ScratchDir copy;
     std::string site;
-    FakeUi ui;
 };
 
-TEST_F(RemoteSettingsFromFolder, StatusAndUserAgentActAsTheServicesAnswer) {
+TEST_F(RemoteSettingsFromFolder, StatusAndUserAgentAreReadAsTheServicesAnswer) {
     const struct {
         const char *label;
         std::string list;
-        int answer; // to a question, when one is asked
-        int result;
-        std::vector<UiIcon> icons; // of the message boxes shown
-        std::vector<std::string> pages;
-        std::vector<int> quitCodes;
+        SettingsStatus status;
+        std::string page;
         std::string userAgent;
     } cases[] = {
-        {"0 with a User-Agent", settings_list(24, "0", "Shipped/1.0"), 0, 1, {}, {}, {}, "Shipped/1.0"},
-        {"0 alone keeps the built-in User-Agent", "0", 0, 1, {}, {}, {}, HTTP_DEFAULT_USER_AGENT},
-        {"1 answered Yes opens the home page's download part",
-         settings_list(24, "1", ""),
-         UI_ANSWER_YES,
-         1,
-         {UI_ICON_QUESTION},
-         {"/index.html#download"},
-         {},
-         HTTP_DEFAULT_USER_AGENT},
-        {"1 answered No opens nothing",
-         "1",
-         UI_ANSWER_NO,
-         1,
-         {UI_ICON_QUESTION},
-         {},
-         {},
-         HTTP_DEFAULT_USER_AGENT},
-        {"2 applies the User-Agent, tells, opens the home page and ends with 0",
-         settings_list(30, "2", "Retired/2.0"),
-         0,
-         0,
-         {UI_ICON_INFORMATION},
-         {"/index.html"},
-         {0},
+        {"0 with a User-Agent", settings_list(24, "0", "Shipped/1.0"), SETTINGS_GO_ON, "", "Shipped/1.0"},
+        {"0 alone", "0", SETTINGS_GO_ON, "", ""},
+        {"1 asks about the home page's download part", settings_list(24, "1", ""), SETTINGS_NEW_VERSION,
+         "/index.html#download", ""},
+        {"2 with a User-Agent", settings_list(30, "2", "Retired/2.0"), SETTINGS_RETIRED, "/index.html",
          "Retired/2.0"},
-        {"a line break after the status is part of it", "1\n", 0, 1, {}, {}, {}, HTTP_DEFAULT_USER_AGENT},
+        {"a line break after the status is part of it", "1\n", SETTINGS_GO_ON, "", ""},
     };
     for (const auto &c : cases) {
         write_list(c.list);
-        FakeUi fresh;
-        if (c.answer != 0) fresh.messageAnswers.push_back(c.answer);
-        EXPECT_EQ(remote_settings_fetch(fresh), c.result) << c.label;
-        std::vector<UiIcon> icons;
-        for (const auto &message : fresh.messages) {
-            icons.push_back(message.icon);
-            EXPECT_EQ(message.caption, "提示") << c.label;
-            EXPECT_EQ(message.owner, UI_MAIN_WINDOW) << c.label;
-        }
-        EXPECT_EQ(icons, c.icons) << c.label;
-        std::vector<std::string> pages;
-        for (const std::string &page : c.pages)
-            pages.push_back(site + page);
-        EXPECT_EQ(fresh.openedPages, pages) << c.label;
-        EXPECT_TRUE(fresh.openedAddresses.empty()) << c.label;
-        EXPECT_EQ(fresh.quitCodes, c.quitCodes) << c.label;
-        EXPECT_EQ(user_agent(), c.userAgent) << c.label;
-        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
+        SettingsVerdict verdict = remote_settings_fetch();
+        EXPECT_EQ(verdict.status, c.status) << c.label;
+        EXPECT_EQ(verdict.page, c.page.empty() ? "" : site + c.page) << c.label;
+        EXPECT_EQ(verdict.userAgent, c.userAgent) << c.label;
+        EXPECT_EQ(user_agent(), HTTP_DEFAULT_USER_AGENT) << c.label << ": applied by the fetch itself";
     }
 }
 
 // The message names the file, so the user knows what is missing.
 TEST_F(RemoteSettingsFromFolder, AMissingOrUnreadableListIsNoAnswer) {
-    auto names_file = [](const FakeUi &fakeUi, const std::string &file) {
-        return !fakeUi.messages.empty() && fakeUi.messages[0].text.find(file) != std::string::npos;
-    };
-    expect_failure_path(ui, remote_settings_fetch(ui)); // no file at all
-    EXPECT_TRUE(names_file(ui, copy.file("zodirore/settings.txt")));
-    FakeUi unreadable;
+    SettingsVerdict missing = remote_settings_fetch(); // no file at all
+    expect_no_answer(missing);
+    EXPECT_NE(missing.message.find(copy.file("zodirore/settings.txt")), std::string::npos) << missing.message;
     platform_mkdir(copy.file("zodirore/settings.txt").c_str()); // a folder where the file should be
-    expect_failure_path(unreadable, remote_settings_fetch(unreadable));
-    FakeUi noSite;
+    expect_no_answer(remote_settings_fetch());
     platform_setenv("TAMBERLOW_SITE", file_address_of(copy.file("nothing-here")).c_str());
-    expect_failure_path(noSite, remote_settings_fetch(noSite));
-    EXPECT_TRUE(names_file(noSite, copy.file("nothing-here/zodirore/settings.txt")));
+    SettingsVerdict noSite = remote_settings_fetch();
+    expect_no_answer(noSite);
+    EXPECT_NE(noSite.message.find(copy.file("nothing-here/zodirore/settings.txt")), std::string::npos);
 }
 
 // The list the programs ship with lets start-up go on quietly with the built-in User-Agent.
-TEST_F(RemoteSettingsFromFolder, TheShippedListAsksNothing) {
+TEST_F(RemoteSettingsFromFolder, TheShippedListSaysNothing) {
     platform_setenv("TAMBERLOW_SITE", file_address_of(std::string(TAMBERLOW_SOURCE_DIR) + "/site").c_str());
-    EXPECT_EQ(remote_settings_fetch(ui), 1);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(ui.quitCodes.empty());
-    EXPECT_EQ(user_agent(), HTTP_DEFAULT_USER_AGENT);
+    SettingsVerdict verdict = remote_settings_fetch();
+    EXPECT_EQ(verdict.status, SETTINGS_GO_ON);
+    EXPECT_EQ(verdict.userAgent, "");
+}
+
+// The window's start-up thread applies the list's User-Agent before it shows the verdict, so it holds
+// even when status "2" ends the program.
+TEST_F(RemoteSettingsFromFolder, TheStartUpThreadAppliesTheUserAgentThenShowsTheVerdict) {
+    write_list(settings_list(24, "2", "Retired/2.0"));
+    FakeUi ui;
+    EXPECT_EQ(startup_thread_run(ui), 0);
+    EXPECT_EQ(user_agent(), "Retired/2.0");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
+    EXPECT_EQ(ui.openedPages, std::vector<std::string>{site + "/index.html"});
+    EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
 }
 
 } // namespace

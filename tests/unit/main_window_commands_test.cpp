@@ -751,6 +751,46 @@ TEST_F(WindowCommands, StartupThreadSetsTheCaptionBeforeAskingTheService) {
     EXPECT_EQ(ui.quitCodes, (std::vector<int>{-1}));
 }
 
+TEST_F(WindowCommands, TheSettingsVerdictBecomesTheWindowsMessagesAndEnd) {
+    const struct {
+        const char *label;
+        SettingsStatus status;
+        int answer; // to the question, when one is asked
+        int result;
+        UiIcon icon; // of the one message box; none when UI_ICON_NONE
+        bool pageOpened;
+        std::vector<int> quitCodes;
+    } cases[] = {
+        {"nothing to say", SETTINGS_GO_ON, 0, 1, UI_ICON_NONE, false, {}},
+        {"a new version, Yes", SETTINGS_NEW_VERSION, UI_ANSWER_YES, 1, UI_ICON_QUESTION, true, {}},
+        {"a new version, No", SETTINGS_NEW_VERSION, UI_ANSWER_NO, 1, UI_ICON_QUESTION, false, {}},
+        {"retired", SETTINGS_RETIRED, 0, 0, UI_ICON_INFORMATION, true, {0}},
+        {"no answer", SETTINGS_NO_ANSWER, 0, 0, UI_ICON_ERROR, false, {-1}},
+    };
+    for (const auto &c : cases) {
+        FakeUi fresh;
+        if (c.answer != 0) fresh.messageAnswers.push_back(c.answer);
+        SettingsVerdict verdict{c.status, "", c.status == SETTINGS_GO_ON ? "" : "说明", "http://site/page"};
+        EXPECT_EQ(startup_settings_show(fresh, verdict), c.result) << c.label;
+        if (c.icon == UI_ICON_NONE) {
+            EXPECT_TRUE(fresh.messages.empty()) << c.label;
+        } else {
+            ASSERT_EQ(fresh.messages.size(), 1u) << c.label;
+            EXPECT_EQ(fresh.messages[0].text, "说明") << c.label;
+            EXPECT_EQ(fresh.messages[0].caption, "提示") << c.label;
+            EXPECT_EQ(fresh.messages[0].owner, UI_MAIN_WINDOW) << c.label;
+            EXPECT_EQ(fresh.messages[0].icon, c.icon) << c.label;
+            EXPECT_EQ(fresh.messages[0].buttons,
+                      c.icon == UI_ICON_QUESTION ? UI_BUTTONS_YES_NO : UI_BUTTONS_OK)
+                << c.label;
+        }
+        EXPECT_EQ(fresh.openedPages,
+                  c.pageOpened ? std::vector<std::string>{"http://site/page"} : std::vector<std::string>{})
+            << c.label;
+        EXPECT_EQ(fresh.quitCodes, c.quitCodes) << c.label;
+    }
+}
+
 } // namespace
 
 namespace {

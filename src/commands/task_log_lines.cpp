@@ -1,0 +1,63 @@
+#include "commands/task_log_lines.h"
+
+#include "text/text.h"
+
+#include <cstdio>
+
+namespace {
+
+const char *const CANNOT_CREATE[] = {"任务中断：无法创建新文件@1，请联系我们的客服。",
+                                     "任务中断：无法创建新文件@2，请联系我们的客服。",
+                                     "任务中断：无法创建新文件@3，请联系我们的客服。"};
+const char DISK_FULL[] = "任务中断：无法向文件写入数据，可能是硬盘空间不足，请联系我们的客服。";
+const char FOLDER_FAILED[] = "创建 [宝贝文件夹] 失败";
+
+} // namespace
+
+const char *picture_kind_name(PictureKind kind) {
+    switch (kind) {
+    case PICTURE_COLOUR:
+        return "颜色分类图";
+    case PICTURE_DESC:
+        return "宝贝描述图";
+    case PICTURE_MAIN:
+        break;
+    }
+    return "主图";
+}
+
+std::string task_line_picture_started(const PictureEvent &picture) {
+    char line[128];
+    snprintf(line, sizeof line, "正在下载第:%d/%d 个宝贝 %s %d/%d", picture.item.position + 1,
+             picture.item.count, picture_kind_name(picture.kind), picture.index + 1, picture.count);
+    return line;
+}
+
+std::string task_line_picture_failed(const PictureEvent &picture) {
+    char line[4096];
+    snprintf(line, sizeof line, "下载失败@%s：%s，返回的错误信息：\r\n%s", picture_kind_name(picture.kind),
+             text_escape_controls(picture.address).c_str(), picture.message.c_str());
+    return line;
+}
+
+std::string task_line_address_saving(const ItemEvent &item) {
+    char line[128];
+    snprintf(line, sizeof line, "正在保存第:%d/%d 个宝贝 地址保存到文件", item.position + 1, item.count);
+    return line;
+}
+
+std::string task_line_item_finished(const ItemEvent &item) {
+    char line[128];
+    snprintf(line, sizeof line, "第 %d/%d 个宝贝 下载完成！", item.position + 1, item.count);
+    return line;
+}
+
+const char *task_line_ended(TaskEndReason reason) {
+    return reason == TASK_END_FINISHED ? "宝贝图片已下载完成。" : "任务已中止！";
+}
+
+const char *task_failure_message(TaskFailure failure, PictureKind kind) {
+    if (failure == TASK_FAILED_FOLDER) return FOLDER_FAILED;
+    if (failure == TASK_FAILED_DISK_FULL) return DISK_FULL;
+    return CANNOT_CREATE[kind];
+}

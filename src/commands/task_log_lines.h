@@ -1,0 +1,26 @@
+// The words of a download task's report, made from its events once for every front end: the log
+// lines the window's log pane shows (and the terminal program prints), and the messages of a failure
+// that ends the task. Texts are GBK, without the log pane's time stamp.
+#pragma once
+
+#include "download/task_events.h"
+
+#include <string>
+
+// The kind's name in log lines: "主图", "颜色分类图" or "宝贝描述图".
+const char *picture_kind_name(PictureKind kind);
+
+// "正在下载第:1/2 个宝贝 主图 1/3"
+std::string task_line_picture_started(const PictureEvent &picture);
+// "下载失败@主图：ADDRESS，返回的错误信息：" CR LF and the error's message; the address's control
+// bytes are shown escaped.
+std::string task_line_picture_failed(const PictureEvent &picture);
+// "正在保存第:1/2 个宝贝 地址保存到文件"
+std::string task_line_address_saving(const ItemEvent &item);
+// "第 1/2 个宝贝 下载完成！"
+std::string task_line_item_finished(const ItemEvent &item);
+// The last line: "宝贝图片已下载完成。" when every item was gone through, "任务已中止！" otherwise.
+const char *task_line_ended(TaskEndReason reason);
+
+// What a failure that ends the task tells the user (an error box in the window).
+const char *task_failure_message(TaskFailure failure, PictureKind kind);
