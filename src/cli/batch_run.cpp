@@ -6,7 +6,6 @@
 #include "cli/block_files.h"
 #include "cli/download_archive.h"
 #include "commands/add_by_data.h"
-#include "commands/list_commands.h"
 #include "commands/task_commands.h"
 #include "download/picture_dispatch.h"
 #include "items/item_list.h"
@@ -46,7 +45,7 @@ void print_refusal(BatchUi &ui, const TextBlock &block, std::string reason) {
 // Returns the number refused, or -1 when a file could not be read.
 int add_blocks(const CliOptions &options, BatchUi &ui) {
     ui.set_phase(BATCH_ADDING);
-    auto append = [&ui](ItemRecord record) { return list_add_item(ui, TASK_IDLE, std::move(record)); };
+    auto append = [](ItemRecord record) { return item_list_append(std::move(record)); };
     int refused = 0;
     for (const std::string &file : options.files) {
         std::string bytes;
