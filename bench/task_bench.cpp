@@ -17,6 +17,7 @@
 #include "quiet_ui.h"
 
 #include "app/settings_store.h"
+#include "base/number_text.h"
 #include "commands/task_commands.h"
 #include "download/task_events.h"
 #include "items/item_list.h"
@@ -93,16 +94,9 @@ std::vector<std::string> split_tabs(const std::string &line) {
     return fields;
 }
 
-// Puts the item into the list and its row into the window.
-void append(BenchUi &ui, ItemRecord &record) {
-    std::string title = record.title;
-    ItemId id = item_list_append(std::move(record));
-    ui.list_insert(item_list_row_of(id), title.c_str());
-}
-
 // Fills the list from the file; the number of pictures it names, or -1 (with a message) when a line
 // is not understood.
-long load_items(const char *path, BenchUi &ui) {
+long load_items(const char *path) {
     std::ifstream in(path);
     if (!in) {
         fprintf(stderr, "cannot read %s\n", path);
@@ -116,7 +110,7 @@ long load_items(const char *path, BenchUi &ui) {
         lineNumber++;
         std::vector<std::string> f = split_tabs(line);
         if (f[0] == "item" && f.size() == 3) {
-            if (any) append(ui, record);
+            if (any) item_list_append(std::move(record)); // the window's view follows
             record = ItemRecord{};
             record.title = item_record_cut_text(to_gbk(f[1]).c_str(), ITEM_TITLE_SIZE);
             record.pageAddress = item_record_cut_text(to_gbk(f[2]).c_str(), ITEM_ADDRESS_SIZE);
@@ -136,7 +130,7 @@ long load_items(const char *path, BenchUi &ui) {
             .push_back(to_gbk(f.back()));
         pictures++;
     }
-    if (any) append(ui, record);
+    if (any) item_list_append(std::move(record)); // the window's view follows
     return pictures;
 }
 
@@ -151,14 +145,14 @@ int main(int argc, char **argv) {
     static MemorySettingsStore settings;
     settings_install_store(&settings);
     const char *jobs = getenv("TAMBERLOW_BENCH_JOBS");
-    if (jobs != nullptr) settings_write_dword(SETTING_JOBS, atoi(jobs));
+    if (jobs != nullptr) settings_write_dword(SETTING_JOBS, text_to_int(jobs));
     // TAMBERLOW_BENCH_HTTP1=1: never HTTP/2, as the stored value http2=0 says.
     const char *http1 = getenv("TAMBERLOW_BENCH_HTTP1");
-    if (http1 != nullptr && atoi(http1) != 0) settings_write_dword(SETTING_HTTP2, 0);
+    if (http1 != nullptr && text_to_int(http1) != 0) settings_write_dword(SETTING_HTTP2, 0);
     BenchUi ui;
     Tally tally;
     task.listener_set(&tally);
-    long expected = load_items(argv[1], ui);
+    long expected = load_items(argv[1]);
     if (expected < 0) return 2;
 
     for (int id : {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC})

@@ -3,8 +3,6 @@
 #include "app/settings_store.h"
 #include "app/site.h"
 #include "app/version.h"
-#include "commands/list_commands.h"
-#include "download/download_task.h"
 #include "items/data_block.h"
 #include "items/data_block_split.h"
 #include "net/web_address.h"
@@ -173,11 +171,10 @@ AddResult add_text_to_list(std::string text, bool checkDescImages,
 
 bool add_by_data_add(Ui &ui) {
     bool checkDescImages = ui.check_get(ID_ADD_CHECK_DESC_COUNT) != 0;
-    // The add dialog is modal and 添加宝贝 is disabled while a task exists: no task runs here.
+    // The list's view and the window's figures follow each row added by themselves.
     AddResult result =
-        add_text_to_list(ui.text_get(ID_ADD_DATA_FIELD), checkDescImages, [&ui](ItemRecord record) {
-            return list_add_item(ui, TASK_IDLE, std::move(record));
-        });
+        add_text_to_list(ui.text_get(ID_ADD_DATA_FIELD), checkDescImages,
+                         [](ItemRecord record) { return item_list_append(std::move(record)); });
     if (result.empty()) {
         refuse(ui, ADD_REFUSED_EMPTY);
         return false;

@@ -9,16 +9,6 @@
 #include <cstdio>
 #include <string>
 
-ItemId list_add_item(Ui &ui, int taskState, ItemRecord record) {
-    std::string title = record.title;
-    ItemId id = item_list_append(std::move(record));
-    int row = item_list_row_of(id);
-    ui.list_insert(row, title.c_str());
-    ui.list_status_text_set(row, "");
-    list_changed(ui, taskState);
-    return id;
-}
-
 int list_first_selected(Ui &ui) {
     std::vector<int> rows = ui.list_selected_rows();
     return rows.empty() ? -1 : rows.front();
@@ -28,30 +18,13 @@ int list_selected_count(Ui &ui) {
     return ui.list_selected_count();
 }
 
-namespace {
-
-// The view loses the rows the list lost, highest first so that the lower numbers still hold.
-void drop_view_rows(Ui &ui, const std::vector<int> &deleted) {
-    for (int row : deleted)
-        ui.list_delete(row);
-}
-
-} // namespace
-
-void list_delete_by_status(Ui &ui, int taskState, int status) {
-    drop_view_rows(ui, item_list_delete_by_status(status));
-    list_changed(ui, taskState);
-}
-
-void list_delete_selected(Ui &ui, int taskState) {
+void list_delete_selected(Ui &ui) {
     int count = item_list_count();
     if (count > 0 && ui.list_selected_count() == count) {
-        list_delete_by_status(ui, taskState, STATUS_ANY);
+        item_list_delete_by_status(STATUS_ANY);
         return;
     }
-    drop_view_rows(ui, item_list_delete_rows(ui.list_selected_rows()));
-    list_update_count(ui);
-    list_update_cleanup_caption(ui);
+    item_list_delete_rows(ui.list_selected_rows());
 }
 
 void list_select_all(Ui &ui) {
@@ -68,9 +41,6 @@ void list_invert_selection(Ui &ui) {
 
 void list_reset_status(Ui &ui) {
     item_list_reset_status();
-    int count = ui.list_count();
-    for (int row = 0; row < count; row++)
-        ui.list_status_text_set(row, "");
     // One status throughout now: the clean-up button must not promise a menu its press no longer opens.
     list_update_cleanup_caption(ui);
 }

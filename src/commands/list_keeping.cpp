@@ -55,11 +55,7 @@ void list_keeping_open(Ui &ui, const std::string &folder) {
     } else {
         opened = list_store_open(in_folder(folder, LIST_FILE_NAME).c_str());
     }
-    std::vector<ItemRow> rows = item_list_rows();
-    for (size_t row = 0; row < rows.size(); row++) {
-        ui.list_insert(static_cast<int>(row), rows[row].record->title.c_str());
-        ui.list_status_text_set(static_cast<int>(row), item_status_text(rows[row].status));
-    }
+    // The list view follows the restored rows by itself; the window's figures are made once for all.
     list_changed(ui, TASK_IDLE); // the list is kept before any task starts
     if (!opened.message.empty())
         ui.message_box(UI_MAIN_WINDOW, opened.message.c_str(), "提示", UI_ICON_WARNING, UI_BUTTONS_OK);

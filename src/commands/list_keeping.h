@@ -20,7 +20,8 @@ std::string list_keeping_folder();
 // that cannot be made or locked does not stop the program (the list store says so when it opens).
 bool list_keeping_claim(Ui &ui, const std::string &folder);
 
-// After the window was set up: restores the stored list into the item list and the list view, tells
+// After the window was set up: restores the stored list into the item list (the list view follows),
+// makes the count, the controls and the clean-up caption once (the window's ListWatch starts after), tells
 // the user once when the file had to be set aside or cannot be kept, and from then on tells the user
 // when a change could not be written.
 void list_keeping_open(Ui &ui, const std::string &folder);

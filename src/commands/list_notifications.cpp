@@ -33,7 +33,7 @@ void main_window_list_click(Ui &ui) {
 
 bool main_window_list_delete_key(Ui &ui, WindowTask &task) {
     if (list_selected_count(ui) == 0) return false;
-    if (task.state() == TASK_IDLE) list_delete_selected(ui, TASK_IDLE);
+    if (task.state() == TASK_IDLE) list_delete_selected(ui);
     return true;
 }
 

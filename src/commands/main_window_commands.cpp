@@ -83,7 +83,7 @@ bool main_window_command(Ui &ui, WindowTask &task, int id) {
         return true;
     case CMD_LIST_DELETE:
     case ID_DELETE_SELECTED:
-        list_delete_selected(ui, task.state());
+        list_delete_selected(ui);
         return true;
     case CMD_LIST_RESET_STATUS:
         list_reset_status(ui);
@@ -98,13 +98,13 @@ bool main_window_command(Ui &ui, WindowTask &task, int id) {
         list_export_addresses(ui, STATUS_ANY);
         return true;
     case CMD_DELETE_DONE:
-        list_delete_by_status(ui, task.state(), ITEM_DONE);
+        item_list_delete_by_status(ITEM_DONE);
         return true;
     case CMD_DELETE_SKIPPED:
-        list_delete_by_status(ui, task.state(), ITEM_SKIPPED);
+        item_list_delete_by_status(ITEM_SKIPPED);
         return true;
     case CMD_DELETE_ALL:
-        list_delete_by_status(ui, task.state(), STATUS_ANY);
+        item_list_delete_by_status(STATUS_ANY);
         return true;
     case ID_SELECT_ALL:
         list_select_all(ui);
@@ -126,7 +126,7 @@ bool main_window_command(Ui &ui, WindowTask &task, int id) {
                      {CMD_DELETE_SKIPPED, "删除【跳过】的宝贝", true},
                      {0, "", true},
                      {CMD_DELETE_ALL, "清空所有宝贝", true}},
-                    [&ui, &task](int status) { list_delete_by_status(ui, task.state(), status); });
+                    [](int status) { item_list_delete_by_status(status); });
         return true;
     case ID_CHECK_FILTER: {
         bool on = ui.check_get(ID_CHECK_FILTER) == 1;

@@ -11,14 +11,7 @@
 
 TaskView::TaskView(Ui &ui, DownloadTask &task, TaskObserver *also) : ui_(ui), task_(task), also_(also) {}
 
-// The cell shows the item's status as the list holds it now, so a reset from the window and the
-// worker's own change never leave a cell that disagrees with the list.
-void TaskView::show_status(ItemId id) {
-    int row = item_list_row_of(id);
-    if (row >= 0) ui_.list_status_text_set(row, item_status_text(item_list_status(id)));
-}
-
-// The buttons trade places and the controls are locked; every row not done reads ready again.
+// The buttons trade places and the controls are locked.
 void TaskView::task_started(int count) {
     ui_.control_show(ID_START, false);
     ui_.control_show(ID_PAUSE, true);
@@ -26,16 +19,12 @@ void TaskView::task_started(int count) {
     refresh_controls(ui_, task_.state());
     ui_.progress_range_set(count);
     ui_.progress_position_set(0);
-    std::vector<ItemRow> rows = item_list_rows();
-    for (size_t row = 0; row < rows.size(); row++)
-        if (rows[row].status != ITEM_DONE) ui_.list_status_text_set(static_cast<int>(row), "");
     if (also_ != nullptr) also_->task_started(count);
 }
 
 void TaskView::item_started(const ItemEvent &item) {
     int row = item_list_row_of(item.id);
     if (row >= 0) ui_.list_ensure_visible(row);
-    show_status(item.id);
     if (also_ != nullptr) also_->item_started(item);
 }
 
@@ -60,7 +49,6 @@ void TaskView::address_saving(const ItemEvent &item) {
 
 void TaskView::item_finished(const ItemEvent &item) {
     log_append(ui_, task_line_item_finished(item).c_str());
-    show_status(item.id);
     ui_.progress_position_set(item.position + 1);
     if (also_ != nullptr) also_->item_finished(item);
 }

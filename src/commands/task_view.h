@@ -1,10 +1,9 @@
 // What a person sees of a download task, made from the worker's events once for every front end: the
-// log lines, the rows' status cells, the progress bar, the task buttons and the questions at the end.
-// Each event is carried out through the Ui (blocking calls from the worker's thread) and then passed
-// on to a second observer, when there is one. A status cell is found by the item's place in the list
-// at the time of the event; the windows delete rows only while no task exists, so that place is the
-// row shown. (Should a row go during a task all the same, the list and the worker stay sound and a
-// cell may show its neighbour's status until the next change.)
+// log lines, the progress bar, the task buttons and the questions at the end. Each event is carried
+// out through the Ui (blocking calls from the worker's thread) and then passed on to a second
+// observer, when there is one. The rows' status cells are not here: the worker sets the statuses in
+// the item list, and the list views follow the list (ui/list_view_feed.h), so a cell shows its own
+// item's status even when rows are deleted while the task runs.
 #pragma once
 
 #include "download/download_task.h"
@@ -29,7 +28,6 @@ class TaskView : public TaskObserver {
     void task_ended(const TaskEnd &end) override;
 
   private:
-    void show_status(ItemId id);
     void report_end(const TaskEnd &end);
 
     Ui &ui_;

@@ -4,6 +4,7 @@
 #include "text/file_name.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -15,9 +16,19 @@ struct TitleEntry {
     ItemShared keeper;
 };
 
+// An observer and how many threads are in its settled() now; leaving once item_list_unobserve began.
+struct Watcher {
+    ItemListObserver *observer;
+    int busy;
+    bool leaving;
+};
+
+using Told = std::vector<ItemListObserver *>;
+
 struct ItemList {
     std::mutex mutex;
-    std::vector<ItemRow> rows; // ids rise from first to last
+    std::condition_variable settledOne; // a Watcher's busy went down
+    std::vector<ItemRow> rows;          // ids rise from first to last
     // title -> how many rows hold it. The key views the title inside a record that the entry keeps
     // alive itself, so the title stays put however the rows holding it come and go (a record never
     // changes once made), and no title is stored twice.
@@ -26,7 +37,7 @@ struct ItemList {
     std::unordered_map<std::string, int> folders;
     int statusCounts[ITEM_STATUS_COUNT] = {};
     ItemId lastId = 0;
-    ItemListKeeper *keeper = nullptr;
+    std::vector<Watcher> watchers;
 };
 
 // Made once and never destroyed: a worker may still be ending its task while the program exits.
@@ -45,10 +56,24 @@ void count_status(ItemList &l, int status, int change) {
 
 // The row index of the id, or -1. The lock is held.
 int find_row(const ItemList &l, ItemId id) {
-    auto it = std::lower_bound(l.rows.begin(), l.rows.end(), id,
-                               [](const ItemRow &row, ItemId wanted) { return row.id < wanted; });
-    if (it == l.rows.end() || it->id != id) return -1;
-    return static_cast<int>(it - l.rows.begin());
+    return item_rows_place(l.rows, id);
+}
+
+// Tells every observer of a change (the lock is held) and returns whom it told, to settle later.
+template <class Tell> Told tell(ItemList &l, Tell how) {
+    Told told;
+    for (Watcher &w : l.watchers) {
+        if (w.leaving) continue;
+        how(*w.observer);
+        told.push_back(w.observer);
+    }
+    return told;
+}
+
+Watcher *watcher_of(ItemList &l, ItemListObserver *observer) {
+    for (Watcher &w : l.watchers)
+        if (w.observer == observer) return &w;
+    return nullptr;
 }
 
 bool is_row(const ItemList &l, int row) {
@@ -68,8 +93,8 @@ void forget_row(ItemList &l, const ItemRow &row) {
 }
 
 // Deletes the rows for which doomed(row index) is true, keeping the order of the others, and tells the
-// keeper. The lock is held. Returns the indexes deleted, highest first.
-template <class Doomed> std::vector<int> delete_where(ItemList &l, Doomed doomed) {
+// observers (whom: told). The lock is held. Returns the indexes deleted, highest first.
+template <class Doomed> std::vector<int> delete_where(ItemList &l, Doomed doomed, Told &told) {
     std::vector<int> deleted;
     std::vector<ItemId> ids;
     size_t kept = 0;
@@ -85,28 +110,60 @@ template <class Doomed> std::vector<int> delete_where(ItemList &l, Doomed doomed
     }
     l.rows.resize(kept);
     std::reverse(deleted.begin(), deleted.end());
-    if (l.keeper && !ids.empty()) l.keeper->deleted(ids, l.rows);
+    if (!ids.empty()) told = tell(l, [&](ItemListObserver &o) { o.deleted(ids, l.rows); });
     return deleted;
 }
 
-// Tells the keeper that a change has settled, once the lock is released.
-void settle(ItemListKeeper *keeper) {
-    if (keeper) keeper->settled();
+// Tells the observers that were told of a change that it has settled; the lock is not held. One that
+// stopped observing meanwhile is skipped; one that is stopping waits until its call returns.
+void settle(const Told &told) {
+    ItemList &l = list();
+    for (ItemListObserver *observer : told) {
+        {
+            std::lock_guard lock(l.mutex);
+            Watcher *w = watcher_of(l, observer);
+            if (w == nullptr || w->leaving) continue;
+            w->busy++;
+        }
+        observer->settled();
+        std::lock_guard lock(l.mutex);
+        watcher_of(l, observer)->busy--;
+        l.settledOne.notify_all();
+    }
 }
 
 } // namespace
 
-void item_list_keep_in(ItemListKeeper *keeper) {
+std::vector<ItemRow> item_list_observe(ItemListObserver *observer) {
     ItemList &l = list();
     std::lock_guard lock(l.mutex);
-    l.keeper = keeper;
+    if (watcher_of(l, observer) == nullptr) l.watchers.push_back(Watcher{observer, 0, false});
+    return l.rows;
+}
+
+void item_list_unobserve(ItemListObserver *observer) {
+    ItemList &l = list();
+    std::unique_lock lock(l.mutex);
+    Watcher *w = watcher_of(l, observer);
+    if (w == nullptr) return;
+    w->leaving = true;
+    l.settledOne.wait(lock, [&l, observer] { return watcher_of(l, observer)->busy == 0; });
+    l.watchers.erase(std::find_if(l.watchers.begin(), l.watchers.end(),
+                                  [observer](const Watcher &x) { return x.observer == observer; }));
+}
+
+int item_rows_place(const std::vector<ItemRow> &rows, ItemId id) {
+    auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                               [](const ItemRow &row, ItemId wanted) { return row.id < wanted; });
+    if (it == rows.end() || it->id != id) return -1;
+    return static_cast<int>(it - rows.begin());
 }
 
 ItemId item_list_append(ItemRecord record, int status) {
     auto shared = std::make_shared<const ItemRecord>(std::move(record));
     std::string folder = folder_key(shared->title); // outside the lock: it cleans the whole title
     ItemList &l = list();
-    ItemListKeeper *keeper;
+    Told told;
     ItemId id;
     {
         std::lock_guard lock(l.mutex);
@@ -116,10 +173,9 @@ ItemId item_list_append(ItemRecord record, int status) {
         entry->second.rows++;
         count_status(l, status, 1);
         l.rows.push_back(ItemRow{id, std::move(shared), status});
-        keeper = l.keeper;
-        if (keeper) keeper->added(l.rows.back(), l.rows);
+        told = tell(l, [&l](ItemListObserver &o) { o.added(l.rows.back(), l.rows); });
     }
-    settle(keeper);
+    settle(told);
     return id;
 }
 
@@ -175,7 +231,7 @@ int item_list_status(ItemId id) {
 
 bool item_list_set_status(ItemId id, int status) {
     ItemList &l = list();
-    ItemListKeeper *keeper = nullptr;
+    Told told;
     {
         std::lock_guard lock(l.mutex);
         int row = find_row(l, id);
@@ -185,10 +241,9 @@ bool item_list_set_status(ItemId id, int status) {
         count_status(l, r.status, -1);
         r.status = status;
         count_status(l, status, 1);
-        keeper = l.keeper;
-        if (keeper) keeper->statuses_set({id}, status, l.rows);
+        told = tell(l, [&l, id, status](ItemListObserver &o) { o.statuses_set({id}, status, l.rows); });
     }
-    settle(keeper);
+    settle(told);
     return true;
 }
 
@@ -212,9 +267,9 @@ bool item_list_statuses_differ() {
 
 namespace {
 
-// Every row that the filter picks and that is not ready becomes ready; the keeper is told. The lock
-// is held. The keeper to settle, or null.
-template <class Picked> ItemListKeeper *make_ready(ItemList &l, Picked picked) {
+// Every row that the filter picks and that is not ready becomes ready; the observers are told. The
+// lock is held. Returns whom to settle.
+template <class Picked> Told make_ready(ItemList &l, Picked picked) {
     std::vector<ItemId> changed;
     for (ItemRow &row : l.rows) {
         if (row.status == ITEM_READY || !picked(row)) continue;
@@ -223,33 +278,32 @@ template <class Picked> ItemListKeeper *make_ready(ItemList &l, Picked picked) {
         count_status(l, ITEM_READY, 1);
         changed.push_back(row.id);
     }
-    if (!l.keeper || changed.empty()) return nullptr;
-    l.keeper->statuses_set(changed, ITEM_READY, l.rows);
-    return l.keeper;
+    if (changed.empty()) return Told();
+    return tell(l, [&](ItemListObserver &o) { o.statuses_set(changed, ITEM_READY, l.rows); });
 }
 
 } // namespace
 
 void item_list_reset_status() {
     ItemList &l = list();
-    ItemListKeeper *keeper;
+    Told told;
     {
         std::lock_guard lock(l.mutex);
-        keeper = make_ready(l, [](const ItemRow &) { return true; });
+        told = make_ready(l, [](const ItemRow &) { return true; });
     }
-    settle(keeper);
+    settle(told);
 }
 
 std::vector<ItemRow> item_list_begin_task() {
     ItemList &l = list();
-    ItemListKeeper *keeper;
+    Told told;
     std::vector<ItemRow> rows;
     {
         std::lock_guard lock(l.mutex);
-        keeper = make_ready(l, [](const ItemRow &row) { return row.status != ITEM_DONE; });
+        told = make_ready(l, [](const ItemRow &row) { return row.status != ITEM_DONE; });
         rows = l.rows;
     }
-    settle(keeper);
+    settle(told);
     return rows;
 }
 
@@ -263,43 +317,43 @@ std::vector<int> item_list_delete_rows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     ItemList &l = list();
     std::vector<int> deleted;
-    ItemListKeeper *keeper;
+    Told told;
     {
         std::lock_guard lock(l.mutex);
-        deleted =
-            delete_where(l, [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); });
-        keeper = deleted.empty() ? nullptr : l.keeper;
+        deleted = delete_where(
+            l, [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); }, told);
     }
-    settle(keeper);
+    settle(told);
     return deleted;
 }
 
 std::vector<int> item_list_delete_by_status(int status) {
     ItemList &l = list();
     std::vector<int> deleted;
-    ItemListKeeper *keeper;
+    Told told;
     {
         std::lock_guard lock(l.mutex);
-        deleted = delete_where(l, [&l, status](int row) {
-            return status == STATUS_ANY || l.rows[static_cast<size_t>(row)].status == status;
-        });
-        keeper = deleted.empty() ? nullptr : l.keeper;
+        deleted = delete_where(
+            l,
+            [&l, status](int row) {
+                return status == STATUS_ANY || l.rows[static_cast<size_t>(row)].status == status;
+            },
+            told);
     }
-    settle(keeper);
+    settle(told);
     return deleted;
 }
 
 void item_list_clear() {
     ItemList &l = list();
-    ItemListKeeper *keeper;
+    Told told;
     {
         std::lock_guard lock(l.mutex);
         l.rows.clear();
         l.titles.clear();
         l.folders.clear();
         std::fill(std::begin(l.statusCounts), std::end(l.statusCounts), 0);
-        keeper = l.keeper;
-        if (keeper) keeper->cleared();
+        told = tell(l, [](ItemListObserver &o) { o.cleared(); });
     }
-    settle(keeper);
+    settle(told);
 }

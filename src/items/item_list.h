@@ -9,9 +9,11 @@
 // from that thread and from the worker alike. An ItemId names one item for good: it is never given to
 // another item, and a function asked about a deleted item answers "no such item".
 //
-// Keeping: a keeper (item_list_keep_in) is told of every change while the lock is held, so it sees
-// the changes in the order they were made; it must not call back into the list. Once the lock is
-// released, the changing function calls its settled(), where the keeper may speak to the user.
+// Observers: any number of observers (item_list_observe) are told of every change while the lock is
+// held, so each sees the changes in the order they were made; they must not call back into the list
+// then. Once the lock is released, the changing function calls each one's settled(), where it may call
+// the list, speak to the user or pass the change on to a view on another thread. The list views (the
+// windows' and the tests') and the list store are observers: no command keeps a view in step by hand.
 //
 // Cost: adding, the title and folder tests and the status counts take constant time in the rows; an item is
 // found by its id with a binary search (ids rise with the rows); deleting is linear in the rows.
@@ -34,21 +36,29 @@ struct ItemRow {
 };
 
 // Told of every change of the list, under its lock, in order. rows is the whole list after the
-// change, for a keeper that has to write everything again.
-class ItemListKeeper {
+// change (ids rising), for an observer that has to write everything again or find where a row is
+// (item_rows_place).
+class ItemListObserver {
   public:
-    virtual ~ItemListKeeper() = default;
+    virtual ~ItemListObserver() = default;
     virtual void added(const ItemRow &row, const std::vector<ItemRow> &rows) = 0;
     virtual void deleted(const std::vector<ItemId> &ids, const std::vector<ItemRow> &rows) = 0;
     virtual void statuses_set(const std::vector<ItemId> &ids, int status,
                               const std::vector<ItemRow> &rows) = 0;
     virtual void cleared() = 0;
-    // After a change, with the lock released.
+    // After a change, with the lock released, on the thread that made the change.
     virtual void settled() = 0;
 };
 
-// From now on every change is told to keeper (null: to nobody). It must outlive its time here.
-void item_list_keep_in(ItemListKeeper *keeper);
+// From now on every change is told to the observer too (after those already observing). Returns every
+// row as it stood when the observing began.
+std::vector<ItemRow> item_list_observe(ItemListObserver *observer);
+// No change is told to the observer any more; returns once no call to it is under way on another
+// thread, so the observer may go then. Not to be called from the observer's own calls.
+void item_list_unobserve(ItemListObserver *observer);
+
+// Where the item with this id stands in rows (whose ids rise), or -1.
+int item_rows_place(const std::vector<ItemRow> &rows, ItemId id);
 
 // Puts a new row at the end; returns its id.
 ItemId item_list_append(ItemRecord record, int status = ITEM_READY);

@@ -36,7 +36,7 @@ struct Restored {
     std::vector<int> statuses;
 };
 
-class ListStore final : public ItemListKeeper {
+class ListStore final : public ItemListObserver {
   public:
     std::string path;
     SqliteFile db;
@@ -443,14 +443,14 @@ ListStoreOpened list_store_open(const char *gbkPath) {
     opened.rows = item_list_count();
     store->notice = notice_function();
     open_store() = store.release();
-    item_list_keep_in(open_store());
+    item_list_observe(open_store());
     return opened;
 }
 
 void list_store_close() {
     ListStore *store = open_store();
     if (!store) return;
-    item_list_keep_in(nullptr);
+    item_list_unobserve(store);
     open_store() = nullptr;
     delete store;
 }

@@ -3,7 +3,7 @@
 // ends in any way (closed, killed, a power cut) starts again with the list it had.
 //
 // Opening restores the file's rows into the item list (which must be empty) and then keeps the list
-// (item_list_keep_in). A row that was being downloaded comes back ready. A file that cannot be used
+// (item_list_observe). A row that was being downloaded comes back ready. A file that cannot be used
 // (not a database, damaged, from a newer version of the program, unreadable) is never written to: it
 // is renamed aside with the date and a new list starts; when even that fails, the list lives in memory
 // only. A change that cannot be written (a full disk) stays in memory: the user is told once, and

@@ -13,28 +13,43 @@
 
 AddDialogQt::AddDialogQt(QWidget *owner, QtUi &ui) : QDialog(owner), ui_(ui) {
     setFont(shared_ui_font());
-    setWindowTitle(QString::fromUtf8(u8"添加宝贝"));
+    setWindowTitle(qt_from_gbk(add_dialog_title()));
     setFixedSize(ADD_DIALOG_WIDTH, ADD_DIALOG_HEIGHT);
-    auto *instruction =
-        new QLabel(QString::fromUtf8(u8"输入宝贝图片的相关数据，可一次粘贴多个宝贝（用空行隔开）："), this);
-    instruction->setGeometry(14, 15, 370, 17);
-    auto *link = new QLabel(QString::fromUtf8(u8"<a href=\"data\">--&gt; 获取宝贝图片相关数据</a> "), this);
-    link->setGeometry(386, 15, 168, 21);
-    connect(link, &QLabel::linkActivated, this, [this] { add_by_data_open_data_page(ui_); });
-    auto *field = new QPlainTextEdit(this);
-    field->setGeometry(14, 44, 518, 156);
-    field->viewport()->installEventFilter(this); // a click selects the whole text, ready to be replaced
-    field_ = field;
-    auto *check = new QCheckBox(QString::fromUtf8(u8"验证宝贝详情细节图数量"), this);
-    check->setGeometry(14, 221, 168, 21);
-    auto *add = new QPushButton(QString::fromUtf8(u8"添加到宝贝列表"), this);
-    add->setGeometry(396, 218, 138, 25);
-    add->setAutoDefault(false);
-    connect(add, &QPushButton::clicked, this, [this] { add_by_data_add(ui_); });
-    ui_.register_control(ID_ADD_DATA_FIELD, field);
-    ui_.register_control(ID_ADD_CHECK_DESC_COUNT, check);
-    ui_.register_control(ID_ADD_BUTTON, add);
+    for (const AddDialogControl &entry : add_dialog_controls()) {
+        QWidget *control = make(entry);
+        control->setGeometry(entry.x, entry.y, entry.width, entry.height);
+        if (entry.id != 0) ui_.register_control(entry.id, control);
+    }
     ui_.register_dialog(UI_ADD_DIALOG, this);
+}
+
+QWidget *AddDialogQt::make(const AddDialogControl &entry) {
+    QString caption = qt_from_gbk(entry.caption);
+    switch (entry.kind) {
+    case ADD_CONTROL_LABEL:
+        break;
+    case ADD_CONTROL_LINK: {
+        auto *link =
+            new QLabel(QStringLiteral("<a href=\"data\">%1</a> ").arg(caption.toHtmlEscaped()), this);
+        connect(link, &QLabel::linkActivated, this, [this] { add_by_data_open_data_page(ui_); });
+        return link;
+    }
+    case ADD_CONTROL_FIELD: {
+        auto *field = new QPlainTextEdit(this);
+        field->viewport()->installEventFilter(this); // a click selects the whole text, ready to be replaced
+        field_ = field;
+        return field;
+    }
+    case ADD_CONTROL_CHECK:
+        return new QCheckBox(caption, this);
+    case ADD_CONTROL_BUTTON: {
+        auto *add = new QPushButton(caption, this);
+        add->setAutoDefault(false);
+        connect(add, &QPushButton::clicked, this, [this] { add_by_data_add(ui_); });
+        return add;
+    }
+    }
+    return new QLabel(caption, this);
 }
 
 void AddDialogQt::open_modal() {

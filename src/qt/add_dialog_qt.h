@@ -1,8 +1,10 @@
-// The add-by-data dialog as Qt widgets: the instruction, the link to the data page, the data field,
-// the check box and the add button at their client positions. Its logic is add_by_data_* (Qt-free):
-// it is reset at every opening, its link opens the data page, and its button runs the add action,
-// which closes it when an item was added.
+// The add-by-data dialog as Qt widgets, made from its table (ui/add_dialog_layout.h): the instruction,
+// the link to the data page, the data field, the check box and the add button at their client positions. Its
+// logic is add_by_data_* (Qt-free): it is reset at every opening, its link opens the data page, and its
+// button runs the add action, which closes it when an item was added.
 #pragma once
+
+#include "ui/add_dialog_layout.h"
 
 #include <QDialog>
 
@@ -22,9 +24,9 @@ class AddDialogQt : public QDialog {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // One control of the table, with what it does.
+    QWidget *make(const AddDialogControl &entry);
+
     QtUi &ui_;
     QWidget *field_ = nullptr;
 };
-
-inline constexpr int ADD_DIALOG_WIDTH = 549;
-inline constexpr int ADD_DIALOG_HEIGHT = 258;

@@ -1,43 +1,93 @@
 #include "qt/item_list_model_qt.h"
 
-#include "items/item_list.h"
 #include "qt/gbk_text_qt.h"
+#include "ui/main_window_layout.h"
+
+#include <QThread>
+
+ItemListModelQt::ItemListModelQt(QObject *parent) : QAbstractTableModel(parent) {
+    start_feed();
+}
+
+ItemListModelQt::~ItemListModelQt() {
+    stop_feed();
+}
 
 int ItemListModelQt::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int ItemListModelQt::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : static_cast<int>(list_columns().size());
 }
 
 QVariant ItemListModelQt::data(const QModelIndex &index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return QVariant();
-    if (index.column() == 1) return qt_from_gbk(item_status_text(item_list_status_at(index.row())));
-    ItemShared record = item_list_record_at(index.row());
-    return record != nullptr ? qt_from_gbk(record->title.c_str()) : QString();
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return QVariant();
+    if (role == Qt::TextAlignmentRole) {
+        bool centred = list_columns()[static_cast<size_t>(index.column())].centred;
+        return QVariant::fromValue(Qt::AlignVCenter | (centred ? Qt::AlignHCenter : Qt::AlignLeft));
+    }
+    if (role != Qt::DisplayRole) return QVariant();
+    const ItemRow &row = rows_[static_cast<size_t>(index.row())];
+    if (index.column() == 1) return qt_from_gbk(item_status_text(row.status));
+    return qt_from_gbk(row.record->title.c_str());
 }
 
 QVariant ItemListModelQt::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
-    return QString::fromUtf8(section == 0 ? u8"宝贝名称" : u8"状态");
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+        return QVariant();
+    return qt_from_gbk(list_columns()[static_cast<size_t>(section)].header);
 }
 
-void ItemListModelQt::row_inserted(int row) {
-    if (row < 0 || row > rows_) return;
-    beginInsertRows(QModelIndex(), row, row);
-    rows_++;
-    endInsertRows();
+// Called outside the list's lock. The queued call finds the model gone when the window closed
+// meanwhile: Qt drops calls to a deleted object.
+void ItemListModelQt::changes_waiting() {
+    if (QThread::currentThread() == thread()) {
+        apply_changes();
+        return;
+    }
+    QMetaObject::invokeMethod(this, &ItemListModelQt::apply_changes, Qt::QueuedConnection);
 }
 
-void ItemListModelQt::row_removed(int row) {
-    if (row < 0 || row >= rows_) return;
-    beginRemoveRows(QModelIndex(), row, row);
-    rows_--;
-    endRemoveRows();
+void ItemListModelQt::apply_changes() {
+    std::vector<ListViewChange> changes = take();
+    for (size_t at = 0; at < changes.size();)
+        at = apply(changes, at);
 }
 
-void ItemListModelQt::row_changed(int row) {
-    if (row < 0 || row >= rows_) return;
-    emit dataChanged(index(row, 0), index(row, 1), {Qt::DisplayRole});
+size_t ItemListModelQt::apply(const std::vector<ListViewChange> &changes, size_t at) {
+    const ListViewChange &change = changes[at];
+    int count = rowCount();
+    switch (change.kind) {
+    case ListViewChange::INSERT: {
+        if (change.row != count) break; // the list only ever appends
+        // A run of appends (a list restored, a paste of many blocks) is one insertion for the view.
+        size_t end = at + 1;
+        while (end < changes.size() && changes[end].kind == ListViewChange::INSERT &&
+               changes[end].row == count + static_cast<int>(end - at))
+            end++;
+        beginInsertRows(QModelIndex(), count, count + static_cast<int>(end - at) - 1);
+        for (size_t i = at; i < end; i++)
+            rows_.push_back(changes[i].item);
+        endInsertRows();
+        return end;
+    }
+    case ListViewChange::REMOVE:
+        if (change.row < 0 || change.row >= count) break;
+        beginRemoveRows(QModelIndex(), change.row, change.row);
+        rows_.erase(rows_.begin() + change.row);
+        endRemoveRows();
+        break;
+    case ListViewChange::STATUS:
+        if (change.row < 0 || change.row >= count) break;
+        rows_[static_cast<size_t>(change.row)] = change.item;
+        emit dataChanged(index(change.row, 0), index(change.row, 1), {Qt::DisplayRole});
+        break;
+    case ListViewChange::CLEAR:
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+        break;
+    }
+    return at + 1;
 }

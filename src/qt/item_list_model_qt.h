@@ -1,28 +1,37 @@
 // The core's item list (items/item_list.h) as a Qt table model for the main window's list view: the
-// columns 宝贝名称 and 状态, read from the item list whenever the view asks. The rows the model shows
-// follow the commands' calls through the Ui (row_inserted, row_removed, row_changed), which QtUi makes
-// on the GUI thread, so the view learns of every row the way Qt's views expect; the cells themselves
-// are the item list's title and status at that moment. GUI thread only.
+// columns 宝贝名称 and 状态. The model observes the list (ui/list_view_feed.h) and keeps its own copy
+// of the rows, changed only on the GUI thread and only in the order the list changed, so the view
+// learns of every row the way Qt's views expect and a cell shows its own item's status. A change made
+// on the GUI thread shows at once; one made on another thread (the worker's statuses) reaches the GUI
+// thread as a queued call. GUI thread only, but for the list's calls.
 #pragma once
+
+#include "ui/list_view_feed.h"
 
 #include <QAbstractTableModel>
 
-class ItemListModelQt : public QAbstractTableModel {
+#include <vector>
+
+class ItemListModelQt : public QAbstractTableModel, public ListViewFeed {
     Q_OBJECT
 
   public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ItemListModelQt(QObject *parent = nullptr);
+    ~ItemListModelQt() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The item list gained a row at row, lost the row at row, or the row's status changed.
-    void row_inserted(int row);
-    void row_removed(int row);
-    void row_changed(int row);
+  protected:
+    void changes_waiting() override;
 
   private:
-    int rows_ = 0;
+    // Takes the queued changes and applies them in order (GUI thread).
+    void apply_changes();
+    // Applies changes[at] and, for a run of inserts at the end, the ones after it; the next index.
+    size_t apply(const std::vector<ListViewChange> &changes, size_t at);
+
+    std::vector<ItemRow> rows_;
 };

@@ -64,7 +64,7 @@ QWidget *MainWindowQt::add(const MainControl &entry, QWidget *widget, QWidget *p
     }
     if (auto *button = qobject_cast<QAbstractButton *>(widget); button != nullptr && id != 0)
         connect(button, &QAbstractButton::clicked, this, [this, id] {
-            if (onCommand) onCommand(id);
+            if (links.onCommand) links.onCommand(id);
         });
     return widget;
 }
@@ -75,27 +75,20 @@ QWidget *MainWindowQt::control(int id) const {
 }
 
 void MainWindowQt::build_menu() {
-    const struct {
-        int id;
-        const char *caption;
-    } entries[] = {{CMD_SHORTCUT, u8"快捷方式"},
-                   {CMD_ABOUT, u8"关于软件"},
-                   {CMD_HOME_PAGE, u8"官方网站"},
-                   {CMD_HELP_PAGE, u8"使用帮助"}};
-    for (const auto &entry : entries) {
-        QAction *action = menuBar()->addAction(text(entry.caption));
+    for (const MenuEntry &entry : main_menu()) {
+        QAction *action = menuBar()->addAction(qt_from_gbk(entry.caption));
         int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] {
-            if (onCommand) onCommand(id);
+            if (links.onCommand) links.onCommand(id);
         });
     }
     auto *part0 = new QLabel(this);
     auto *part1 = new QLabel(this);
-    part0->setFixedWidth(160);
+    part0->setFixedWidth(STATUS_PART0_WIDTH);
     statusBar()->addWidget(part0);
     statusBar()->addWidget(part1, 1);
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->setMinimumHeight(19);
+    statusBar()->setMinimumHeight(STATUS_BAR_MIN_HEIGHT);
     ui_.register_status(part0, part1);
 }
 
@@ -112,7 +105,11 @@ QWidget *MainWindowQt::make(const MainControl &entry) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
-        list->header()->resizeSection(0, 480);
+        int column = 0;
+        for (const ListColumn &entry : list_columns()) {
+            list->header()->resizeSection(column, entry.width);
+            column++;
+        }
         return list;
     }
     case CONTROL_BUTTON:
@@ -127,7 +124,7 @@ QWidget *MainWindowQt::make(const MainControl &entry) {
         return new QLabel(caption);
     case CONTROL_NUMBER_BOX: {
         auto *box = new QLineEdit(caption);
-        box->setMaxLength(4);
+        box->setMaxLength(NUMBER_BOX_DIGITS);
         box->setAlignment(Qt::AlignRight);
         box->setValidator(new QIntValidator(0, 9999, box)); // digits only
         return box;
@@ -167,7 +164,7 @@ void MainWindowQt::build_controls(QWidget *client) {
         if (entry.kind == CONTROL_PATH_BOX) {
             int id = entry.id;
             connect(qobject_cast<QLineEdit *>(widget), &QLineEdit::textChanged, this, [this, id] {
-                if (onCommand) onCommand(id);
+                if (links.onCommand) links.onCommand(id);
             });
         }
     }
@@ -176,26 +173,32 @@ void MainWindowQt::build_controls(QWidget *client) {
 void MainWindowQt::wire_list(QTreeView *list) {
     ui_.register_list(list, qobject_cast<ItemListModelQt *>(list->model()));
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (onListChanged) onListChanged();
+        if (links.onListChanged) links.onListChanged();
     });
     connect(list, &QTreeView::customContextMenuRequested, this, [this] {
-        if (onListContextMenu) onListContextMenu();
+        if (links.onListContextMenu) links.onListContextMenu();
     });
     list->installEventFilter(this);
     connect(list, &QTreeView::doubleClicked, this, [this] {
-        if (onListDoubleClick) onListDoubleClick();
+        if (links.onListDoubleClick) links.onListDoubleClick();
     });
 }
 
 bool MainWindowQt::eventFilter(QObject *watched, QEvent *event) {
     if (watched == control(ID_ITEM_LIST) && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && onListDeleteKey && onListDeleteKey())
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && links.onListDeleteKey &&
+        links.onListDeleteKey())
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindowQt::closeEvent(QCloseEvent *event) {
-    if (!ui_.close_command_enabled() || (onClose && !onClose())) {
+    if (!ui_.close_command_enabled()) {
+        event->ignore();
+        return;
+    }
+    if (links.onClose) {
+        links.onClose();
         event->ignore();
         return;
     }

@@ -1,16 +1,16 @@
 // The main window as Qt widgets: every control of the main window's table (ui/main_window_layout.h) at
 // its client position and size with its caption and initial state, the menu bar whose four entries are
 // commands, the two-part status bar. It knows no command logic: what the user does reaches the program
-// through the handlers it is given, and the program reaches the controls through ui().
+// through the handlers of links, and the program reaches the controls through ui().
 #pragma once
 
+#include "commands/desktop_window.h"
 #include "commands/window_task.h"
 #include "qt/qt_ui.h"
 #include "ui/main_window_layout.h"
 
 #include <QMainWindow>
 
-#include <functional>
 #include <map>
 
 class QTreeView;
@@ -27,19 +27,8 @@ class MainWindowQt : public QMainWindow {
     // The control of an id (its ControlId), for the program's wiring and for tests; null when none.
     QWidget *control(int id) const;
 
-    // A command (menu entry, button, check box, the folder box's change): its id.
-    std::function<void(int id)> onCommand;
-    // The item list: the selection changed, a right click, a double click.
-    std::function<void()> onListChanged;
-    std::function<void()> onListContextMenu;
-    std::function<void()> onListDoubleClick;
-    // The Delete key in the item list; true when the program took it (it then goes no further).
-    // Ctrl+A selects every row, and every line of the log pane, by the widgets' own keys.
-    std::function<bool()> onListDeleteKey;
-    // Closing the window; the window closes only when this returns true (none set: it closes).
-    std::function<bool()> onClose;
-
-    // Takes the item list's Delete key (see onListDeleteKey).
+    // Takes the item list's Delete key (see links.onListDeleteKey). Ctrl+A selects every row, and
+    // every line of the log pane, and a click focuses the list, by the widgets' own doing.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   protected:
@@ -54,5 +43,10 @@ class MainWindowQt : public QMainWindow {
 
     QtUi ui_;
     WindowTask task_;
+
+  public:
+    // What the user does goes to the program through these; they go before the Ui and the task. With
+    // links.onClose set the window never closes by itself: the program ends through Ui::quit.
+    MainWindowLinks links;
     std::map<int, QWidget *> controls_;
 };

@@ -6,6 +6,8 @@
 #include "qt/path_dialog_qt.h"
 #include "text/charset.h"
 #include "ui/control_ids.h"
+#include "ui/log_pane.h"
+#include "ui/main_window_layout.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -111,7 +113,7 @@ void QtUi::text_set(int id, const char *text) {
             button->setText(value);
         else if (auto *label = qobject_cast<QLabel *>(c))
             label->setText(value);
-        textBytes_[id] = static_cast<int>(gbk.size());
+        if (id == ID_LOG) logBytes_.set(gbk.size());
     });
 }
 
@@ -127,15 +129,12 @@ void QtUi::text_append(int id, const char *text) {
         end.movePosition(QTextCursor::End);
         end.insertText(value);
         pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
-        textBytes_[id] += static_cast<int>(gbk.size());
+        if (id == ID_LOG) logBytes_.grow(gbk.size());
     });
 }
 
 int QtUi::text_length(int id) {
-    return on_gui([&] {
-        auto it = textBytes_.find(id);
-        return it != textBytes_.end() ? it->second : 0;
-    });
+    return on_gui([&] { return id == ID_LOG ? logBytes_.bytes() : 0; });
 }
 
 void QtUi::control_enable(int id, bool enabled) {
@@ -209,11 +208,9 @@ int QtUi::popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) {
             action->setEnabled(item.enabled);
             commands[action] = item.command;
         }
-        // The button menus open at the lower left corner of their button, the list's at the pointer.
-        QWidget *button = control(menu == UI_MENU_EXPORT ? ID_EXPORT_ADDRESSES : ID_CLEANUP);
-        QPoint at = menu != UI_MENU_LIST_CONTEXT && button != nullptr
-                        ? button->mapToGlobal(QPoint(0, button->height()))
-                        : QCursor::pos();
+        int anchor = popup_anchor(menu);
+        QWidget *button = anchor != 0 ? control(anchor) : nullptr;
+        QPoint at = button != nullptr ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
         QAction *chosen = popup.exec(at);
         auto it = commands.find(chosen);
         return it != commands.end() ? it->second : 0;
@@ -222,26 +219,6 @@ int QtUi::popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) {
 
 int QtUi::list_count() {
     return on_gui([&] { return model_ != nullptr ? model_->rowCount() : 0; });
-}
-
-// The title comes from the item list itself; the view only learns that the row is there.
-void QtUi::list_insert(int row, const char *) {
-    on_gui([&] {
-        if (model_ != nullptr) model_->row_inserted(row);
-    });
-}
-
-void QtUi::list_delete(int row) {
-    on_gui([&] {
-        if (model_ != nullptr) model_->row_removed(row);
-    });
-}
-
-// The cell shows the item list's status: the view is told to read it again.
-void QtUi::list_status_text_set(int row, const char *) {
-    on_gui([&] {
-        if (model_ != nullptr) model_->row_changed(row);
-    });
 }
 
 bool QtUi::list_selected(int row) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "qt/gbk_text_qt.h"
+#include "ui/log_pane.h"
 #include "ui/ui.h"
 
 #include <QObject>
@@ -29,7 +30,7 @@ class QtUi : public QObject, public Ui {
     explicit QtUi(QWidget *window);
 
     void register_control(int id, QWidget *control);
-    // The list view and the model it shows (the core's item list).
+    // The list view and the model it shows (the core's item list, which the model follows itself).
     void register_list(QTreeView *list, ItemListModelQt *model);
     void register_status(QLabel *part0, QLabel *part1);
     void register_progress(QProgressBar *bar);
@@ -62,9 +63,6 @@ class QtUi : public QObject, public Ui {
                     bool relabelled = false) override;
     int popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) override;
     int list_count() override;
-    void list_insert(int row, const char *title) override;
-    void list_delete(int row) override;
-    void list_status_text_set(int row, const char *text) override;
     bool list_selected(int row) override;
     void list_selected_set(int row, bool selected) override;
     int list_selected_count() override;
@@ -89,7 +87,7 @@ class QtUi : public QObject, public Ui {
 
     QPointer<QWidget> window_;
     std::map<int, QPointer<QWidget>> controls_;
-    std::map<int, int> textBytes_; // GBK length of multi-line boxes, kept as they grow
+    LogPaneBytes logBytes_;
     QPointer<QTreeView> list_;
     QPointer<ItemListModelQt> model_;
     QPointer<QLabel> status_[2];

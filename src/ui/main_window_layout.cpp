@@ -44,6 +44,28 @@ constexpr MainControl CONTROLS[] = {
 
 constexpr int COUNT = static_cast<int>(sizeof CONTROLS / sizeof CONTROLS[0]);
 
+constexpr MenuEntry MENU[] = {
+    {CMD_SHORTCUT, "快捷方式"},
+    {CMD_ABOUT, "关于软件"},
+    {CMD_HOME_PAGE, "官方网站"},
+    {CMD_HELP_PAGE, "使用帮助"},
+};
+
+constexpr ListColumn COLUMNS[] = {
+    {"宝贝名称", 489, false},
+    {"状态", 68, true},
+};
+
+// The button menus open under their button, the list's context menu at the pointer.
+constexpr struct {
+    UiMenu menu;
+    int underControl;
+} POPUP_PLACES[] = {
+    {UI_MENU_EXPORT, ID_EXPORT_ADDRESSES},
+    {UI_MENU_CLEANUP, ID_CLEANUP},
+    {UI_MENU_LIST_CONTEXT, 0},
+};
+
 static_assert(CONTROLS[DOWNLOAD_PANEL].kind == CONTROL_PANEL && CONTROLS[FILTER_PANEL].kind == CONTROL_PANEL);
 
 } // namespace
@@ -65,4 +87,18 @@ ControlRect main_control_client_rect(int index) {
         rect.y += CONTROLS[parent].y;
     }
     return rect;
+}
+
+std::span<const MenuEntry> main_menu() {
+    return MENU;
+}
+
+std::span<const ListColumn> list_columns() {
+    return COLUMNS;
+}
+
+int popup_anchor(UiMenu menu) {
+    for (const auto &place : POPUP_PLACES)
+        if (place.menu == menu) return place.underControl;
+    return 0;
 }

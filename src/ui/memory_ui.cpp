@@ -1,5 +1,44 @@
 #include "ui/memory_ui.h"
 
+MemoryUi::MemoryUi() {
+    start_feed();
+}
+
+MemoryUi::~MemoryUi() {
+    stop_feed();
+}
+
+// Taken and applied under the one lock, so changes from two threads land in the order they were made.
+void MemoryUi::changes_waiting() {
+    std::lock_guard lock(mutex);
+    for (const ListViewChange &change : take())
+        apply(change);
+}
+
+void MemoryUi::apply(const ListViewChange &change) {
+    size_t row = static_cast<size_t>(change.row);
+    switch (change.kind) {
+    case ListViewChange::INSERT:
+        if (row <= rows.size())
+            rows.insert(rows.begin() + change.row,
+                        UiRow{change.item.record->title, item_status_text(change.item.status), false});
+        break;
+    case ListViewChange::REMOVE:
+        if (row < rows.size()) {
+            if (rows[row].selected) selectedCount_--;
+            rows.erase(rows.begin() + change.row);
+        }
+        break;
+    case ListViewChange::STATUS:
+        if (row < rows.size()) rows[row].status = item_status_text(change.item.status);
+        break;
+    case ListViewChange::CLEAR:
+        rows.clear();
+        selectedCount_ = 0;
+        break;
+    }
+}
+
 int MemoryUi::check_get(int id) {
     std::lock_guard lock(mutex);
     return checks[id];
@@ -61,30 +100,10 @@ int MemoryUi::list_count() {
     std::lock_guard lock(mutex);
     return static_cast<int>(rows.size());
 }
-void MemoryUi::list_clear() {
-    std::lock_guard lock(mutex);
-    rows.clear();
-    selectedCount_ = 0;
-}
-void MemoryUi::list_insert(int row, const char *title) {
-    std::lock_guard lock(mutex);
-    rows.insert(rows.begin() + row, UiRow{title, "", false});
-}
 // A row number that names no row is ignored, as a list view ignores it.
 UiRow *MemoryUi::row_at(int row) {
     if (row < 0 || static_cast<size_t>(row) >= rows.size()) return nullptr;
     return &rows[static_cast<size_t>(row)];
-}
-void MemoryUi::list_delete(int row) {
-    std::lock_guard lock(mutex);
-    UiRow *at = row_at(row);
-    if (at == nullptr) return;
-    if (at->selected) selectedCount_--;
-    rows.erase(rows.begin() + row);
-}
-void MemoryUi::list_status_text_set(int row, const char *text) {
-    std::lock_guard lock(mutex);
-    if (UiRow *at = row_at(row)) at->status = text;
 }
 bool MemoryUi::list_selected(int row) {
     std::lock_guard lock(mutex);

@@ -2,9 +2,12 @@
 // scripted fake and the benchmarks' quiet window. It keeps every check box, text, enabled and
 // visible state, the status bar, the progress bar and the rows; what a person must answer (message
 // boxes, menus, dialogs) and what leaves the program (addresses, folders, the end) is left to the
-// subclass. One recursive lock serialises every call, so a worker thread may call it too.
+// subclass. One recursive lock serialises every call, so a worker thread may call it too. Its rows
+// follow the core's item list (ui/list_view_feed.h): a change shows once the call that made it returns,
+// on whichever thread made it.
 #pragma once
 
+#include "ui/list_view_feed.h"
 #include "ui/ui.h"
 
 #include <map>
@@ -18,10 +21,10 @@ struct UiRow {
     bool selected;
 };
 
-class MemoryUi : public Ui {
+class MemoryUi : public Ui, public ListViewFeed {
   public:
-    // Empties the list view.
-    void list_clear();
+    MemoryUi();
+    ~MemoryUi() override;
 
     int check_get(int id) override;
     void check_set(int id, int checked) override;
@@ -38,9 +41,6 @@ class MemoryUi : public Ui {
     void progress_position_set(int position) override;
     void close_command_enable(bool on) override;
     int list_count() override;
-    void list_insert(int row, const char *title) override;
-    void list_delete(int row) override;
-    void list_status_text_set(int row, const char *text) override;
     bool list_selected(int row) override;
     void list_selected_set(int row, bool selected) override;
     int list_selected_count() override;
@@ -61,7 +61,11 @@ class MemoryUi : public Ui {
     int focused = 0;
     std::vector<UiRow> rows; // change selections through list_selected_set, which keeps the count
 
+  protected:
+    void changes_waiting() override;
+
   private:
     UiRow *row_at(int row);
+    void apply(const ListViewChange &change);
     int selectedCount_ = 0;
 };

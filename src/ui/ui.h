@@ -1,8 +1,9 @@
 // The narrow interface between the program's logic and a user interface: what a window does. The
 // commands (the list commands, the add-by-data action, the start-up, the task commands and the view of
 // a task's events) are written against it; the Qt window, the Windows window, the terminal program and
-// the tests' scripted fake implement it. It holds no item data: the list view shows the core's item
-// list (items/item_list.h), row for row, as the commands tell it.
+// the tests' scripted fake implement it. It holds no item data: the list view observes the core's item
+// list (items/item_list.h, through ui/list_view_feed.h) and shows it row for row; no command inserts,
+// deletes or writes a row of it.
 //
 // Texts crossing it are GBK. Controls are named by their ControlId. Calls may come from any thread:
 // an implementation carries each call out on its user-interface thread and returns only when it is
@@ -74,12 +75,9 @@ class Ui {
     // menu); returns the command chosen, or 0 when the menu was dismissed.
     virtual int popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) = 0;
 
-    // The list view: rows in order, each with its title cell, status cell and selection. The selection
-    // is the view's own; the selected rows come lowest first.
+    // The list view: the item list's rows in order, each with its title cell, status cell and
+    // selection. The selection is the view's own; the selected rows come lowest first.
     virtual int list_count() = 0;
-    virtual void list_insert(int row, const char *title) = 0;
-    virtual void list_delete(int row) = 0;
-    virtual void list_status_text_set(int row, const char *text) = 0;
     virtual bool list_selected(int row) = 0;
     virtual void list_selected_set(int row, bool selected) = 0;
     virtual int list_selected_count() = 0;

@@ -1,16 +1,42 @@
 #include "win32/add_dialog_win32.h"
 
 #include "commands/add_by_data.h"
+#include "ui/add_dialog_layout.h"
 #include "ui/control_ids.h"
+#include "win32/wide_text.h"
 #include "win32/win32_ui.h"
 #include "win32/window_helpers.h"
 
 #include <commctrl.h>
 
+#include <string>
+
 namespace {
 
-constexpr int CLIENT_WIDTH = 549;
-constexpr int CLIENT_HEIGHT = 258;
+struct NativeControl {
+    const wchar_t *name;
+    DWORD exStyle;
+    DWORD style;
+    std::wstring text;
+};
+
+// The window class, styles and text of a control of the dialog's table.
+NativeControl native_control(const AddDialogControl &entry) {
+    std::wstring caption = wide_from_gbk(entry.caption);
+    switch (entry.kind) {
+    case ADD_CONTROL_LABEL:
+        break;
+    case ADD_CONTROL_LINK:
+        return {WC_LINK, 0, 0, L"<a>" + caption + L"</a> "};
+    case ADD_CONTROL_FIELD:
+        return {L"EDIT", WS_EX_CLIENTEDGE, ES_MULTILINE | WS_VSCROLL, caption};
+    case ADD_CONTROL_CHECK:
+        return {L"BUTTON", 0, BS_AUTOCHECKBOX, caption};
+    case ADD_CONTROL_BUTTON:
+        return {L"BUTTON", 0, BS_PUSHBUTTON, caption};
+    }
+    return {L"STATIC", 0, 0, caption};
+}
 
 } // namespace
 
@@ -46,31 +72,29 @@ bool AddDialogWin32::create() {
         if (!RegisterClassExW(&windowClass)) return false;
         registered = true;
     }
-    HWND window = CreateWindowExW(0, ADD_DIALOG_CLASS, L"添加宝贝", WS_DLGFRAME | WS_SYSMENU, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 549, 286, modal_.owner, nullptr, instance_, this);
+    HWND window = CreateWindowExW(0, ADD_DIALOG_CLASS, wide_from_gbk(add_dialog_title()).c_str(),
+                                  WS_DLGFRAME | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, ADD_DIALOG_WIDTH,
+                                  ADD_DIALOG_HEIGHT, modal_.owner, nullptr, instance_, this);
     if (window == nullptr) return false;
-    set_client_size(window, CLIENT_WIDTH, CLIENT_HEIGHT, nullptr);
+    set_client_size(window, ADD_DIALOG_WIDTH, ADD_DIALOG_HEIGHT, nullptr);
     center_on_screen(window);
     SetFocus(field_);
     return true;
 }
 
 void AddDialogWin32::create_controls(HWND window) {
-    auto add = [&](DWORD exStyle, const wchar_t *windowClass, const wchar_t *text, DWORD style, int x, int y,
-                   int width, int height) {
-        return CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                               window, nullptr, instance_, nullptr);
-    };
-    add(0, L"STATIC", L"输入宝贝图片的相关数据，可一次粘贴多个宝贝（用空行隔开）：", 0, 14, 15, 370, 17);
-    link_ = add(0, WC_LINK, L"<a>--> 获取宝贝图片相关数据</a> ", 0, 386, 15, 168, 21);
-    field_ = add(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_MULTILINE | WS_VSCROLL, 14, 44, 518, 156);
+    for (const AddDialogControl &entry : add_dialog_controls()) {
+        NativeControl native = native_control(entry);
+        HWND control = CreateWindowExW(native.exStyle, native.name, native.text.c_str(),
+                                       WS_CHILD | WS_VISIBLE | native.style, entry.x, entry.y, entry.width,
+                                       entry.height, window, nullptr, instance_, nullptr);
+        if (entry.id != 0) ui_.register_control(entry.id, control);
+        if (entry.kind == ADD_CONTROL_LINK) link_ = control;
+        if (entry.kind == ADD_CONTROL_FIELD) field_ = control;
+        if (entry.kind == ADD_CONTROL_BUTTON) addButton_ = control;
+    }
     SendMessageW(field_, EM_LIMITTEXT, ADD_DATA_TEXT_SIZE, 0);
-    HWND check = add(0, L"BUTTON", L"验证宝贝详情细节图数量", BS_AUTOCHECKBOX, 14, 221, 168, 21);
-    addButton_ = add(0, L"BUTTON", L"添加到宝贝列表", BS_PUSHBUTTON, 396, 218, 138, 25);
     apply_ui_font(window);
-    ui_.register_control(ID_ADD_DATA_FIELD, field_);
-    ui_.register_control(ID_ADD_CHECK_DESC_COUNT, check);
-    ui_.register_control(ID_ADD_BUTTON, addButton_);
     modal_.selectOnClick = {field_};
 }
 

@@ -4,14 +4,7 @@
 #include "app/program_folder.h"
 #include "app/settings_store.h"
 #include "commands/desktop_startup.h"
-#include "commands/list_commands.h"
-#include "commands/list_keeping.h"
-#include "commands/list_notifications.h"
-#include "commands/main_window_commands.h"
-#include "commands/main_window_setup.h"
-#include "commands/startup.h"
-#include "commands/window_close.h"
-#include "ui/control_ids.h"
+#include "commands/desktop_window.h"
 #include "win32/registry_store.h"
 #include "win32/resource_ids.h"
 #include "win32/shortcut_win32.h"
@@ -21,24 +14,6 @@
 #include <thread>
 
 namespace {
-
-void wire(Win32Program &program) {
-    MainWindowWin32 &window = program.window;
-    Win32Ui &ui = window.ui();
-    WindowTask &task = window.task();
-    AddDialogWin32 &dialog = *program.dialog;
-    window.onCommand = [&ui, &task, &dialog](int id) {
-        main_window_control_used(ui, task, id, [&dialog] { dialog.open_modal(); });
-    };
-    window.onListChanged = [&ui, &task] { main_window_list_changed(ui, task); };
-    window.onListContextMenu = [&ui, &task] { main_window_list_right_click(ui, task); };
-    window.onListDoubleClick = [&ui] { main_window_list_double_click(ui); };
-    window.onListClick = [&ui] { main_window_list_click(ui); };
-    window.onListSelectAll = [&ui] { list_select_all(ui); };
-    window.onListDeleteKey = [&ui, &task] { return main_window_list_delete_key(ui, task); };
-    // The close command decides; it ends the program itself (through quit) when the window may close.
-    window.onClose = [&ui, &task] { main_window_close(ui, task); };
-}
 
 // The program folder as Windows writes it: the program's own paths use "/" (platform/fs.h), while an
 // archive viewer's temporary folder is recognised by "\Temp\". No GBK trail byte is "/", so turning
@@ -63,18 +38,22 @@ void win32_program_init() {
 bool win32_program_open(Win32Program &program, HINSTANCE instance, int showCommand, int *exitCode) {
     *exitCode = 0;
     if (!program.window.create(instance)) return false;
-    Win32Ui &ui = program.window.ui();
-    std::string listFolder = list_keeping_folder();
-    if (!startup_check_unpacked(ui, windows_form(program_folder())) || !list_keeping_claim(ui, listFolder)) {
+    MainWindowWin32 &window = program.window;
+    DesktopWindow opening{window.ui(),
+                          window.task(),
+                          window.links,
+                          windows_form(program_folder()),
+                          [&program, instance]() -> std::function<void()> {
+                              HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(APP_ICON_LARGE));
+                              program.dialog = std::make_unique<AddDialogWin32>(
+                                  instance, program.window.handle(), icon, program.window.ui());
+                              return [dialog = program.dialog.get()] { dialog->open_modal(); };
+                          },
+                          [&window, showCommand] { window.show(showCommand); }};
+    if (!desktop_window_open(opening)) {
         *exitCode = -1;
         return false;
     }
-    HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(APP_ICON_LARGE));
-    program.dialog = std::make_unique<AddDialogWin32>(instance, program.window.handle(), icon, ui);
-    wire(program);
-    main_window_setup(ui);
-    program.window.show(showCommand);
-    list_keeping_open(ui, listFolder);
     return true;
 }
 

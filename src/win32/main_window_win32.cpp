@@ -1,6 +1,7 @@
 #include "win32/main_window_win32.h"
 
 #include "ui/control_ids.h"
+#include "ui/log_pane.h"
 #include "win32/resource_ids.h"
 #include "win32/wide_text.h"
 #include "win32/window_helpers.h"
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The client area above the progress bar's row, as the window is laid out; the progress bar's height
-// and the status bar below it come on top.
-constexpr int CLIENT_WIDTH = 750;
-constexpr int CLIENT_HEIGHT = 620;
-constexpr int PROGRESS_HEIGHT = 21;
 
 // The panels inside the two group boxes pass their children's commands on to the main window, which
 // handles them with its own.
@@ -44,25 +39,21 @@ bool MainWindowWin32::create(HINSTANCE instance) {
     if (!RegisterClassExW(&windowClass)) return false;
 
     HMENU menuBar = CreateMenu();
-    const struct {
-        int id;
-        const wchar_t *text;
-    } entries[] = {{CMD_SHORTCUT, L"快捷方式"},
-                   {CMD_ABOUT, L"关于软件"},
-                   {CMD_HOME_PAGE, L"官方网站"},
-                   {CMD_HELP_PAGE, L"使用帮助"}};
-    for (const auto &entry : entries)
-        AppendMenuW(menuBar, MF_STRING, static_cast<UINT_PTR>(entry.id), entry.text);
+    for (const MenuEntry &entry : main_menu())
+        AppendMenuW(menuBar, MF_STRING, static_cast<UINT_PTR>(entry.id),
+                    wide_from_gbk(entry.caption).c_str());
 
     // A fixed-size window: no sizing border, no maximise box.
-    window_ = CreateWindowExW(0, MAIN_WINDOW_CLASS, L"Tamberlow",
-                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 750, 705, nullptr, menuBar, instance, this);
+    window_ = CreateWindowExW(
+        0, MAIN_WINDOW_CLASS, L"Tamberlow", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+        CW_USEDEFAULT, CW_USEDEFAULT, MAIN_CLIENT_WIDTH, MAIN_CLIENT_HEIGHT, nullptr, menuBar, instance,
+        this); // sized for its client area when shown
     return window_ != nullptr;
 }
 
 void MainWindowWin32::show(int showCommand) {
-    set_client_size(window_, CLIENT_WIDTH, CLIENT_HEIGHT + PROGRESS_HEIGHT, nullptr);
+    // The status bar comes below the client area of the table.
+    set_client_size(window_, MAIN_CLIENT_WIDTH, MAIN_CLIENT_HEIGHT, nullptr);
     center_on_screen(window_);
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
@@ -84,6 +75,9 @@ LRESULT MainWindowWin32::handle_message(UINT message, WPARAM wParam, LPARAM lPar
     case WM_UI_CALL:
         win32_ui_run_call(lParam);
         return 0;
+    case WM_LIST_CHANGES:
+        ui_.list_apply_changes();
+        return 0;
     case WM_COMMAND:
         command(wParam);
         return 0;
@@ -102,7 +96,7 @@ LRESULT MainWindowWin32::handle_message(UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     case WM_CLOSE:
-        if (ui_.close_command_enabled() && onClose) onClose();
+        if (ui_.close_command_enabled() && links.onClose) links.onClose();
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -116,11 +110,11 @@ LRESULT MainWindowWin32::handle_message(UINT message, WPARAM wParam, LPARAM lPar
 void MainWindowWin32::command(WPARAM wParam) {
     int id = LOWORD(wParam), code = HIWORD(wParam);
     if (id == ID_DOWNLOAD_FOLDER) {
-        if (code == EN_CHANGE && onCommand) onCommand(id);
+        if (code == EN_CHANGE && links.onCommand) links.onCommand(id);
         return;
     }
     // Menu entries and button clicks; the edit boxes' other notifications are not commands.
-    if (code == BN_CLICKED && onCommand) onCommand(id);
+    if (code == BN_CLICKED && links.onCommand) links.onCommand(id);
 }
 
 void MainWindowWin32::notify(const NMHDR &header) {
@@ -128,16 +122,16 @@ void MainWindowWin32::notify(const NMHDR &header) {
     const std::function<void()> *handler = nullptr;
     switch (header.code) {
     case LVN_ITEMCHANGED:
-        handler = &onListChanged;
+        handler = &links.onListChanged;
         break;
     case NM_RCLICK:
-        handler = &onListContextMenu;
+        handler = &links.onListContextMenu;
         break;
     case NM_DBLCLK:
-        handler = &onListDoubleClick;
+        handler = &links.onListDoubleClick;
         break;
     case NM_CLICK:
-        handler = &onListClick;
+        handler = &links.onListClick;
         break;
     default:
         return;
@@ -148,13 +142,13 @@ void MainWindowWin32::notify(const NMHDR &header) {
 bool MainWindowWin32::filter_message(const MSG &message) {
     HWND list = ui_.control(ID_ITEM_LIST);
     if (message.message == WM_CHAR && message.wParam == 1) { // Ctrl+A
-        if (message.hwnd == list && onListSelectAll) onListSelectAll();
+        if (message.hwnd == list && links.onListSelectAll) links.onListSelectAll();
         if (message.hwnd == ui_.control(ID_LOG)) SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
         return false;
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_DELETE && message.hwnd == list &&
-        onListDeleteKey)
-        return onListDeleteKey();
+        links.onListDeleteKey)
+        return links.onListDeleteKey();
     return false;
 }
 
@@ -222,13 +216,13 @@ void MainWindowWin32::create_controls() {
             SetWindowSubclass(control, panel_procedure, 1, reinterpret_cast<DWORD_PTR>(window_));
             break;
         case CONTROL_NUMBER_BOX:
-            SendMessageW(control, EM_LIMITTEXT, 4, 0);
+            SendMessageW(control, EM_LIMITTEXT, NUMBER_BOX_DIGITS, 0);
             break;
         case CONTROL_PROGRESS:
             ui_.register_progress(control);
             break;
         case CONTROL_LOG:
-            SendMessageW(control, EM_LIMITTEXT, 131072, 0);
+            SendMessageW(control, EM_LIMITTEXT, LOG_PANE_LIMIT, 0);
             break;
         default:
             break;
@@ -241,21 +235,20 @@ void MainWindowWin32::create_controls() {
 void MainWindowWin32::set_up_list(HWND list) {
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_LABELTIP);
-    // A one-pixel image list makes every row 19 pixels high.
-    HIMAGELIST rowHeight = ImageList_Create(1, 19, ILC_COLOR, 1, 1);
+    // A one-pixel image list makes every row as high as the table says.
+    HIMAGELIST rowHeight = ImageList_Create(1, LIST_ROW_HEIGHT, ILC_COLOR, 1, 1);
     SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(rowHeight));
-    const struct {
-        const wchar_t *header;
-        int width, format;
-    } columns[] = {{L"宝贝名称", 489, LVCFMT_LEFT}, {L"状态", 68, LVCFMT_CENTER}};
-    for (int i = 0; i < 2; ++i) {
+    int i = 0;
+    for (const ListColumn &entry : list_columns()) {
+        std::wstring header = wide_from_gbk(entry.header);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        column.fmt = columns[i].format;
-        column.cx = columns[i].width;
-        column.pszText = const_cast<wchar_t *>(columns[i].header);
+        column.fmt = entry.centred ? LVCFMT_CENTER : LVCFMT_LEFT;
+        column.cx = entry.width;
+        column.pszText = header.data();
         column.iSubItem = i;
         SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+        i++;
     }
     ui_.register_list(list);
 }
@@ -263,8 +256,8 @@ void MainWindowWin32::set_up_list(HWND list) {
 void MainWindowWin32::build_status_bar() {
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr,
                               instance_, nullptr);
-    SendMessageW(status_, SB_SETMINHEIGHT, 19, 0);
-    int parts[] = {160, -1};
+    SendMessageW(status_, SB_SETMINHEIGHT, STATUS_BAR_MIN_HEIGHT, 0);
+    int parts[] = {STATUS_PART0_WIDTH, -1};
     SendMessageW(status_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
     SendMessageW(status_, WM_SIZE, 0, 0);
     ui_.register_status(status_);

@@ -1,17 +1,16 @@
 // The main window as native controls: every control of the main window's table
 // (ui/main_window_layout.h) at its client position and size with its id, class, caption and style, the menu
 // bar whose four entries are commands, the item list as a report list view, the progress bar and the two-part
-// status bar. It knows no command logic: what the user does reaches the program through the handlers it is
-// given, and the program reaches the controls through ui().
+// status bar. It knows no command logic: what the user does reaches the program through the handlers of
+// links, and the program reaches the controls through ui().
 #pragma once
 
+#include "commands/desktop_window.h"
 #include "commands/window_task.h"
 #include "ui/main_window_layout.h"
 #include "win32/win32_ui.h"
 
 #include <windows.h>
-
-#include <functional>
 
 class MainWindowWin32 {
   public:
@@ -26,22 +25,9 @@ class MainWindowWin32 {
     // The window's download task, for the commands the window wires.
     WindowTask &task() { return task_; }
 
-    // A command (menu entry, button, check box, the folder box's change): its id.
-    std::function<void(int id)> onCommand;
-    // The item list: a row changed, a right click, a double click, a click, Ctrl+A.
-    std::function<void()> onListChanged;
-    std::function<void()> onListContextMenu;
-    std::function<void()> onListDoubleClick;
-    std::function<void()> onListClick;
-    std::function<void()> onListSelectAll;
-    // The Delete key in the item list; true when the program took it (it then goes no further).
-    std::function<bool()> onListDeleteKey;
-    // The close command (the title bar's close button, Alt+F4); the program decides and ends itself.
-    std::function<void()> onClose;
-
     // The message loop's look at a message before it is dispatched: Ctrl+A in the item list or the
-    // log pane selects everything, Delete in the item list goes to onListDeleteKey. true when the
-    // message must not be dispatched.
+    // log pane selects everything, Delete in the item list goes to links.onListDeleteKey. true when
+    // the message must not be dispatched.
     bool filter_message(const MSG &message);
 
   private:
@@ -59,6 +45,10 @@ class MainWindowWin32 {
     HWND status_ = nullptr;
     Win32Ui ui_;
     WindowTask task_;
+
+  public:
+    // What the user does goes to the program through these; they go before the Ui and the task.
+    MainWindowLinks links;
 };
 
 // The window class, as the system knows the program's main window.

@@ -1,6 +1,8 @@
 #include "win32/win32_ui.h"
 
 #include "ui/control_ids.h"
+#include "ui/log_pane.h"
+#include "ui/main_window_layout.h"
 #include "win32/message_box_win32.h"
 #include "win32/path_dialogs_win32.h"
 #include "win32/wide_text.h"
@@ -60,6 +62,10 @@ void Win32Ui::register_control(int id, HWND control) {
 }
 void Win32Ui::register_list(HWND list) {
     list_ = list;
+    listView_ = std::make_unique<ListViewWin32>(list, window_);
+}
+void Win32Ui::list_apply_changes() {
+    if (listView_ != nullptr) listView_->apply_changes();
 }
 void Win32Ui::register_status(HWND statusBar) {
     status_ = statusBar;
@@ -102,7 +108,7 @@ void Win32Ui::text_set(int id, const char *text) {
     on_ui([&] {
         SetWindowTextW(control(id),
                        (shows_a_path(id) ? wide_path_from_gbk(gbk) : wide_from_gbk(gbk)).c_str());
-        textBytes_[id] = static_cast<int>(gbk.size());
+        if (id == ID_LOG) logBytes_.set(gbk.size());
     });
 }
 
@@ -115,15 +121,12 @@ void Win32Ui::text_append(int id, const char *text) {
         SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), end);
         SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide_from_gbk(gbk).c_str()));
         SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0);
-        textBytes_[id] += static_cast<int>(gbk.size());
+        if (id == ID_LOG) logBytes_.grow(gbk.size());
     });
 }
 
 int Win32Ui::text_length(int id) {
-    return on_ui([&] {
-        auto it = textBytes_.find(id);
-        return it != textBytes_.end() ? it->second : 0;
-    });
+    return on_ui([&] { return id == ID_LOG ? logBytes_.bytes() : 0; });
 }
 
 void Win32Ui::control_enable(int id, bool enabled) {
@@ -186,11 +189,11 @@ int Win32Ui::popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) {
                 AppendMenuW(popup, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED),
                             static_cast<UINT_PTR>(item.command), wide_from_gbk(item.text).c_str());
         }
-        // The button menus open at the lower left corner of their button, the list's at the pointer.
         POINT at;
         UINT tracking = TPM_RIGHTBUTTON;
-        HWND button = control(menu == UI_MENU_EXPORT ? ID_EXPORT_ADDRESSES : ID_CLEANUP);
-        if (menu != UI_MENU_LIST_CONTEXT && button != nullptr) {
+        int anchor = popup_anchor(menu);
+        HWND button = anchor != 0 ? control(anchor) : nullptr;
+        if (button != nullptr) {
             RECT rect;
             GetWindowRect(button, &rect);
             at = {rect.left, rect.bottom};
@@ -209,22 +212,6 @@ int Win32Ui::list_count() {
     return on_ui([&] { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); });
 }
 
-void Win32Ui::list_insert(int row, const char *title) {
-    std::string gbk = text_or_empty(title);
-    on_ui([&] {
-        std::wstring wide = wide_from_gbk(gbk);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        item.pszText = wide.data();
-        SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    });
-}
-
-void Win32Ui::list_delete(int row) {
-    on_ui([&] { SendMessageW(list_, LVM_DELETEITEM, static_cast<WPARAM>(row), 0); });
-}
-
 int Win32Ui::list_selected_count() {
     return on_ui([&] { return static_cast<int>(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0)); });
 }
@@ -237,17 +224,6 @@ std::vector<int> Win32Ui::list_selected_rows() {
                     SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0)
             rows.push_back(row);
         return rows;
-    });
-}
-
-void Win32Ui::list_status_text_set(int row, const char *text) {
-    std::string gbk = text_or_empty(text);
-    on_ui([&] {
-        std::wstring wide = wide_from_gbk(gbk);
-        LVITEMW item{};
-        item.iSubItem = 1;
-        item.pszText = wide.data();
-        SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     });
 }
 

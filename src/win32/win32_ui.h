@@ -5,13 +5,16 @@
 // waits for another. Texts cross the interface as GBK and meet the controls as UTF-16.
 #pragma once
 
+#include "ui/log_pane.h"
 #include "ui/ui.h"
+#include "win32/list_view_win32.h"
 #include "win32/modal_window.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 // The private message that carries a call to the window's thread: lParam points to a
 // std::function<void()>, which the main window's procedure runs (win32_ui_run_call).
@@ -25,7 +28,10 @@ class Win32Ui : public Ui {
     // The main window (owner of the message boxes, target of the calls) and the thread it belongs to.
     void attach(HWND mainWindow);
     void register_control(int id, HWND control);
+    // The list view, which from then on follows the core's item list (attach first).
     void register_list(HWND list);
+    // WM_LIST_CHANGES arrived: the list view takes the item list's changes.
+    void list_apply_changes();
     void register_status(HWND statusBar);
     void register_progress(HWND progressBar);
     // The add-by-data dialog: its modal loop ends with dialog_close, and it owns its message boxes
@@ -53,9 +59,6 @@ class Win32Ui : public Ui {
                     bool relabelled = false) override;
     int popup_menu(UiMenu menu, const std::vector<UiMenuItem> &items) override;
     int list_count() override;
-    void list_insert(int row, const char *title) override;
-    void list_delete(int row) override;
-    void list_status_text_set(int row, const char *text) override;
     bool list_selected(int row) override;
     void list_selected_set(int row, bool selected) override;
     int list_selected_count() override;
@@ -79,8 +82,9 @@ class Win32Ui : public Ui {
     HWND window_ = nullptr;
     DWORD thread_ = 0;
     std::map<int, HWND> controls_;
-    std::map<int, int> textBytes_; // GBK length of multi-line boxes, kept as they grow
+    LogPaneBytes logBytes_;
     HWND list_ = nullptr, status_ = nullptr, progress_ = nullptr;
+    std::unique_ptr<ListViewWin32> listView_;
     std::map<int, ModalWindow *> dialogs_;
     bool closeEnabled_ = true;
 };

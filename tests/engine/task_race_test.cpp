@@ -46,7 +46,7 @@ TEST_F(TaskRace, ResetAndDeleteWhileTheWorkerRuns) {
         if (rounds++ % 3 == 0 && count > 1) {
             deleted.insert(item_list_record_at(count - 1)->title);
             ui.list_selected_set(count - 1, true);
-            list_delete_selected(ui, task.state());
+            list_delete_selected(ui);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -54,11 +54,17 @@ TEST_F(TaskRace, ResetAndDeleteWhileTheWorkerRuns) {
 
     EXPECT_EQ(task.state(), TASK_IDLE);
     EXPECT_TRUE(events.end().reason == TASK_END_FINISHED);
-    // The list and the view still agree row for row, and every status is one the list knows.
+    // The list and the view still agree row for row, each cell showing its own item's status (a
+    // status addressed by a row number taken before a delete would land on a neighbour), and every
+    // status is one the list knows.
     std::vector<ItemRow> rows = item_list_rows();
     ASSERT_EQ(static_cast<int>(rows.size()), ui.list_count());
-    for (const ItemRow &row : rows)
-        EXPECT_TRUE(row.status >= ITEM_READY && row.status <= ITEM_DONE) << row.record->title;
+    for (size_t row = 0; row < rows.size(); row++) {
+        EXPECT_TRUE(rows[row].status >= ITEM_READY && rows[row].status <= ITEM_DONE)
+            << rows[row].record->title;
+        EXPECT_EQ(ui.rows[row].title, rows[row].record->title);
+        EXPECT_EQ(ui.rows[row].status, item_status_text(rows[row].status)) << rows[row].record->title;
+    }
     // An item deleted before the worker reached it got no folder; every folder belongs to an item
     // that the task went through.
     int folders = 0;

@@ -99,7 +99,8 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
         "宝贝图片已下载完成。",
     };
     EXPECT_EQ(log_lines(), lines);
-    EXPECT_EQ(statuses(), (std::vector<std::string>{"完成", "", "完成", "完成"}))
+    // Row 1 was done before the task: it is passed over, and its cell shows the list's 完成 all along.
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"完成", "完成", "完成", "完成"}))
         << "a done row is passed over";
 
     ASSERT_EQ(ui.messages.size(), 1u);

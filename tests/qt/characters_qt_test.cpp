@@ -82,7 +82,7 @@ TEST(CharactersQt, TitlesOutsideGbkBecomeRowsAndFoldersWhole) {
     }
     EXPECT_EQ(folders,
               (std::vector<std::string>{u8"🎉👗", u8"颜色👗A", u8"颜色🎉A", u8"韩版-한국-스타일-™-Café"}));
-    list_delete_by_status(window.ui(), TASK_IDLE, STATUS_ANY);
+    item_list_delete_by_status(STATUS_ANY);
     settings_install_store(nullptr);
 }
 
@@ -126,8 +126,7 @@ TEST(CharactersQt, AnExportFileNamedOutsideGbkIsItsOwnFile) {
     settings_install_store(&settings);
     DesktopProgram program{};
     ASSERT_TRUE(desktop_program_open(program));
-    add_test_row(program.window->ui(), "item", ITEM_DONE, "https://item.example/1");
-    list_changed(program.window->ui(), TASK_IDLE);
+    add_test_row("item", ITEM_DONE, "https://item.example/1");
     ScratchDir scratch;
     std::string plain = scratch.file(u8"列表.txt"), ticked = scratch.file(u8"列表✔.txt");
     std::ofstream(plain, std::ios::binary) << "kept";
@@ -141,7 +140,7 @@ TEST(CharactersQt, AnExportFileNamedOutsideGbkIsItsOwnFile) {
     qobject_cast<QAbstractButton *>(program.window->control(ID_EXPORT_ADDRESSES))->click();
     EXPECT_EQ(file_text(ticked), "https://item.example/1");
     EXPECT_EQ(file_text(plain), "kept");
-    list_delete_by_status(program.window->ui(), TASK_IDLE, STATUS_ANY);
+    item_list_delete_by_status(STATUS_ANY);
     delete program.window;
     settings_install_store(nullptr);
 }

@@ -129,7 +129,7 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     ASSERT_EQ(settings.read_text(SETTING_DOWNLOAD_FOLDER, folder, &size), 1) << "written at the close";
     EXPECT_STREQ(folder, downloads.path().c_str());
 
-    list_delete_by_status(window->ui(), task.state(), STATUS_ANY);
+    item_list_delete_by_status(STATUS_ANY);
     delete window;
     settings_install_store(nullptr);
     platform_setenv("TAMBERLOW_SITE", "");

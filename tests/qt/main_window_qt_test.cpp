@@ -12,9 +12,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -81,6 +83,10 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(u8"宝贝名称"));
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8(u8"状态"));
+    // The title column is as wide as the Windows window's (the status column takes the rest).
+    auto *tree = qobject_cast<QTreeView *>(list);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->header()->sectionSize(0), 489);
 
     // A picture of the window for people to look at, in the build folder.
     QDir().mkpath(TAMBERLOW_BINARY_DIR "/qt-screenshots");
@@ -90,7 +96,7 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
 TEST(MainWindowQt, MenuEntriesButtonsAndTheFolderBoxSendTheirIds) {
     MainWindowQt window;
     std::vector<int> sent;
-    window.onCommand = [&](int id) { sent.push_back(id); };
+    window.links.onCommand = [&](int id) { sent.push_back(id); };
     std::vector<QString> captions;
     for (QAction *action : window.menuBar()->actions()) {
         captions.push_back(action->text());
@@ -110,7 +116,7 @@ TEST(MainWindowQt, DeleteInTheListGoesToTheProgramAndNoFurtherWhenTaken) {
     MainWindowQt window;
     int asked = 0;
     bool take = true;
-    window.onListDeleteKey = [&] {
+    window.links.onListDeleteKey = [&] {
         asked++;
         return take;
     };
@@ -124,21 +130,20 @@ TEST(MainWindowQt, DeleteInTheListGoesToTheProgramAndNoFurtherWhenTaken) {
     EXPECT_EQ(asked, 2);
 }
 
-TEST(MainWindowQt, TheWindowClosesOnlyWhenTheProgramAgreesAndTheCloseCommandIsOn) {
+// A window wired to the program never closes by itself: the close command decides and ends the
+// program through quit. Unwired (a bare window) it closes as any window does.
+TEST(MainWindowQt, TheCloseGoesToTheProgramWhileTheCloseCommandIsOn) {
     MainWindowQt window;
     window.show();
-    bool agree = false;
     int asked = 0;
-    window.onClose = [&] {
-        asked++;
-        return agree;
-    };
+    window.links.onClose = [&] { asked++; };
     EXPECT_FALSE(window.close());
-    agree = true;
+    EXPECT_EQ(asked, 1);
     window.ui().close_command_enable(false);
     EXPECT_FALSE(window.close()) << "greyed out: not even asked";
     EXPECT_EQ(asked, 1);
     window.ui().close_command_enable(true);
+    window.links.onClose = nullptr;
     EXPECT_TRUE(window.close());
 }
 
@@ -155,7 +160,7 @@ TEST(MainWindowQt, ControlStatesFollowTheTaskState) {
     QtUi &ui = window.ui();
     main_window_setup(ui);
     EXPECT_FALSE(window.control(ID_START)->isEnabled()) << "no rows yet";
-    add_test_row(ui, "item");
+    add_test_row("item");
     list_changed(ui, TASK_IDLE);
     EXPECT_TRUE(window.control(ID_START)->isEnabled());
     EXPECT_TRUE(window.control(ID_CLEANUP)->isEnabled());

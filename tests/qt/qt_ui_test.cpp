@@ -78,16 +78,13 @@ TEST(QtUi, CallsFromAWorkerAreCarriedOutOnTheGuiThread) {
         w.ui.text_set(ID_PAUSE, gbk("继续").c_str());
         w.ui.text_append(ID_LOG, gbk("05:00:00 第 1/2 个宝贝 下载完成！\r\n").c_str());
         w.ui.text_append(ID_LOG, gbk("05:00:01 下一行\r\n").c_str());
-        // The rows' data is the core's item list; the view is told of each row and change.
+        // The rows' data is the core's item list; the view follows each row and change by itself.
         ItemRecord first, second;
         first.title = gbk("连衣裙");
         second.title = gbk("帆布鞋");
         item_list_append(std::move(first));
         ItemId downloading = item_list_append(std::move(second));
-        w.ui.list_insert(0, gbk("连衣裙").c_str());
-        w.ui.list_insert(1, gbk("帆布鞋").c_str());
         item_list_set_status(downloading, ITEM_DOWNLOADING);
-        w.ui.list_status_text_set(1, gbk("下载中").c_str());
         w.ui.list_selected_set(1, true);
         w.ui.status_text_set(0, gbk("2 个宝贝").c_str());
         w.ui.progress_range_set(2);

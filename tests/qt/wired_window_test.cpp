@@ -46,7 +46,7 @@ class WiredWindow : public ::testing::Test {
         list = window->control(ID_ITEM_LIST);
     }
     void TearDown() override {
-        list_delete_by_status(window->ui(), window->task().state(), STATUS_ANY);
+        item_list_delete_by_status(STATUS_ANY);
         delete window;
         settings_install_store(nullptr);
     }
@@ -55,11 +55,8 @@ class WiredWindow : public ::testing::Test {
     void add_rows(std::initializer_list<int> statuses) {
         for (int status : statuses) {
             int row = item_list_count();
-            add_test_row(window->ui(), "item" + std::to_string(row), status,
-                         "https://item.example/" + std::to_string(row));
-            window->ui().list_status_text_set(row, item_status_text(status));
+            add_test_row("item" + std::to_string(row), status, "https://item.example/" + std::to_string(row));
         }
-        list_changed(window->ui(), window->task().state());
     }
     QAbstractButton *button(int id) { return qobject_cast<QAbstractButton *>(window->control(id)); }
     QString status_part(int part) { return window->statusBar()->findChildren<QLabel *>().at(part)->text(); }
@@ -162,8 +159,7 @@ TEST_F(WiredWindow, DoubleClickOpensOnlyACheckedHttpAddress) {
     const char *const stored[] = {"https://item.example/0", "file:///etc/passwd",
                                   "https://h/x\" --gpu-launcher=\"calc\"", "javascript:alert(1)"};
     for (int row = 0; row < 4; row++)
-        add_test_row(window->ui(), "item" + std::to_string(row), ITEM_READY, stored[row]);
-    list_changed(window->ui(), window->task().state());
+        add_test_row("item" + std::to_string(row), ITEM_READY, stored[row]);
     auto *view = qobject_cast<QAbstractItemView *>(list);
     for (int row = 0; row < 4; row++) {
         view->clearSelection();

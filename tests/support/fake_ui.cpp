@@ -27,7 +27,6 @@ FakeUi::~FakeUi() {
 
 void FakeUi::clear_list() {
     item_list_clear();
-    list_clear();
 }
 
 int FakeUi::message_box(UiWindow owner, const char *text, const char *boxCaption, UiIcon icon,

@@ -1,5 +1,7 @@
 #include "support/nginx_server.h"
 
+#include "base/number_text.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -208,7 +210,7 @@ bool NginxServer::start_once(std::string &failure) {
             return false;
         }
         std::string written = read_file(pidFile);
-        if (!written.empty() && std::atoi(written.c_str()) == child) {
+        if (!written.empty() && text_to_int(written.c_str()) == child) {
             pid_ = child;
             return true;
         }

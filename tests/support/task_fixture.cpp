@@ -122,7 +122,7 @@ void TaskFixture::add_item(const TestItem &item) {
     record.colourImages = item.colour;
     record.colourNames = item.colourNames;
     record.descImages = item.desc;
-    add_test_item(ui, std::move(record), item.status);
+    add_test_item(std::move(record), item.status);
 }
 
 void TaskFixture::run_task() {

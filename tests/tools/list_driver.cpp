@@ -4,6 +4,7 @@
 //   list_driver task FILE COUNT   restore FILE (adding COUNT rows when it is empty), then take every
 //                                 row not done through 下载中 to 完成, printing "row N" at each
 //   list_driver lock FILE         take the one-window lock, print "held" or "taken", then wait
+#include "base/number_text.h"
 #include "items/item_list.h"
 #include "items/list_store.h"
 #include "platform/instance_lock.h"
@@ -47,7 +48,7 @@ int run_task(const char *path, int count) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 4 && strcmp(argv[1], "task") == 0) return run_task(argv[2], atoi(argv[3]));
+    if (argc == 4 && strcmp(argv[1], "task") == 0) return run_task(argv[2], text_to_int(argv[3]));
     if (argc == 3 && strcmp(argv[1], "lock") == 0) {
         InstanceLock lock;
         bool held = lock.acquire(argv[2]) == INSTANCE_LOCK_HELD;

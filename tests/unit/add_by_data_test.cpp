@@ -1,6 +1,7 @@
 #include "app/settings_store.h"
 #include "commands/add_by_data.h"
 #include "commands/list_commands.h"
+#include "commands/list_watch.h"
 #include "platform/env.h"
 #include "platform/fs.h"
 #include "support/fake_ui.h"
@@ -49,6 +50,8 @@ class AddByData : public ::testing::Test {
     }
 
     FakeUi ui;
+    WindowTask task;
+    ListWatch watch{ui, task}; // the window's figures follow the rows added
     MemorySettingsStore store;
 };
 

@@ -1,4 +1,5 @@
 #include "commands/list_commands.h"
+#include "commands/list_watch.h"
 #include "download/download_task.h"
 
 #include "support/fake_ui.h"
@@ -20,9 +21,11 @@ namespace {
 class ItemListTest : public ::testing::Test {
   protected:
     FakeUi ui;
+    WindowTask task;
+    ListWatch watch{ui, task};
 
     void add(const char *title, int status = ITEM_READY, const char *address = "") {
-        add_test_row(ui, title, status, address);
+        add_test_row(title, status, address);
     }
 
     std::vector<std::string> titles() {
@@ -71,7 +74,7 @@ TEST_F(ItemListTest, CleanupCaptionFollowsStatuses) {
     list_update_cleanup_caption(ui);
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_MENU);
 
-    list_delete_by_status(ui, TASK_IDLE, ITEM_DONE);
+    item_list_delete_by_status(ITEM_DONE);
     EXPECT_EQ(titles(), (Titles{"two"}));
     EXPECT_EQ(ui.texts[ID_CLEANUP], CLEANUP_CAPTION_CLEAR);
     EXPECT_EQ(ui.statusParts[0], "1 个宝贝");
@@ -82,7 +85,7 @@ TEST_F(ItemListTest, ResetRecomputesTheCaption) {
     add("a", ITEM_DONE);
     add("b", ITEM_READY);
     list_update_cleanup_caption(ui);
-    ui.list_status_text_set(0, "完成");
+    EXPECT_EQ(ui.rows[0].status, "完成");
     list_reset_status(ui);
     EXPECT_EQ(item_list_status_at(0), ITEM_READY);
     EXPECT_EQ(ui.rows[0].status, "");
@@ -102,7 +105,7 @@ TEST_F(ItemListTest, SelectInvertAndDeleteSelected) {
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(list_first_selected(ui), 1);
 
-    list_delete_selected(ui, TASK_IDLE);
+    list_delete_selected(ui);
     EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
     EXPECT_EQ(ui.statusParts[0], "2 个宝贝");
     EXPECT_EQ(list_first_selected(ui), -1);
@@ -113,7 +116,7 @@ TEST_F(ItemListTest, DeletingEverySelectedRowClearsLikeTheCleanupButton) {
     add("b");
     list_select_all(ui);
     ui.enabled[ID_START] = true;
-    list_delete_selected(ui, TASK_IDLE);
+    list_delete_selected(ui);
     EXPECT_EQ(item_list_count(), 0);
     EXPECT_EQ(ui.statusParts[0], "0 个宝贝");
     EXPECT_FALSE(ui.enabled[ID_START]); // the control states were refreshed too

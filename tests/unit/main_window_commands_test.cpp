@@ -4,6 +4,7 @@
 #include "commands/desktop_shortcut.h"
 #include "commands/list_commands.h"
 #include "commands/list_notifications.h"
+#include "commands/list_watch.h"
 #include "commands/main_window_commands.h"
 #include "commands/main_window_setup.h"
 #include "commands/startup.h"
@@ -69,6 +70,7 @@ class WindowCommands : public ::testing::Test {
   protected:
     BrowsingUi ui;
     WindowTask task; // each test starts with a window that never ran a task
+    ListWatch watch{ui, task};
     MemorySettingsStore store;
     ScratchDir scratch;
     EnvSetting site{"TAMBERLOW_SITE", "http://maker.example:8808/"};
@@ -80,7 +82,7 @@ class WindowCommands : public ::testing::Test {
     void add_rows(const std::vector<int> &statuses) {
         int n = 0;
         for (int status : statuses) {
-            add_test_row(ui, "r" + std::to_string(n), status, "page" + std::to_string(n));
+            add_test_row("r" + std::to_string(n), status, "page" + std::to_string(n));
             n++;
         }
     }
@@ -230,8 +232,8 @@ TEST_F(WindowCommands, ListCommands) {
 
 TEST_F(WindowCommands, ResetStatusMakesEveryRowReady) {
     add_rows({ITEM_DONE, ITEM_SKIPPED});
-    ui.list_status_text_set(0, "完成");
-    ui.list_status_text_set(1, "跳过");
+    EXPECT_EQ(ui.rows[0].status, "完成");
+    EXPECT_EQ(ui.rows[1].status, "跳过");
     EXPECT_TRUE(main_window_command(ui, task, CMD_LIST_RESET_STATUS));
     for (int row = 0; row < 2; row++) {
         EXPECT_EQ(item_list_status_at(row), ITEM_READY);

@@ -19,7 +19,7 @@ class MainWindowLogic : public ::testing::Test {
     WindowTask task; // each test starts with a window that never ran a task
     void add_rows(int n) {
         for (int i = 0; i < n; i++) {
-            add_test_row(ui, "item " + std::to_string(i));
+            add_test_row("item " + std::to_string(i));
         }
     }
 };
