@@ -64,7 +64,8 @@ void AddDialogWin32::create_controls(HWND window) {
     add(0, L"STATIC", L"输入宝贝图片的相关数据，可一次粘贴多个宝贝（用空行隔开）：", 0, 14, 15, 370, 17);
     link_ = add(0, WC_LINK, L"<a>--> 获取宝贝图片相关数据</a> ", 0, 386, 15, 168, 21);
     field_ = add(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_MULTILINE | WS_VSCROLL, 14, 44, 518, 156);
-    SendMessageW(field_, EM_LIMITTEXT, ADD_DATA_TEXT_SIZE, 0);
+    // No limit but the system's (0): a paste of thousands of blocks goes in whole.
+    SendMessageW(field_, EM_LIMITTEXT, 0, 0);
     HWND check = add(0, L"BUTTON", L"验证宝贝详情细节图数量", BS_AUTOCHECKBOX, 14, 221, 168, 21);
     addButton_ = add(0, L"BUTTON", L"添加到宝贝列表", BS_PUSHBUTTON, 396, 218, 138, 25);
     apply_ui_font(window);
