@@ -43,6 +43,17 @@ void list_delete_by_status(Ui &ui, int taskState, int status) {
     list_changed(ui, taskState);
 }
 
+void list_clear_after_asking(Ui &ui, int taskState) {
+    int count = item_list_count();
+    if (count == 0) return;
+    // A kept list of hundreds of items has no undo: one click must not throw it away.
+    std::string question = "确认要清空所有 " + std::to_string(count) + " 个宝贝吗？";
+    if (ui.message_box(UI_MAIN_WINDOW, question.c_str(), "提示", UI_ICON_QUESTION, UI_BUTTONS_YES_NO) !=
+        UI_ANSWER_YES)
+        return;
+    list_delete_by_status(ui, taskState, STATUS_ANY);
+}
+
 void list_delete_selected(Ui &ui, int taskState) {
     int count = item_list_count();
     if (count > 0 && ui.list_selected_count() == count) {
@@ -68,14 +79,24 @@ void list_invert_selection(Ui &ui) {
 
 void list_reset_status(Ui &ui) {
     item_list_reset_status();
+    list_show_statuses(ui);
+}
+
+void list_show_statuses(Ui &ui) {
     int count = ui.list_count();
     for (int row = 0; row < count; row++)
-        ui.list_status_text_set(row, "");
-    // One status throughout now: the clean-up button must not promise a menu its press no longer opens.
+        ui.list_status_text_set(row, item_list_status_text_at(row).c_str());
+    // The clean-up button must not promise a menu its press no longer opens, nor miss one.
     list_update_cleanup_caption(ui);
 }
 
 void list_export_addresses(Ui &ui, int status) {
+    // An empty file saved with a word of success would pass for a list.
+    if (item_list_count_status(status) == 0) {
+        ui.message_box(UI_MAIN_WINDOW, "没有可导出的宝贝地址：列表中没有这种状态的宝贝，未保存文件。", "提示",
+                       UI_ICON_INFORMATION, UI_BUTTONS_OK);
+        return;
+    }
     std::string path;
     if (!ui.save_file_dialog("宝贝地址保存到...", UiFileFilter{"文本文件 (*.txt)", "*.txt"}, "txt", path))
         return;

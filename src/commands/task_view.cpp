@@ -7,7 +7,10 @@
 #include "ui/log_pane.h"
 #include "ui/ui.h"
 
+#include "download/picture_dispatch.h"
+
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -37,7 +40,7 @@ TaskView::TaskView(Ui &ui, DownloadTask &task, TaskObserver *also) : ui_(ui), ta
 // worker's own change never leave a cell that disagrees with the list.
 void TaskView::show_status(ItemId id) {
     int row = item_list_row_of(id);
-    if (row >= 0) ui_.list_status_text_set(row, item_status_text(item_list_status(id)));
+    if (row >= 0) ui_.list_status_text_set(row, item_list_status_text_at(row).c_str());
 }
 
 // The buttons trade places and the controls are locked; every row not done reads ready again.
@@ -46,9 +49,14 @@ void TaskView::task_started(int count) {
     ui_.control_show(ID_PAUSE, true);
     ui_.control_show(ID_STOP, true);
     refresh_controls(ui_, task_.state());
-    ui_.progress_range_set(count);
-    ui_.progress_position_set(0);
+    // The bar counts pictures: with several fetched at once, items end seldom and late.
     std::vector<ItemRow> rows = item_list_rows();
+    picturesTotal_ = 0;
+    picturesEnded_ = 0;
+    for (const ItemRow &row : rows)
+        if (row.status != ITEM_DONE) picturesTotal_ += item_chosen_pictures(*row.record, task_.options());
+    ui_.progress_range_set(picturesTotal_ > 0 ? picturesTotal_ : count);
+    ui_.progress_position_set(0);
     for (size_t row = 0; row < rows.size(); row++)
         if (rows[row].status != ITEM_DONE) ui_.list_status_text_set(static_cast<int>(row), "");
     if (also_ != nullptr) also_->task_started(count);
@@ -69,7 +77,12 @@ void TaskView::picture_started(const PictureEvent &picture) {
     if (also_ != nullptr) also_->picture_started(picture);
 }
 
+void TaskView::picture_ended() {
+    if (picturesTotal_ > 0) ui_.progress_position_set(++picturesEnded_);
+}
+
 void TaskView::picture_saved(const PictureEvent &picture) {
+    picture_ended();
     if (also_ != nullptr) also_->picture_saved(picture);
 }
 
@@ -78,6 +91,7 @@ void TaskView::picture_failed(const PictureEvent &picture) {
     snprintf(line, sizeof line, "下载失败@%s：%s，返回的错误信息：\r\n%s", picture_kind_name(picture.kind),
              text_escape_controls(picture.address).c_str(), picture.message.c_str());
     log_append(ui_, line);
+    picture_ended();
     if (also_ != nullptr) also_->picture_failed(picture);
 }
 
@@ -93,7 +107,7 @@ void TaskView::item_finished(const ItemEvent &item) {
     snprintf(line, sizeof line, "第 %d/%d 个宝贝 下载完成！", item.position + 1, item.count);
     log_append(ui_, line);
     show_status(item.id);
-    ui_.progress_position_set(item.position + 1);
+    if (picturesTotal_ == 0) ui_.progress_position_set(item.position + 1);
     if (also_ != nullptr) also_->item_finished(item);
 }
 
@@ -107,21 +121,33 @@ void TaskView::task_failed(TaskFailure failure, PictureKind kind) {
 
 // The completion or stop report and the question whether to open the folder (not after a close).
 void TaskView::report_end(const TaskEnd &end) {
+    // The user already said yes to closing during the task: the window goes without another box.
     if (end.reason == TASK_END_CLOSED) {
         log_append(ui_, "任务已中止！");
-        ui_.message_box(UI_MAIN_WINDOW, "任务已中止！", "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
         return;
     }
     ui_.close_command_enable(false);
+    // Failed pictures are named at the end, so a task that saved little cannot pass for a full one;
+    // the rows concerned say so in their status cells and 重新下载失败的宝贝 fetches them again.
+    std::string failed;
+    if (end.failedPictures > 0)
+        failed = "，" + std::to_string(end.failedPictures) +
+                 " 张图片下载失败（在宝贝列表中标出，可点右键菜单中的“重新下载失败的宝贝”再次下载）";
     int answer;
     if (end.reason == TASK_END_FINISHED) {
-        log_append(ui_, "宝贝图片已下载完成。");
-        answer = ui_.message_box(UI_MAIN_WINDOW, "宝贝图片已下载完成，是否要打开文件夹查看图片？", "完成",
-                                 UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
+        log_append(
+            ui_,
+            end.failedPictures > 0
+                ? ("宝贝图片已下载完成，" + std::to_string(end.failedPictures) + " 张图片下载失败。").c_str()
+                : "宝贝图片已下载完成。");
+        answer = ui_.message_box(
+            UI_MAIN_WINDOW, ("宝贝图片已下载完成" + failed + "，是否要打开文件夹查看图片？").c_str(), "完成",
+            end.failedPictures > 0 ? UI_ICON_WARNING : UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     } else {
         log_append(ui_, "任务已中止！");
-        answer = ui_.message_box(UI_MAIN_WINDOW, "任务已中止，是否要打开文件夹查看已下载的图片？", "提示",
-                                 UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
+        answer = ui_.message_box(UI_MAIN_WINDOW,
+                                 ("任务已中止" + failed + "，是否要打开文件夹查看已下载的图片？").c_str(),
+                                 "提示", UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     }
     if (answer == UI_ANSWER_YES) ui_.open_folder(task_.options().downloadFolder);
 }

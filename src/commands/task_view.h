@@ -31,10 +31,13 @@ class TaskView : public TaskObserver {
   private:
     void show_status(ItemId id);
     void report_end(const TaskEnd &end);
+    void picture_ended();
 
     Ui &ui_;
     DownloadTask &task_;
     TaskObserver *also_;
+    int picturesTotal_ = 0; // the chosen pictures of the task's items; 0: the bar counts items
+    int picturesEnded_ = 0;
 };
 
 // The kind's name in log lines: "主图", "颜色分类图" or "宝贝描述图".

@@ -13,7 +13,7 @@ int ItemListModelQt::columnCount(const QModelIndex &parent) const {
 
 QVariant ItemListModelQt::data(const QModelIndex &index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return QVariant();
-    if (index.column() == 1) return qt_from_gbk(item_status_text(item_list_status_at(index.row())));
+    if (index.column() == 1) return qt_from_gbk(item_list_status_text_at(index.row()).c_str());
     ItemShared record = item_list_record_at(index.row());
     return record != nullptr ? qt_from_gbk(record->title.c_str()) : QString();
 }
