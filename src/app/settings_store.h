@@ -19,6 +19,10 @@ inline constexpr const char *SETTING_DOWNLOAD_DESC = "download_pc_desc_image";
 inline constexpr const char *SETTING_SAVE_ADDRESS = "save_duvari_url";
 inline constexpr const char *SETTING_DOWNLOAD_FOLDER = "file_dlg_choose_download_to";
 inline constexpr const char *SETTING_CHECK_DESC_COUNT = "check_desc_img_count";
+// The description size filter: its box (32-bit) and the two numbers as typed (texts).
+inline constexpr const char *SETTING_SIZE_FILTER = "filter_desc_img_size";
+inline constexpr const char *SETTING_MIN_WIDTH = "filter_desc_img_width";
+inline constexpr const char *SETTING_MIN_HEIGHT = "filter_desc_img_height";
 // Pictures a task fetches at once (1-16; missing: 8). No control sets it: the terminal program's
 // --jobs, or the settings file / registry by hand.
 inline constexpr const char *SETTING_JOBS = "jobs";

@@ -177,12 +177,15 @@ int exit_code(const BatchTally &tally) {
 void print_summary(BatchConsole &console, const BatchTally &tally, const std::string &folder,
                    long long elapsedMs, int skipped) {
     int items = item_list_count();
-    int done = item_list_count_status(ITEM_DONE);
+    // An item some of whose pictures failed is not counted as finished.
+    int withFailures = item_list_count_failed();
+    int done = item_list_count_status(ITEM_DONE) - withFailures;
     char line[512];
     snprintf(line, sizeof line,
-             "汇总：%d 个宝贝，完成 %d 个；下载图片 %lld 张（%.1f MB），失败 %d 张；用时 %.1f 秒。", items,
-             done, tally.pictures(), static_cast<double>(tally.bytes()) / 1e6, tally.failed_pictures(),
-             static_cast<double>(elapsedMs) / 1000.0);
+             "汇总：%d 个宝贝，完成 %d 个，有图片下载失败 %d 个；下载图片 %lld 张（%.1f MB），失败 %d "
+             "张；用时 %.1f 秒。",
+             items, done, withFailures, tally.pictures(), static_cast<double>(tally.bytes()) / 1e6,
+             tally.failed_pictures(), static_cast<double>(elapsedMs) / 1000.0);
     console.print_line(line);
     if (skipped >= 0) {
         snprintf(line, sizeof line, "下载记录中已有、跳过的宝贝：%d 个。", skipped);

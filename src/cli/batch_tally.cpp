@@ -9,6 +9,7 @@ void BatchTally::task_started(int) {
 }
 
 void BatchTally::picture_saved(const PictureEvent &picture) {
+    if (picture.filteredOut) return; // removed by --min-size: not a downloaded picture
     pictures_.fetch_add(1);
     bytes_.fetch_add(static_cast<long long>(picture.bytes));
 }

@@ -46,7 +46,7 @@ void BatchView::task_failed(TaskFailure failure, PictureKind kind) {
 }
 
 void BatchView::task_ended(const TaskEnd &end) {
-    log(task_line_ended(end.reason));
+    log(task_line_ended(end));
     items_.done.store(0);
     next_.task_ended(end);
 }

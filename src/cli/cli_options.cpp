@@ -53,11 +53,17 @@ bool take_flag(const std::string &arg, CliOptions &out) {
     return false;
 }
 
-void split_size(const std::string &size, CliOptions &out) {
+// The most digits a side may have: what the window's size boxes hold. A longer number would be cut
+// there and pass as another one.
+constexpr size_t SIZE_DIGITS_MAX = 7;
+
+// false when a side is longer than SIZE_DIGITS_MAX; the task's own check refuses what is not digits.
+bool split_size(const std::string &size, CliOptions &out) {
     size_t x = size.find_first_of("xX");
     out.sizeFilter = true;
     out.minWidth = x == std::string::npos ? size : size.substr(0, x);
     out.minHeight = x == std::string::npos ? std::string() : size.substr(x + 1);
+    return out.minWidth.size() <= SIZE_DIGITS_MAX && out.minHeight.size() <= SIZE_DIGITS_MAX;
 }
 
 // 1 to 16 plain digits.
@@ -105,7 +111,10 @@ bool cli_options_parse(const std::vector<std::string> &args, CliOptions &out, st
         }
         if (!take_value(args, i, "--min-size", size, error, matched)) return false;
         if (matched) {
-            split_size(size, out);
+            if (!split_size(size, out)) {
+                error = u8"--min-size 的宽和高需要 0 到 9999999 之间的整数，而不是：" + size;
+                return false;
+            }
             continue;
         }
         error = u8"未知的选项：" + arg;

@@ -30,9 +30,9 @@ void refuse(Ui &ui, const char *message) {
     ui.control_focus(ID_ADD_DATA_FIELD);
 }
 
-// The text cut to the dialog's capacity (up to a zero byte, as a text box holds it) and trimmed.
-std::string cut_and_trim(std::string field) {
-    if (field.size() > static_cast<size_t>(ADD_DATA_TEXT_SIZE - 1)) field.resize(ADD_DATA_TEXT_SIZE - 1);
+// The text up to a zero byte (as a text box holds it), trimmed. A paste of any length is read whole:
+// a cut would drop blocks without a word and break the last one in the middle.
+std::string trimmed(std::string field) {
     return std::string(text_trim(field.data()));
 }
 
@@ -114,12 +114,17 @@ std::string refusal_report(const std::vector<AddRefusal> &refused, size_t added)
             "已添加 " + std::to_string(added) + " 个宝贝。下面这些宝贝的数据被拒绝，已留在输入框中：\n\n";
     else
         report = "所有宝贝的数据都被拒绝：\n\n";
-    for (const AddRefusal &block : refused) {
-        std::string reason = block.reason;
+    // A paste of thousands of refused blocks would make a box taller than the screen: the first ones
+    // are named, the others counted; all of them are in the field.
+    for (size_t at = 0; at < refused.size() && at < ADD_REFUSALS_NAMED; at++) {
+        std::string reason = refused[at].reason;
         reason = reason.substr(0, reason.find('\n'));
-        report += "第 " + std::to_string(block.place) + " 个宝贝（第 " + std::to_string(block.line) +
-                  " 行）：" + reason + "\n";
+        report += "第 " + std::to_string(refused[at].place) + " 个宝贝（第 " +
+                  std::to_string(refused[at].line) + " 行）：" + reason + "\n";
     }
+    if (refused.size() > ADD_REFUSALS_NAMED)
+        report += "另有 " + std::to_string(refused.size() - ADD_REFUSALS_NAMED) +
+                  " 个宝贝的数据被拒绝，也已留在输入框中。\n";
     report += "\n请改正后再点“添加到宝贝列表”。";
     return report;
 }
@@ -153,7 +158,7 @@ AddResult add_text_to_list(std::string text, bool checkDescImages,
         std::string text;
     };
     std::vector<Pasted> blocks;
-    data_block_split_each(cut_and_trim(std::move(text)), [&blocks](int line, const std::string &block) {
+    data_block_split_each(trimmed(std::move(text)), [&blocks](int line, const std::string &block) {
         blocks.push_back(Pasted{line, block});
     });
     AddResult result;

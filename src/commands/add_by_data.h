@@ -14,8 +14,9 @@
 
 class Ui;
 
-// Capacity of the text read from the data field: at most 131071 bytes and a terminating zero.
-inline constexpr int ADD_DATA_TEXT_SIZE = 131072;
+// How many refused blocks the add dialog's message names one by one; the rest are counted. Every
+// refused block stays in the field whatever their number.
+inline constexpr size_t ADD_REFUSALS_NAMED = 20;
 
 inline constexpr const char *ADD_BUTTON_CAPTION = "添加到宝贝列表";
 
@@ -39,8 +40,8 @@ struct AddResult {
     bool empty() const { return added.empty() && refused.empty(); }
 };
 
-// Adds the blocks of a text (GBK; cut to ADD_DATA_TEXT_SIZE - 1 bytes, then trimmed; one block or
-// several separated by empty lines) at the end of the item list, each through append (which puts the
+// Adds the blocks of a text (GBK, of any length, trimmed; one block or several separated by empty
+// lines) at the end of the item list, each through append (which puts the
 // record into the list and returns its id). A block is refused when it cannot be read, has no title
 // or main picture, names a page that is not a plain web address, has no description picture while
 // checkDescImages is set, or its item (title or folder) is in the list already.
@@ -63,6 +64,7 @@ void add_by_data_open_data_page(Ui &ui);
 // each. Every block that passes becomes an item at the end of the list (the count, the controls and
 // the clean-up caption refreshed); the check box state is stored once one was added. When all were
 // added the dialog closes and true is returned. Otherwise a message box owned by the dialog gives the
-// reason (for several blocks: each refused one with its place in the paste), the field keeps only
-// the refused blocks, it is focused, and false is returned.
+// reason (for several blocks: the refused ones with their places in the paste, the first
+// ADD_REFUSALS_NAMED by name and the others counted), the field keeps every refused block and nothing
+// else, it is focused, and false is returned.
 bool add_by_data_add(Ui &ui);

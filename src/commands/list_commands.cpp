@@ -18,6 +18,17 @@ int list_selected_count(Ui &ui) {
     return ui.list_selected_count();
 }
 
+void list_clear_after_asking(Ui &ui) {
+    int count = item_list_count();
+    if (count == 0) return;
+    // A kept list of hundreds of items has no undo: one click must not throw it away.
+    std::string question = "确认要清空所有 " + std::to_string(count) + " 个宝贝吗？";
+    if (ui.message_box(UI_MAIN_WINDOW, question.c_str(), "提示", UI_ICON_QUESTION, UI_BUTTONS_YES_NO) !=
+        UI_ANSWER_YES)
+        return;
+    item_list_delete_by_status(STATUS_ANY);
+}
+
 void list_delete_selected(Ui &ui) {
     int count = item_list_count();
     if (count > 0 && ui.list_selected_count() == count) {
@@ -46,6 +57,12 @@ void list_reset_status(Ui &ui) {
 }
 
 void list_export_addresses(Ui &ui, int status) {
+    // An empty file saved with a word of success would pass for a list.
+    if (item_list_count_status(status) == 0) {
+        ui.message_box(UI_MAIN_WINDOW, "没有可导出的宝贝地址：列表中没有这种状态的宝贝，未保存文件。", "提示",
+                       UI_ICON_INFORMATION, UI_BUTTONS_OK);
+        return;
+    }
     std::string path;
     if (!ui.save_file_dialog("宝贝地址保存到...", UiFileFilter{"文本文件 (*.txt)", "*.txt"}, "txt", path))
         return;

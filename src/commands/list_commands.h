@@ -24,6 +24,8 @@ void list_invert_selection(Ui &ui);
 // Every row back to ITEM_READY (the status cells empty); the clean-up caption follows. Safe while a
 // task runs: the worker changes statuses through the same list.
 void list_reset_status(Ui &ui);
+// 清空所有宝贝: asks "确认要清空所有 N 个宝贝吗？" and empties the list when the answer is yes.
+void list_clear_after_asking(Ui &ui);
 // Asks for a file and writes the page addresses of the rows whose status passes the filter,
 // separated by CR LF, with no trailing line break; logs where they went.
 void list_export_addresses(Ui &ui, int status);

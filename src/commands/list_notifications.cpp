@@ -15,10 +15,12 @@ void main_window_list_changed(Ui &ui, const WindowTask &task) {
 void main_window_list_right_click(Ui &ui, WindowTask &task) {
     bool canDelete = list_selected_count(ui) > 0 && task.state() == TASK_IDLE;
     bool canReset = item_list_count() > 0;
+    bool canRetry = item_list_count_failed() > 0 && task.state() == TASK_IDLE;
     std::vector<UiMenuItem> items = {
         {CMD_LIST_DELETE, "删除", canDelete},
         {0, "", true},
         {CMD_LIST_RESET_STATUS, "所有宝贝状态重置为下载准备就绪", canReset},
+        {CMD_LIST_RETRY_FAILED, "重新下载失败的宝贝", canRetry},
     };
     int chosen = ui.popup_menu(UI_MENU_LIST_CONTEXT, items);
     // A greyed entry cannot be chosen; a front end that still reports one is not obeyed.

@@ -9,13 +9,14 @@
 #include "ui/control_ids.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 // Both list buttons offer a menu when the rows' statuses differ; with one status throughout they act
-// on every row at once (the clean-up then clears the list without a question).
+// on every row at once (the clean-up then clears the list once the user confirmed).
 void menu_or_all(Ui &ui, WindowTask &task, UiMenu menu, const std::vector<UiMenuItem> &items,
                  const std::function<void(int)> &all) {
     if (!item_list_statuses_differ()) {
@@ -44,13 +45,23 @@ void choose_folder(Ui &ui) {
     if (ui.browse_for_folder("图片下载到：", folder, true)) ui.text_set(ID_DOWNLOAD_FOLDER, folder.c_str());
 }
 
+// A path as the system shows it: on Windows with backslashes ('/' is never part of a GBK or GB18030
+// character, so no character is touched).
+std::string shown_path(std::string path) {
+    if (PLATFORM_WINDOWS_NAMES) std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 } // namespace
 
 std::string main_window_about_text() {
     char head[64];
     snprintf(head, sizeof head, "%s V%0.1f", PRODUCT_TITLE, PROGRAM_VERSION);
-    return std::string(head) + "\n\n下载淘宝、天猫宝贝的主图, 颜色分类图, 宝贝描述图。\n\n官网：" +
-           site_base_address();
+    // A site kept as a folder on this computer is named as the folder it is, not as a file: address.
+    std::string folder;
+    std::string site =
+        site_local_folder(folder) ? "网站文件夹：" + shown_path(folder) : "官网：" + site_base_address();
+    return std::string(head) + "\n\n下载淘宝、天猫宝贝的主图, 颜色分类图, 宝贝描述图。\n\n" + site;
 }
 
 void main_window_folder_text_changed(Ui &ui) {
@@ -88,6 +99,12 @@ bool main_window_command(Ui &ui, WindowTask &task, int id) {
     case CMD_LIST_RESET_STATUS:
         list_reset_status(ui);
         return true;
+    case CMD_LIST_RETRY_FAILED:
+        // The items with failed pictures are ready again and a task fetches them as 开始下载 does.
+        if (task.state() != TASK_IDLE || item_list_ready_failed() == 0) return true;
+        list_update_cleanup_caption(ui);
+        task_start(ui, task);
+        return true;
     case CMD_EXPORT_DONE:
         list_export_addresses(ui, ITEM_DONE);
         return true;
@@ -104,7 +121,7 @@ bool main_window_command(Ui &ui, WindowTask &task, int id) {
         item_list_delete_by_status(ITEM_SKIPPED);
         return true;
     case CMD_DELETE_ALL:
-        item_list_delete_by_status(STATUS_ANY);
+        list_clear_after_asking(ui);
         return true;
     case ID_SELECT_ALL:
         list_select_all(ui);
@@ -126,7 +143,7 @@ bool main_window_command(Ui &ui, WindowTask &task, int id) {
                      {CMD_DELETE_SKIPPED, "删除【跳过】的宝贝", true},
                      {0, "", true},
                      {CMD_DELETE_ALL, "清空所有宝贝", true}},
-                    [](int status) { item_list_delete_by_status(status); });
+                    [&ui](int) { list_clear_after_asking(ui); });
         return true;
     case ID_CHECK_FILTER: {
         bool on = ui.check_get(ID_CHECK_FILTER) == 1;

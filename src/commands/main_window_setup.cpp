@@ -14,6 +14,16 @@ int stored_check(const char *name, int fallback) {
     return value != 0 ? 1 : 0;
 }
 
+// A size box's stored number: "200" when none is stored; a stored text is shown as far as the box
+// holds it (7 characters), as typed.
+std::string stored_minimum(const char *name) {
+    char text[8] = "";
+    int size = sizeof text;
+    if (!settings_read_text(name, text, &size)) return "200";
+    text[sizeof text - 1] = '\0';
+    return text;
+}
+
 } // namespace
 
 std::string download_folder_stored() {
@@ -35,10 +45,12 @@ void main_window_setup(Ui &ui) {
     ui.check_set(ID_CHECK_DESC, stored_check(SETTING_DOWNLOAD_DESC, 1));
     ui.check_set(ID_CHECK_ADDRESS_FILE, stored_check(SETTING_SAVE_ADDRESS, 0));
 
-    ui.text_set(ID_MIN_WIDTH, "200");
-    ui.text_set(ID_MIN_HEIGHT, "200");
-    ui.control_enable(ID_MIN_WIDTH, false);
-    ui.control_enable(ID_MIN_HEIGHT, false);
+    int filter = stored_check(SETTING_SIZE_FILTER, 0);
+    ui.check_set(ID_CHECK_FILTER, filter);
+    ui.text_set(ID_MIN_WIDTH, stored_minimum(SETTING_MIN_WIDTH).c_str());
+    ui.text_set(ID_MIN_HEIGHT, stored_minimum(SETTING_MIN_HEIGHT).c_str());
+    ui.control_enable(ID_MIN_WIDTH, filter != 0);
+    ui.control_enable(ID_MIN_HEIGHT, filter != 0);
 
     ui.control_enable(ID_OPEN_FOLDER, false);
     ui.text_set(ID_DOWNLOAD_FOLDER, download_folder_stored().c_str());

@@ -35,6 +35,16 @@ int choice_control(TaskChoice choice) {
     return ID_MIN_HEIGHT;
 }
 
+// The size filter as the user left it: the box, and the numbers as typed (an empty one stays empty).
+void store_size_filter(Ui &ui, bool on) {
+    settings_write_dword(SETTING_SIZE_FILTER, on ? 1 : 0);
+    for (int id : {ID_MIN_WIDTH, ID_MIN_HEIGHT}) {
+        std::string text = ui.text_get(id);
+        settings_write_text(id == ID_MIN_WIDTH ? SETTING_MIN_WIDTH : SETTING_MIN_HEIGHT, text.c_str(),
+                            static_cast<int>(text.size()) + 1);
+    }
+}
+
 // Fills the options from the controls; false (after telling the user why) when they cannot start a task.
 bool read_options(Ui &ui, DownloadOptions &options) {
     TaskChoices choices;
@@ -56,11 +66,12 @@ bool read_options(Ui &ui, DownloadOptions &options) {
     return false;
 }
 
-void store_choices(const DownloadOptions &options) {
+void store_choices(Ui &ui, const DownloadOptions &options) {
     settings_write_dword(SETTING_DOWNLOAD_MAIN, options.downloadMain ? 1 : 0);
     settings_write_dword(SETTING_DOWNLOAD_COLOUR, options.downloadColour ? 1 : 0);
     settings_write_dword(SETTING_DOWNLOAD_DESC, options.downloadDesc ? 1 : 0);
     settings_write_dword(SETTING_SAVE_ADDRESS, options.saveAddressFile ? 1 : 0);
+    store_size_filter(ui, options.sizeFilter);
 }
 
 // The close command and the stop buttons are out of reach; the worker ends the task, then the program.
@@ -100,7 +111,7 @@ bool task_start_with(Ui &ui, WindowTask &task, const DownloadOptions &options) {
     ui.control_enable(ID_START, false);
     ui.control_enable(ID_PAUSE, true);
     ui.control_enable(ID_STOP, true);
-    store_choices(options);
+    store_choices(ui, options);
     if (!download_task_run(started, std::make_unique<TaskView>(ui, *started, task.listener()))) {
         ui.message_box(UI_MAIN_WINDOW, "启动工作线程失败", "提示", UI_ICON_ERROR, UI_BUTTONS_OK);
         ui.quit(-1);

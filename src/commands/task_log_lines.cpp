@@ -52,8 +52,10 @@ std::string task_line_item_finished(const ItemEvent &item) {
     return line;
 }
 
-const char *task_line_ended(TaskEndReason reason) {
-    return reason == TASK_END_FINISHED ? "宝贝图片已下载完成。" : "任务已中止！";
+std::string task_line_ended(const TaskEnd &end) {
+    if (end.reason != TASK_END_FINISHED) return "任务已中止！";
+    if (end.failedPictures <= 0) return "宝贝图片已下载完成。";
+    return "宝贝图片已下载完成，" + std::to_string(end.failedPictures) + " 张图片下载失败。";
 }
 
 const char *task_failure_message(TaskFailure failure, PictureKind kind) {

@@ -7,7 +7,10 @@
 #include "ui/log_pane.h"
 #include "ui/ui.h"
 
+#include "download/picture_dispatch.h"
+
 #include <cstdio>
+#include <string>
 
 TaskView::TaskView(Ui &ui, DownloadTask &task, TaskObserver *also) : ui_(ui), task_(task), also_(also) {}
 
@@ -17,7 +20,13 @@ void TaskView::task_started(int count) {
     ui_.control_show(ID_PAUSE, true);
     ui_.control_show(ID_STOP, true);
     refresh_controls(ui_, task_.state());
-    ui_.progress_range_set(count);
+    // The bar counts pictures: with several fetched at once, items end seldom and late.
+    std::vector<ItemRow> rows = item_list_rows();
+    picturesTotal_ = 0;
+    picturesEnded_ = 0;
+    for (const ItemRow &row : rows)
+        if (row.status != ITEM_DONE) picturesTotal_ += item_chosen_pictures(*row.record, task_.options());
+    ui_.progress_range_set(picturesTotal_ > 0 ? picturesTotal_ : count);
     ui_.progress_position_set(0);
     if (also_ != nullptr) also_->task_started(count);
 }
@@ -33,12 +42,18 @@ void TaskView::picture_started(const PictureEvent &picture) {
     if (also_ != nullptr) also_->picture_started(picture);
 }
 
+void TaskView::picture_ended() {
+    if (picturesTotal_ > 0) ui_.progress_position_set(++picturesEnded_);
+}
+
 void TaskView::picture_saved(const PictureEvent &picture) {
+    picture_ended();
     if (also_ != nullptr) also_->picture_saved(picture);
 }
 
 void TaskView::picture_failed(const PictureEvent &picture) {
     log_append(ui_, task_line_picture_failed(picture).c_str());
+    picture_ended();
     if (also_ != nullptr) also_->picture_failed(picture);
 }
 
@@ -49,7 +64,7 @@ void TaskView::address_saving(const ItemEvent &item) {
 
 void TaskView::item_finished(const ItemEvent &item) {
     log_append(ui_, task_line_item_finished(item).c_str());
-    ui_.progress_position_set(item.position + 1);
+    if (picturesTotal_ == 0) ui_.progress_position_set(item.position + 1);
     if (also_ != nullptr) also_->item_finished(item);
 }
 
@@ -61,20 +76,29 @@ void TaskView::task_failed(TaskFailure failure, PictureKind kind) {
 
 // The completion or stop report and the question whether to open the folder (not after a close).
 void TaskView::report_end(const TaskEnd &end) {
+    // The user already said yes to closing during the task: the window goes without another box.
     if (end.reason == TASK_END_CLOSED) {
-        log_append(ui_, task_line_ended(end.reason));
-        ui_.message_box(UI_MAIN_WINDOW, "任务已中止！", "提示", UI_ICON_WARNING, UI_BUTTONS_OK);
+        log_append(ui_, task_line_ended(end).c_str());
         return;
     }
     ui_.close_command_enable(false);
-    log_append(ui_, task_line_ended(end.reason));
+    // Failed pictures are named at the end, so a task that saved little cannot pass for a full one;
+    // the rows concerned say so in their status cells and 重新下载失败的宝贝 fetches them again.
+    std::string failed;
+    if (end.failedPictures > 0)
+        failed = "，" + std::to_string(end.failedPictures) +
+                 " 张图片下载失败（在宝贝列表中标出，可点右键菜单中的“重新下载失败的宝贝”再次下载）";
     int answer;
     if (end.reason == TASK_END_FINISHED) {
-        answer = ui_.message_box(UI_MAIN_WINDOW, "宝贝图片已下载完成，是否要打开文件夹查看图片？", "完成",
-                                 UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
+        log_append(ui_, task_line_ended(end).c_str());
+        answer = ui_.message_box(
+            UI_MAIN_WINDOW, ("宝贝图片已下载完成" + failed + "，是否要打开文件夹查看图片？").c_str(), "完成",
+            end.failedPictures > 0 ? UI_ICON_WARNING : UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     } else {
-        answer = ui_.message_box(UI_MAIN_WINDOW, "任务已中止，是否要打开文件夹查看已下载的图片？", "提示",
-                                 UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
+        log_append(ui_, task_line_ended(end).c_str());
+        answer = ui_.message_box(UI_MAIN_WINDOW,
+                                 ("任务已中止" + failed + "，是否要打开文件夹查看已下载的图片？").c_str(),
+                                 "提示", UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     }
     if (answer == UI_ANSWER_YES) ui_.open_folder(task_.options().downloadFolder);
 }

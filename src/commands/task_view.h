@@ -29,8 +29,11 @@ class TaskView : public TaskObserver {
 
   private:
     void report_end(const TaskEnd &end);
+    void picture_ended();
 
     Ui &ui_;
     DownloadTask &task_;
     TaskObserver *also_;
+    int picturesTotal_ = 0; // the chosen pictures of the task's items; 0: the bar counts items
+    int picturesEnded_ = 0;
 };

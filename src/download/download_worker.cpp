@@ -1,6 +1,7 @@
 #include "download/download_worker.h"
 
 #include "download/worker_steps.h"
+#include "platform/fs.h"
 
 #include <cstring>
 #include <system_error>
@@ -17,24 +18,28 @@ namespace {
 
 // The item's turn: everything a person sees of it happens here, in order.
 void download_item(WorkerTask &task, ItemPlan &plan) {
-    WorkerItem item{ItemEvent{plan.position, task.count, plan.row.id}, plan.row.record, {}};
+    WorkerItem item{ItemEvent{plan.position, task.count, plan.row.id}, plan.row.record, {}, {}};
     if (!item_list_set_status(plan.row.id, ITEM_DOWNLOADING)) return; // deleted meanwhile
     plan.reached = true;
     task.observer.item_started(item.event);
 
     task.control.gate_pass();
-    if (plan.folder[0] == '\0') {
+    if (plan.folder[0] == '\0' ||
+        !item_folder_prepare(task.options.downloadFolder, plan.row.record->title.c_str(), item.folder)) {
         // Ending the program here would throw the user's whole item list away: the task ends instead.
         worker_fail_task(task, TASK_FAILED_FOLDER);
         return;
     }
-    memcpy(item.folder, plan.folder, sizeof item.folder);
+    // An earlier version fetched into the item folder: a run of it that was killed left these.
+    platform_remove_stale_temp_files(item.folder);
+    int failedBefore = task.failedPictures;
     worker_save_pictures(task, item, plan);
     worker_save_address(task, item);
     if (task.control.stopping()) return;
+    if (task.failedPictures == failedBefore) worker_remove_stale_pictures(task, item);
 
     task.control.gate_pass();
-    item_list_set_status(plan.row.id, ITEM_DONE);
+    item_list_set_done(plan.row.id, task.failedPictures - failedBefore);
     task.itemsDone++;
     task.observer.item_finished(item.event);
 }

@@ -1,8 +1,10 @@
 #include "download/fetch_pool.h"
 
 #include "download/download_task.h"
+#include "download/picture_body.h"
 #include "net/http_download.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 
 #include <memory>
 #include <system_error>
@@ -15,6 +17,19 @@ FetchOutcome outcome_of(const HttpFileResult &result, const TransferWatch &watch
     if (result.errorType == HTTP_ERR_FILE_OPEN) return FETCH_CANNOT_CREATE;
     if (result.errorType == HTTP_ERR_FILE_WRITE) return FETCH_CANNOT_WRITE;
     return watch.verdict == TRANSFER_STOPPED ? FETCH_ABANDONED : FETCH_REFUSED;
+}
+
+// A server's error or verification page answered with status 200 is no picture: it is refused as the
+// server's failure and its file goes, so that it never stands under a picture's name.
+void refuse_if_not_a_picture(FetchJob &job, const char *head) {
+    const char *refusal = picture_file_refusal(head, job.tempPath.c_str());
+    if (refusal == nullptr) return;
+    platform_remove(job.tempPath.c_str());
+    job.tempPath.clear();
+    job.outcome = FETCH_REFUSED;
+    job.errorType = HTTP_ERR_RESPONSE;
+    job.message = refusal;
+    job.bytes = 0;
 }
 
 long long stop_requested_at(void *task) {
@@ -41,6 +56,8 @@ void FetchPool::fetch(FetchJob &job) {
     if (result->errorMessage != nullptr) job.message = result->errorMessage;
     job.bytes = result->fileSize;
     if (result->keptPath != nullptr) job.tempPath = result->keptPath;
+    if (job.outcome == FETCH_SAVED && job.bodyKind == FETCH_BODY_PICTURE)
+        refuse_if_not_a_picture(job, result->header);
 }
 
 FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task) {

@@ -1,6 +1,6 @@
 // The fetch threads of one task: a small fixed set of threads that download the pictures handed to
-// them, each into a new temporary file of its own in the picture's item folder, taking them in the
-// order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
+// them, each into a new temporary file of its own beside job.nearPath (the download folder), taking them in
+// the order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
 // business: the pool never names, renames or reports anything. The threads share one set of keep-alive
 // connections, closed when the pool goes (at the task's end). Once a server multiplexes (HTTP/2), one
 // connection carries many pictures at once: the pool then grows to as many threads as the server
@@ -29,11 +29,19 @@ enum FetchOutcome : int {
     FETCH_CANNOT_WRITE,  // a write to its temporary file failed
 };
 
+// What a fetched body must be. A picture's body that is plainly a web page or JSON
+// (download/picture_body.h) is refused and leaves no file; other bodies are taken as they come.
+enum FetchBodyKind : int {
+    FETCH_BODY_PICTURE,
+    FETCH_BODY_OTHER,
+};
+
 // One picture to fetch, and once done how its fetch ended. The caller owns the job and keeps it
 // alive until wait() returned for it (or the pool is gone).
 struct FetchJob {
     std::string address;
-    std::string nearPath; // any path in the item folder: the temporary file is made beside it
+    std::string nearPath; // any path in the download folder: the temporary file is made beside it
+    FetchBodyKind bodyKind = FETCH_BODY_PICTURE;
 
     // Set by the pool; read them only after wait() returned.
     FetchOutcome outcome = FETCH_NOT_BEGUN;

@@ -58,29 +58,15 @@ int item_chosen_pictures(const ItemRecord &record, const DownloadOptions &option
 // threads work.
 PictureDispatcher::PictureDispatcher(DownloadTask &task, const std::vector<ItemRow> &rows, int jobs)
     : task_(task), options_(task.options()), rows_(rows),
-      window_(jobs <= 1 ? 1 : 2 * static_cast<size_t>(jobs)), pool_(task, jobs) {}
+      window_(jobs <= 1 ? 1 : 2 * static_cast<size_t>(jobs)), pool_(task, jobs) {
+    // A run that was killed may have left half-fetched pictures here under temporary names.
+    platform_remove_stale_temp_files(options_.downloadFolder);
+}
 
 PictureDispatcher::~PictureDispatcher() {
     pool_.drop_waiting();
     for (auto &plan : plans_)
         drain(*plan);
-    // Later items first: two items of one title share their folder, made ahead by the first.
-    while (!plans_.empty()) {
-        forget_folder(*plans_.back());
-        plans_.pop_back();
-    }
-}
-
-// Removes the folder of an item never reached when this task made it, unless a later item of the same
-// title (same folder) still needs it.
-void PictureDispatcher::forget_folder(const ItemPlan &plan) {
-    if (!plan.madeAhead || plan.reached) return;
-    for (const auto &other : plans_) {
-        if (other.get() != &plan && strcmp(other->folder, plan.folder) == 0 &&
-            other->position > plan.position)
-            return;
-    }
-    platform_remove_empty_folder(plan.folder);
 }
 
 void PictureDispatcher::drain(ItemPlan &plan) {
@@ -90,7 +76,7 @@ void PictureDispatcher::drain(ItemPlan &plan) {
     plan.pictures.clear(); // their files go with them
 }
 
-// Plans the next row that still needs downloading, making its folder. false when no row is left.
+// Plans the next row that still needs downloading, forming its folder's path. false when no row is left.
 bool PictureDispatcher::plan_next_row() {
     while (nextRow_ < rows_.size()) {
         const ItemRow &row = rows_[nextRow_];
@@ -102,18 +88,10 @@ bool PictureDispatcher::plan_next_row() {
         plan->row = row;
         plan->position = position;
         task_.gate_pass();
-        const char *title = row.record->title.c_str();
-        OutputPath probe;
-        plan->madeAhead =
-            item_folder_path(options_.downloadFolder, title, probe) && !platform_is_directory(probe);
-        if (item_folder_prepare(options_.downloadFolder, title, plan->folder)) {
-            // A run that was killed may have left half-fetched pictures here under temporary names.
-            if (!plan->madeAhead) platform_remove_stale_temp_files(plan->folder);
+        if (item_folder_path(options_.downloadFolder, row.record->title.c_str(), plan->folder))
             plan->total = item_chosen_pictures(*row.record, options_);
-        } else {
-            plan->madeAhead = false;
+        else
             planningEnded_ = true; // the committer ends the task at this item's turn
-        }
         plans_.push_back(std::move(plan));
         return true;
     }
@@ -127,8 +105,9 @@ void PictureDispatcher::hand_out(ItemPlan &plan) {
         return;
     }
     picture->job.address = picture->address;
-    // The temporary file's name is its own; any name in the folder places it there.
-    picture->job.nearPath = std::string(plan.folder) + PATH_SEPARATOR_TEXT + "picture";
+    // The temporary file's name is its own; any name in the folder places it there. The download
+    // folder holds it until the item's turn, so no item folder is made before the item is reached.
+    picture->job.nearPath = std::string(options_.downloadFolder) + PATH_SEPARATOR_TEXT + "picture";
     pool_.submit(&picture->job);
     plan.pictures.push_back(std::move(picture));
     plan.handedOut++;
@@ -174,6 +153,5 @@ std::unique_ptr<PlannedPicture> PictureDispatcher::next_picture(ItemPlan &plan) 
 void PictureDispatcher::end_item() {
     if (plans_.empty()) return;
     drain(*plans_.front());
-    forget_folder(*plans_.front());
     plans_.pop_front();
 }

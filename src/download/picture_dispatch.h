@@ -43,13 +43,12 @@ struct PictureCursor {
 // One item of the task as the dispatcher planned it.
 struct ItemPlan {
     ItemRow row;
-    int position;           // among the task's items
-    OutputPath folder{};    // the item's folder, made; empty when it could not be made
-    bool madeAhead = false; // the folder did not exist before this task made it
-    bool reached = false;   // set by the committer once the item's turn began (item_started)
-    int total = 0;          // pictures to fetch
-    int handedOut = 0;      // given to the fetch threads so far
-    PictureCursor cursor;   // the next one to hand out
+    int position;         // among the task's items
+    OutputPath folder{};  // the item's folder path (made at the item's turn); empty when it cannot name one
+    bool reached = false; // set by the committer once the item's turn began (item_started)
+    int total = 0;        // pictures to fetch
+    int handedOut = 0;    // given to the fetch threads so far
+    PictureCursor cursor; // the next one to hand out
     std::deque<std::unique_ptr<PlannedPicture>> pictures; // handed out, not yet taken by the committer
 };
 
@@ -61,8 +60,9 @@ class PictureDispatcher {
     // Plans the rows in their order for the task (which outlives the dispatcher); jobs pictures are
     // fetched at once.
     PictureDispatcher(DownloadTask &task, const std::vector<ItemRow> &rows, int jobs);
-    // Fetches no more; waits for those under way; removes every fetched file not taken and every folder
-    // made ahead for an item the committer never reached (when it is still empty).
+    // Fetches no more; waits for those under way; removes every fetched file not taken. Nothing else
+    // was made ahead: the pictures are fetched into the download folder, and an item's folder is made
+    // by the committer at the item's turn.
     ~PictureDispatcher();
     PictureDispatcher(const PictureDispatcher &) = delete;
     PictureDispatcher &operator=(const PictureDispatcher &) = delete;
@@ -74,8 +74,7 @@ class PictureDispatcher {
     // stop came before it was handed out.
     std::unique_ptr<PlannedPicture> next_picture(ItemPlan &plan);
     // The committer is done with the item next_item gave: its pictures not taken are waited for and
-    // removed, and so is its folder when the item was never reached (deleted meanwhile) and the
-    // folder was made ahead and is empty.
+    // removed.
     void end_item();
 
   private:
@@ -83,7 +82,6 @@ class PictureDispatcher {
     bool plan_next_row();
     void hand_out(ItemPlan &plan);
     void drain(ItemPlan &plan);
-    void forget_folder(const ItemPlan &plan);
 
     DownloadTask &task_;
     const DownloadOptions &options_;

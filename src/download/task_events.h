@@ -34,6 +34,7 @@ struct PictureEvent {
     int count;
     std::string address;
     unsigned long long bytes = 0;
+    bool filteredOut = false; // saved, then removed by the description size filter
     int errorType = 0;
     std::string message;
 };
@@ -53,7 +54,7 @@ struct TaskEnd {
                          // after the close is still the reason, and still ends the program)
     int items;           // the task's items
     int itemsDone;       // items finished by this task
-    long long pictures;  // pictures saved
+    long long pictures;  // pictures saved and kept (not those the size filter removed)
     long long bytes;     // their bytes
     int failedPictures;  // pictures the network or the server refused
 };

@@ -3,6 +3,8 @@
 #include "download/worker_steps.h"
 #include "platform/fs.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -86,11 +88,15 @@ void record_outcome(WorkerTask &task, int &descNumber, PictureEvent &event, cons
     event.errorType = result.errorType;
     switch (result.kind) {
     case FETCH_SAVED: {
-        task.pictures++;
-        task.bytes += static_cast<long long>(result.bytes);
         bool stays =
             event.kind != PICTURE_DESC || !task.options.sizeFilter || passes_size_filter(task.options, path);
+        // A picture the size filter removed was not saved: the figures count what stays on disk.
+        if (stays) {
+            task.pictures++;
+            task.bytes += static_cast<long long>(result.bytes);
+        }
         if (event.kind == PICTURE_DESC && stays) descNumber++;
+        event.filteredOut = !stays;
         task.observer.picture_saved(event);
         return;
     }
@@ -111,7 +117,40 @@ void record_outcome(WorkerTask &task, int &descNumber, PictureEvent &event, cons
     task.observer.picture_failed(event);
 }
 
+// The last name of a path.
+std::string name_in_folder(const char *path) {
+    const char *slash = strrchr(path, PATH_SEPARATOR);
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// Whether a name is one the worker gives the pictures of a kind the options choose: 主图-,
+// 颜色分类图- or 宝贝描述图- and a number. Pictures of kinds this run did not fetch are not its business.
+bool is_chosen_picture_name(const DownloadOptions &options, const std::string &name) {
+    const struct {
+        const char *prefix;
+        bool chosen;
+    } kinds[] = {{"主图-", options.downloadMain},
+                 {"颜色分类图-", options.downloadColour},
+                 {"宝贝描述图-", options.downloadDesc}};
+    for (const auto &kind : kinds) {
+        size_t length = strlen(kind.prefix);
+        if (kind.chosen && name.compare(0, length, kind.prefix) == 0 && name.size() > length &&
+            name[length] >= '0' && name[length] <= '9')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void worker_remove_stale_pictures(const WorkerTask &task, const WorkerItem &item) {
+    for (const std::string &name : platform_folder_file_names(item.folder)) {
+        if (!is_chosen_picture_name(task.options, name) ||
+            std::find(item.saved.begin(), item.saved.end(), name) != item.saved.end())
+            continue;
+        platform_remove((std::string(item.folder) + PATH_SEPARATOR_TEXT + name).c_str());
+    }
+}
 
 void worker_save_pictures(WorkerTask &task, WorkerItem &item, ItemPlan &plan) {
     int descNumber = 1;
@@ -124,6 +163,7 @@ void worker_save_pictures(WorkerTask &task, WorkerItem &item, ItemPlan &plan) {
         OutputPath path{};
         Outcome result = place(*picture, item, descNumber, path);
         record_outcome(task, descNumber, event, result, path);
+        if (result.kind == FETCH_SAVED) item.saved.push_back(name_in_folder(path));
         // After a failure of the task, or a picture given up after a stop, nothing later is kept.
         if (task.failed || picture->job.outcome == FETCH_ABANDONED) return;
     }

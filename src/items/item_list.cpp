@@ -229,7 +229,9 @@ int item_list_status(ItemId id) {
     return row < 0 ? -1 : l.rows[static_cast<size_t>(row)].status;
 }
 
-bool item_list_set_status(ItemId id, int status) {
+namespace {
+
+bool set_status(ItemId id, int status, int failedPictures) {
     ItemList &l = list();
     Told told;
     {
@@ -237,6 +239,7 @@ bool item_list_set_status(ItemId id, int status) {
         int row = find_row(l, id);
         if (row < 0) return false;
         ItemRow &r = l.rows[static_cast<size_t>(row)];
+        r.failedPictures = failedPictures;
         if (r.status == status) return true;
         count_status(l, r.status, -1);
         r.status = status;
@@ -245,6 +248,32 @@ bool item_list_set_status(ItemId id, int status) {
     }
     settle(told);
     return true;
+}
+
+} // namespace
+
+bool item_list_set_status(ItemId id, int status) {
+    return set_status(id, status, 0);
+}
+
+bool item_list_set_done(ItemId id, int failedPictures) {
+    return set_status(id, ITEM_DONE, failedPictures > 0 ? failedPictures : 0);
+}
+
+std::string item_list_status_text_at(int row) {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    if (!is_row(l, row)) return std::string();
+    const ItemRow &r = l.rows[static_cast<size_t>(row)];
+    return item_status_cell_text(r.status, r.failedPictures);
+}
+
+int item_list_count_failed() {
+    ItemList &l = list();
+    std::lock_guard lock(l.mutex);
+    return static_cast<int>(std::count_if(l.rows.begin(), l.rows.end(), [](const ItemRow &row) {
+        return row.status == ITEM_DONE && row.failedPictures > 0;
+    }));
 }
 
 int item_list_count_status(int status) {
@@ -275,6 +304,7 @@ template <class Picked> Told make_ready(ItemList &l, Picked picked) {
         if (row.status == ITEM_READY || !picked(row)) continue;
         count_status(l, row.status, -1);
         row.status = ITEM_READY;
+        row.failedPictures = 0;
         count_status(l, ITEM_READY, 1);
         changed.push_back(row.id);
     }
@@ -292,6 +322,22 @@ void item_list_reset_status() {
         told = make_ready(l, [](const ItemRow &) { return true; });
     }
     settle(told);
+}
+
+int item_list_ready_failed() {
+    ItemList &l = list();
+    ItemListKeeper *keeper;
+    int count = 0;
+    {
+        std::lock_guard lock(l.mutex);
+        keeper = make_ready(l, [&count](const ItemRow &row) {
+            bool failed = row.status == ITEM_DONE && row.failedPictures > 0;
+            count += failed ? 1 : 0;
+            return failed;
+        });
+    }
+    settle(keeper);
+    return count;
 }
 
 std::vector<ItemRow> item_list_begin_task() {

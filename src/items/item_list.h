@@ -32,7 +32,8 @@ using ItemShared = std::shared_ptr<const ItemRecord>;
 struct ItemRow {
     ItemId id;
     ItemShared record;
-    int status; // ItemStatus
+    int status;             // ItemStatus
+    int failedPictures = 0; // with ITEM_DONE: the pictures of its last run that failed; else 0
 };
 
 // Told of every change of the list, under its lock, in order. rows is the whole list after the
@@ -77,8 +78,18 @@ int item_list_status_at(int row);
 int item_list_row_of(ItemId id);
 // The item's status, or -1 once its row was deleted.
 int item_list_status(ItemId id);
-// Sets the item's status; false (nothing changed) once its row was deleted.
+// Sets the item's status (and forgets its failed pictures); false (nothing changed) once its row was
+// deleted.
 bool item_list_set_status(ItemId id, int status);
+// The item's run ended: ITEM_DONE, with the number of its pictures that failed. false once its row
+// was deleted.
+bool item_list_set_done(ItemId id, int failedPictures);
+// The row's status cell text (item_status_cell_text); "" when the index is not a row.
+std::string item_list_status_text_at(int row);
+// Rows that are done with failed pictures.
+int item_list_count_failed();
+// Every row done with failed pictures becomes ready, to be fetched by the next task. Returns how many.
+int item_list_ready_failed();
 
 // Rows whose status equals the value (every row for STATUS_ANY).
 int item_list_count_status(int status);

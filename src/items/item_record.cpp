@@ -30,3 +30,10 @@ const char *item_status_text(int status) {
         return "";
     }
 }
+
+std::string item_status_cell_text(int status, int failedPictures) {
+    std::string text = item_status_text(status);
+    if (status == ITEM_DONE && failedPictures > 0)
+        text += "（" + std::to_string(failedPictures) + " 张失败）";
+    return text;
+}

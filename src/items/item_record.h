@@ -37,3 +37,7 @@ void item_record_copy_text(char *field, int capacity, const char *text);
 std::string item_record_cut_text(const char *text, int capacity);
 // The "状态" cell text of a status: "", "下载中", "跳过" or "完成".
 const char *item_status_text(int status);
+
+// The cell text of a row: the status's text, and for a finished item some of whose pictures failed
+// in its last run, the count after it: "完成（2 张失败）".
+std::string item_status_cell_text(int status, int failedPictures);

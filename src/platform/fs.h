@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The separator between folder and file names in the program's paths.
 inline constexpr char PATH_SEPARATOR = '/';
@@ -97,6 +98,10 @@ int platform_remove_empty_folder(const char *gbkPath);
 // program killed while writing them left behind. Files of running processes, this one included, stay.
 // Returns how many were removed.
 int platform_remove_stale_temp_files(const char *gbkFolder);
+
+// The names (GBK) of the files in a folder, folders and names the program's texts cannot hold left
+// out; empty when the folder cannot be read.
+std::vector<std::string> platform_folder_file_names(const char *gbkFolder);
 
 // Size of a file in bytes, or -1 when it cannot be read.
 [[nodiscard]] int64_t platform_file_size(const char *gbkPath);

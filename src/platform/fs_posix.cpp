@@ -225,3 +225,22 @@ int platform_is_stored_as_named(const char *gbkPath) {
     }
     return 0;
 }
+
+std::vector<std::string> platform_folder_file_names(const char *gbkFolder) {
+    std::vector<std::string> names;
+    std::string folder = native(gbkFolder);
+    if (folder.empty()) return names;
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return names;
+    while (const dirent *entry = readdir(dir.get())) {
+        struct stat info {};
+        if (fstatat(dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        std::string name;
+        if (platform_charset_convert_string("UTF-8", PLATFORM_TEXT_CHARSET, entry->d_name,
+                                            strlen(entry->d_name), name))
+            names.push_back(name);
+    }
+    return names;
+}

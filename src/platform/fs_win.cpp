@@ -231,3 +231,21 @@ int platform_is_stored_as_named(const char *gbkPath) {
     FindClose(search);
     return name == found.cFileName ? 1 : 0;
 }
+
+std::vector<std::string> platform_folder_file_names(const char *gbkFolder) {
+    std::vector<std::string> names;
+    std::wstring folder;
+    if (!native(gbkFolder, folder)) return names;
+    if (!folder.empty() && !is_separator(folder.back())) folder += L'\\';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string name;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            wide_to(platform_text_code_page(), found.cFileName, wcslen(found.cFileName), name))
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}

@@ -10,6 +10,7 @@ enum ControlId : int {
     // list context menu
     CMD_LIST_DELETE = 35215,
     CMD_LIST_RESET_STATUS = 35216,
+    CMD_LIST_RETRY_FAILED = 35217,
     // export and clean-up popup menus
     CMD_EXPORT_DONE = 35600,
     CMD_EXPORT_SKIPPED = 35601,

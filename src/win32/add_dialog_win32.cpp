@@ -93,7 +93,8 @@ void AddDialogWin32::create_controls(HWND window) {
         if (entry.kind == ADD_CONTROL_FIELD) field_ = control;
         if (entry.kind == ADD_CONTROL_BUTTON) addButton_ = control;
     }
-    SendMessageW(field_, EM_LIMITTEXT, ADD_DATA_TEXT_SIZE, 0);
+    // No limit but the system's (0): a paste of thousands of blocks goes in whole.
+    SendMessageW(field_, EM_LIMITTEXT, 0, 0);
     apply_ui_font(window);
     modal_.selectOnClick = {field_};
 }

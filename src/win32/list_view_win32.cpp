@@ -6,8 +6,8 @@
 
 namespace {
 
-void set_status_cell(HWND list, int row, int status) {
-    std::wstring wide = wide_from_gbk(item_status_text(status));
+void set_status_cell(HWND list, int row, const ItemRow &item) {
+    std::wstring wide = wide_from_gbk(item_status_cell_text(item.status, item.failedPictures));
     LVITEMW item{};
     item.iSubItem = 1;
     item.pszText = wide.data();
@@ -46,14 +46,14 @@ void ListViewWin32::apply(const ListViewChange &change) {
         item.iItem = change.row;
         item.pszText = title.data();
         SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        set_status_cell(list_, change.row, change.item.status);
+        set_status_cell(list_, change.row, change.item);
         break;
     }
     case ListViewChange::REMOVE:
         SendMessageW(list_, LVM_DELETEITEM, static_cast<WPARAM>(change.row), 0);
         break;
     case ListViewChange::STATUS:
-        set_status_cell(list_, change.row, change.item.status);
+        set_status_cell(list_, change.row, change.item);
         break;
     case ListViewChange::CLEAR:
         SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);

@@ -111,12 +111,12 @@ TEST_F(BatchRun, ExitCodesSayHowTheRunEnded) {
          {"--no-desc-check", "FILE"},
          block("ok", url("gif-640x480.gif")),
          0,
-         u8"完成 1 个"},
+         u8"完成 1 个，有图片下载失败 0 个"},
         {"a picture failed",
          {"--no-desc-check", "FILE"},
          block("404", url("missing.gif") + ";" + url("gif-640x480.gif")),
          1,
-         u8"下载失败@主图"},
+         u8"完成 0 个，有图片下载失败 1 个；下载图片 1 张"},
         {"description check",
          {"FILE"},
          block("nodesc", url("gif-640x480.gif")),
@@ -137,6 +137,11 @@ TEST_F(BatchRun, ExitCodesSayHowTheRunEnded) {
          block("ok", url("gif-640x480.gif")),
          2,
          u8"过滤最小图片的宽必须为整数"},
+        {"size out of range",
+         {"--min-size", "99999999999999999999x1", "--no-desc-check", "FILE"},
+         block("ok", url("gif-640x480.gif")),
+         2,
+         u8"--min-size 的宽和高需要 0 到 9999999 之间的整数"},
         {"no --to", {"--to=", "FILE"}, block("ok", url("gif-640x480.gif")), 2, u8"请用 --to 指定"},
         {"unknown option",
          {"--fast", "FILE"},
@@ -201,7 +206,8 @@ TEST_F(BatchRun, InterruptStopsAfterThePictureUnderWay) {
     EXPECT_EQ(child.wait(), 3) << child.output();
     std::string said = child.output();
     EXPECT_NE(said.find(u8"任务已中止！"), std::string::npos) << said;
-    EXPECT_NE(said.find(u8"汇总：1 个宝贝，完成 0 个；下载图片 1 张"), std::string::npos) << said;
+    EXPECT_NE(said.find(u8"汇总：1 个宝贝，完成 0 个，有图片下载失败 0 个；下载图片 1 张"), std::string::npos)
+        << said;
     expect_tree(
         to, {{"stop/", ""}, {u8"stop/主图-1.gif", gif}, {u8"stop/宝贝地址.txt", "https://item.example/1"}});
     EXPECT_EQ(server.requests().size(), 1u);

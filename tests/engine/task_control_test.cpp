@@ -210,9 +210,8 @@ TEST_F(TaskControl, ClosingARunningOrPausedTaskEndsItAndThenTheProgram) {
         EXPECT_EQ(ui.quitCodes, std::vector<int>{0});
         EXPECT_EQ(events.end().reason, TASK_END_CLOSED);
         EXPECT_TRUE(events.end().exitAfterwards);
-        std::vector<std::string> messages = {"当前正在下载宝贝图片，确认要关闭吗？", "任务已中止！"};
-        EXPECT_EQ(message_texts(), messages);
-        EXPECT_EQ(ui.messages[1].icon, UI_ICON_WARNING);
+        // The user said yes to closing: the window goes without another box to press.
+        EXPECT_EQ(message_texts(), std::vector<std::string>{"当前正在下载宝贝图片，确认要关闭吗？"});
         EXPECT_EQ(log_lines().back(), "任务已中止！");
         EXPECT_EQ(ui.text_get(ID_PAUSE), "暂停");
         char folder[512];

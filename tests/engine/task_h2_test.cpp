@@ -81,7 +81,7 @@ TEST_F(TaskH2, OverHttp2TheTaskLeavesWhatItLeavesOverHttp11) {
     std::vector<std::string> statuses1 = statuses();
     TaskEnd end1 = events.end();
 
-    list_delete_by_status(ui, task.state(), STATUS_ANY);
+    item_list_delete_by_status(STATUS_ANY);
     add_items(TlsSite::http2);
     std::vector<std::string> lines2;
     mark = nginx.server().log_mark();

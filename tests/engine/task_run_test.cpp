@@ -1,5 +1,6 @@
 // Whole download tasks against a real nginx: the folder tree, names and bytes they leave, the log
 // lines, the status cells and the questions at the end.
+#include "commands/main_window_commands.h"
 #include "commands/task_commands.h"
 #include "download/download_task.h"
 #include "items/item_record.h"
@@ -118,17 +119,23 @@ TEST_P(TaskRun, SavesEveryChosenPictureUnderItsNameAndReportsEachStep) {
     EXPECT_TRUE(ui.enabled[ID_START]);
     EXPECT_TRUE(ui.enabled[ID_ADD_ITEM]);
     EXPECT_TRUE(ui.closeCommandEnabled);
-    EXPECT_EQ(ui.progressMaximum, 4);
+    EXPECT_EQ(ui.progressMaximum, 11) << "the bar counts the chosen pictures of the items to fetch";
     EXPECT_EQ(ui.progressPosition, 0);
     EXPECT_EQ(ui.texts[ID_CLEANUP], "清空宝贝");
     int stored = -1;
     ASSERT_EQ(settings_read_dword(SETTING_SAVE_ADDRESS, &stored), 1);
     EXPECT_EQ(stored, 1);
+    ASSERT_EQ(settings_read_dword(SETTING_SIZE_FILTER, &stored), 1);
+    EXPECT_EQ(stored, 1);
+    char minimum[8] = "";
+    int size = sizeof minimum;
+    ASSERT_EQ(settings_read_text(SETTING_MIN_WIDTH, minimum, &size), 1);
+    EXPECT_STREQ(minimum, "301");
     TaskEnd end = events.end();
     EXPECT_TRUE(end.reason == TASK_END_FINISHED);
     EXPECT_EQ(end.items, 4);
     EXPECT_EQ(end.itemsDone, 3);
-    EXPECT_EQ(end.pictures, 11);
+    EXPECT_EQ(end.pictures, 8) << "the three the size filter removed are not counted";
     EXPECT_EQ(end.failedPictures, 0);
 }
 
@@ -142,23 +149,74 @@ class TaskOverHttp : public TaskFixture {
     std::string url(const std::string &name) { return nginx_fixture().http_url("/files/" + name); }
 };
 
-TEST_F(TaskOverHttp, AFailedPictureIsLoggedAndTheItemStillCompletes) {
+// A failed picture is logged, the item completes all the same, and the end says how many failed: the
+// row reads 完成 with the count, while its value stays 完成 for exports and deletes by status.
+// 重新下载失败的宝贝 then fetches the item again; only a run without failures removes pictures an
+// earlier run left under names this run did not use.
+TEST_F(TaskOverHttp, FailedPicturesAreNamedAtTheEndAndFetchedAgain) {
     serve_pictures(nginx_fixture());
     std::string missing = url("missing.jpg");
     add_item({"item", {missing, url("gif-640x480.gif")}, {}, {}, {}, ""});
+    fs::create_directories(downloads.path() + "/item");
+    { std::ofstream(downloads.path() + "/item/" + u8"主图-1.png") << "an earlier run's picture"; }
+    { std::ofstream(downloads.path() + "/item/" + u8"笔记.txt") << "the user's own file"; }
     run_task();
 
-    expect_tree(downloads.path(), (std::map<std::string, std::string>{
-                                      {"item/", ""}, {u8"item/主图-2.gif", picture("gif-640x480.gif")}}));
+    std::map<std::string, std::string> tree = {{"item/", ""},
+                                               {u8"item/主图-1.png", "an earlier run's picture"},
+                                               {u8"item/主图-2.gif", picture("gif-640x480.gif")},
+                                               {u8"item/笔记.txt", "the user's own file"}};
+    expect_tree(downloads.path(), tree);
     std::vector<std::string> lines = {
         "正在下载第:1/1 个宝贝 主图 1/2",
         "下载失败@主图：" + missing + "，返回的错误信息：\r\n404 Not Found - 文件不存在",
         "正在下载第:1/1 个宝贝 主图 2/2",
         "第 1/1 个宝贝 下载完成！",
-        "宝贝图片已下载完成。",
+        "宝贝图片已下载完成，1 张图片下载失败。",
     };
     EXPECT_EQ(log_lines(), lines);
+    EXPECT_EQ(statuses(), std::vector<std::string>{"完成（1 张失败）"});
+    EXPECT_EQ(item_list_status_at(0), ITEM_DONE);
+    EXPECT_EQ(item_list_count_status(ITEM_DONE), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "宝贝图片已下载完成，1 张图片下载失败（在宝贝列表中标出，可点右键菜单中的“重新下载失败的宝贝”"
+              "再次下载），是否要打开文件夹查看图片？");
+    EXPECT_EQ(ui.messages[0].icon, UI_ICON_WARNING);
+    EXPECT_EQ(ui.progressMaximum, 2);
+
+    // The next 开始下载 passes over the item; the list's menu entry fetches it again.
+    nginx_fixture().put_file("missing.jpg", picture("jpeg-baseline-300x260.jpg"));
+    ASSERT_TRUE(main_window_command(ui, task, CMD_LIST_RETRY_FAILED));
+    ASSERT_TRUE(task.wait_idle(60000));
+    tree.erase(u8"item/主图-1.png");
+    tree[u8"item/主图-1.jpg"] = picture("jpeg-baseline-300x260.jpg");
+    expect_tree(downloads.path(), tree);
     EXPECT_EQ(statuses(), std::vector<std::string>{"完成"});
+    EXPECT_EQ(ui.messages.back().text, "宝贝图片已下载完成，是否要打开文件夹查看图片？");
+    EXPECT_EQ(item_list_count_failed(), 0);
+}
+
+// A content network's verification page answered with status 200 in place of a picture leaves no
+// file and counts as failed; a WebP, which the size reader does not know, is still saved.
+TEST_F(TaskOverHttp, AWebPageInPlaceOfAPictureIsRefused) {
+    serve_pictures(nginx_fixture());
+    nginx_fixture().put_file("verify.jpg", "<!DOCTYPE html>\n<html><body>Please verify</body></html>");
+    add_item({"item", {url("verify.jpg"), url("webp-as.jpg")}, {}, {}, {}, ""});
+    run_task();
+
+    expect_tree(downloads.path(), (std::map<std::string, std::string>{
+                                      {"item/", ""}, {u8"item/主图-2.jpg", picture("webp-120x90.webp")}}));
+    std::vector<std::string> lines = log_lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1],
+              "下载失败@主图：" + url("verify.jpg") +
+                  "，返回的错误信息：\r\n服务器返回的是网页而不是图片（可能是网站的错误页或验证页），未保存。"
+                  "请稍后重新下载失败的宝贝。");
+    EXPECT_EQ(statuses(), std::vector<std::string>{"完成（1 张失败）"});
+    TaskEnd end = events.end();
+    EXPECT_EQ(end.pictures, 1);
+    EXPECT_EQ(end.failedPictures, 1);
 }
 
 TEST_F(TaskOverHttp, AColourNameThatCannotBeCreatedGivesWayToTheUnnamedForm) {

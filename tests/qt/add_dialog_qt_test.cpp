@@ -90,4 +90,46 @@ TEST(AddDialogQt, APasteOfSeveralBlocksAddsEachAndKeepsTheRefusedOne) {
     settings_install_store(nullptr);
 }
 
+// A paste longer than a text box usually takes (800 blocks, about 250 KB, past the 131,071 bytes a
+// field once held) goes in whole: every good block becomes a row, and the refused last block, far
+// beyond that length, is named and stays whole in the field.
+TEST(AddDialogQt, APasteOfAnyLengthIsAddedWhole) {
+    MemorySettingsStore settings;
+    settings_install_store(&settings);
+    MainWindowQt window;
+    AddDialogQt dialog(&window, window.ui());
+    dialog.show();
+    auto *field = dialog.findChild<QPlainTextEdit *>();
+    ASSERT_NE(field, nullptr);
+    QAbstractButton *add = nullptr;
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        if (button->text() == qs(u8"添加到宝贝列表")) add = button;
+    ASSERT_NE(add, nullptr);
+    const QString pad = QString(300, QChar('d'));
+    QString paste;
+    for (int at = 1; at < 800; at++)
+        paste += qs(u8"宝贝") + QString::number(at) + "\nhttp://img.example/" + pad +
+                 ".jpg,,http://img.example/d.jpg,\n\n";
+    const QString refused = qs(u8"最后一个\nftp://m,,http://img.example/d.jpg,");
+    paste += refused;
+    ASSERT_GT(paste.toUtf8().size(), 200000);
+    field->setPlainText(paste);
+    QString shown;
+    ModalAnswerer answer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    add->click();
+    ASSERT_TRUE(wait_until([&] { return !shown.isEmpty(); }, 20000));
+    QWidget *list = window.control(ID_ITEM_LIST);
+    ASSERT_EQ(view_rows(list), 799);
+    EXPECT_EQ(view_cell(list, 798, 0), qs(u8"宝贝799"));
+    EXPECT_TRUE(shown.contains(qs(u8"第 800 个宝贝（第 2398 行）：输入的数据格式有误")))
+        << shown.toStdString();
+    EXPECT_EQ(field->toPlainText(), refused);
+    settings_install_store(nullptr);
+}
+
 } // namespace

@@ -73,8 +73,11 @@ TEST_F(WiredWindow, TheListMenuOffersWhatTheSelectionAllowsAndCarriesItOut) {
         std::vector<int> selected;
         std::vector<QString> entries;
     } cases[] = {
-        {{}, {qs(u8"删除 (greyed)"), "-", qs(u8"所有宝贝状态重置为下载准备就绪")}},
-        {{1}, {qs(u8"删除"), "-", qs(u8"所有宝贝状态重置为下载准备就绪")}},
+        {{},
+         {qs(u8"删除 (greyed)"), "-", qs(u8"所有宝贝状态重置为下载准备就绪"),
+          qs(u8"重新下载失败的宝贝 (greyed)")}},
+        {{1},
+         {qs(u8"删除"), "-", qs(u8"所有宝贝状态重置为下载准备就绪"), qs(u8"重新下载失败的宝贝 (greyed)")}},
     };
     for (const Case &c : cases) {
         qobject_cast<QAbstractItemView *>(list)->clearSelection();
@@ -106,12 +109,21 @@ TEST_F(WiredWindow, TheListButtonsOfferAMenuOnlyWhenTheStatusesDiffer) {
     add_rows({ITEM_DONE, ITEM_DONE});
     EXPECT_EQ(button(ID_CLEANUP)->text(), qs(u8"清空宝贝"));
     bool menuShown = false;
+    QString asked;
     {
-        ModalAnswerer answer([&](QWidget *modal) { menuShown = menuShown || qobject_cast<QMenu *>(modal); });
+        // One status throughout: no menu, the question first, and the list cleared once it is answered.
+        ModalAnswerer answer([&](QWidget *modal) {
+            menuShown = menuShown || qobject_cast<QMenu *>(modal);
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                asked = box->text();
+                if (QAbstractButton *yes = box_button(box, u8"是(&Y)")) yes->click();
+            }
+        });
         button(ID_CLEANUP)->click();
     }
     EXPECT_FALSE(menuShown);
-    EXPECT_EQ(view_rows(list), 0) << "one status throughout: the list is cleared at once";
+    EXPECT_EQ(asked, qs(u8"确认要清空所有 2 个宝贝吗？"));
+    EXPECT_EQ(view_rows(list), 0);
 
     add_rows({ITEM_DONE, ITEM_SKIPPED, ITEM_READY});
     EXPECT_EQ(button(ID_CLEANUP)->text(), qs(u8"清理宝贝 ▼"));

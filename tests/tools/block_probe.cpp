@@ -51,7 +51,6 @@ std::string json_list(const PtrList *list) {
 int main() {
     std::string utf8((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     std::string text = utf8_to_gbk_or_same(utf8);
-    text.resize(std::min(text.size(), static_cast<size_t>(ADD_DATA_TEXT_SIZE - 1)));
     char *trimmed = text_trim(text.data());
 
     DataBlock block;

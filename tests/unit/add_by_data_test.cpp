@@ -190,21 +190,10 @@ TEST_F(AddByData, TitleWhoseFolderNameIsTakenIsRefused) {
     }
 }
 
-// The field holds at most 131071 bytes: a comma just inside the limit counts, one just outside
-// does not.
-TEST_F(AddByData, TextBeyondTheFieldCapacityIsNotRead) {
-    std::string head = "n\nhttp://m,,http://d";
-    std::string pad(ADD_DATA_TEXT_SIZE - 1 - head.size() - 1, 'p');
-    std::string fits = head + pad + ",";
-    ASSERT_EQ(fits.size(), static_cast<size_t>(ADD_DATA_TEXT_SIZE - 1));
-    expect_refused(head + pad + "q,", MSG_FORMAT);
-    EXPECT_TRUE(add(fits + "tail"));
-}
-
-// Texts of the largest size built to make the pattern retry at every byte: each must come back with
-// the format error. Both matchers walk them in linear time.
+// Large texts (128 KiB) built to make the pattern retry at every byte: each must come back with the
+// format error. Both matchers walk them in linear time.
 TEST_F(AddByData, LargeBacktrackingPastesEndInTheFormatError) {
-    const size_t size = ADD_DATA_TEXT_SIZE - 1;
+    const size_t size = 131071;
     auto repeat = [size](const std::string &unit, const std::string &tail) {
         std::string text;
         while (text.size() + tail.size() < size)
@@ -278,6 +267,39 @@ TEST_F(AddByData, RefusedBlocksOfAPasteAreReportedByPlaceAndStayInTheField) {
     ASSERT_TRUE(add(item_block("四") + "\r\n\r\n" + item_block("三")));
     EXPECT_EQ(ui.rows.size(), 4u);
     EXPECT_EQ(ui.closedDialogs, std::vector<UiWindow>{UI_ADD_DIALOG});
+}
+
+// A paste far longer than a text box's usual limit (1,200 blocks, over 300 KB) is read whole: every
+// good block is added, including those past the first 131,071 bytes, and every refused block stays in
+// the field whole; the message names the first ones and counts the others.
+TEST_F(AddByData, APasteOfAnyLengthIsReadWhole) {
+    const std::string pad = ";http://img.example/" + std::string(200, 'd') + ".jpg";
+    std::string paste;
+    std::string kept;
+    size_t refused = 0;
+    const int blocks = 1200;
+    for (int at = 1; at <= blocks; at++) {
+        std::string block = at % 50 == 0
+                                ? "坏的" + std::to_string(at) + "\r\nhttp://m,http://c"
+                                : item_block("宝贝" + std::to_string(at), ("http://img/d.jpg" + pad).c_str());
+        if (at % 50 == 0) {
+            kept += (kept.empty() ? "" : "\r\n\r\n") + block;
+            refused++;
+        }
+        paste += (paste.empty() ? "" : "\r\n\r\n") + block;
+    }
+    ASSERT_GT(paste.size(), 300000u);
+    EXPECT_FALSE(add(paste));
+    ASSERT_EQ(ui.rows.size(), blocks - refused);
+    EXPECT_EQ(ui.rows.back().title, "宝贝1199");
+    EXPECT_EQ(ui.texts[ID_ADD_DATA_FIELD], kept);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string &report = ui.messages[0].text;
+    EXPECT_EQ(report.rfind("已添加 1176 个宝贝。", 0), 0u) << report;
+    EXPECT_NE(report.find("第 1000 个宝贝（第 2998 行）：" + std::string(MSG_FORMAT) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(report.find("第 1050 个宝贝"), std::string::npos) << "only the first 20 are named";
+    EXPECT_NE(report.find("另有 4 个宝贝的数据被拒绝，也已留在输入框中。"), std::string::npos) << report;
 }
 
 // The action itself, without a dialog: the items added in order, each refusal with its place, line and

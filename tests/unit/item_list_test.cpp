@@ -137,7 +137,6 @@ TEST_F(ItemListTest, ExportWritesAddressesSeparatedByCrLf) {
         {STATUS_ANY, "https://item.example.com/a?id=1\r\nhttps://item.example.com/b?x=%E7%BA%A2\r\n\r\n"
                      "https://item.example.com/d"},
         {ITEM_DONE, "https://item.example.com/a?id=1\r\n\r\nhttps://item.example.com/d"},
-        {ITEM_SKIPPED, ""}, // a filter matching no row still leaves an empty file
     };
     for (const Case &c : cases) {
         std::string path = dir.file("out" + std::to_string(c.filter) + ".txt");

@@ -151,6 +151,41 @@ TEST_F(ItemModel, ATaskBeginsWithEveryRowNotDoneReady) {
     EXPECT_EQ(item_list_count_status(ITEM_READY), 2);
 }
 
+// An item done with failed pictures keeps the value 完成 (counted, deleted and exported as done) while
+// its cell names the failures; a task passes over it, and only the retry makes it, and no other row,
+// ready again. Any other status change forgets the count.
+TEST_F(ItemModel, ItemsDoneWithFailedPicturesAreMarkedAndMadeReadyAgain) {
+    ItemId failed = add("failed");
+    ItemId whole = add("whole");
+    add("skipped", ITEM_SKIPPED);
+    ASSERT_TRUE(item_list_set_done(failed, 2));
+    ASSERT_TRUE(item_list_set_done(whole, 0));
+    EXPECT_EQ(item_list_count_status(ITEM_DONE), 2);
+    EXPECT_EQ(item_list_status_text_at(0), "完成（2 张失败）");
+    EXPECT_EQ(item_list_status_text_at(1), "完成");
+    EXPECT_EQ(item_list_status_text_at(2), "跳过");
+    EXPECT_EQ(item_list_status_text_at(3), "");
+    EXPECT_EQ(item_list_count_failed(), 1);
+
+    std::vector<ItemRow> rows = item_list_begin_task();
+    EXPECT_EQ(rows[0].status, ITEM_DONE);
+    EXPECT_EQ(rows[0].failedPictures, 2);
+
+    EXPECT_EQ(item_list_ready_failed(), 1);
+    EXPECT_EQ(item_list_status(failed), ITEM_READY);
+    EXPECT_EQ(item_list_status(whole), ITEM_DONE);
+    EXPECT_EQ(item_list_count_failed(), 0);
+    EXPECT_EQ(item_list_ready_failed(), 0);
+
+    item_list_set_done(failed, 1);
+    item_list_set_status(failed, ITEM_DOWNLOADING);
+    item_list_set_status(failed, ITEM_DONE);
+    EXPECT_EQ(item_list_status_text_at(0), "完成") << "a new run's status forgets the old count";
+    item_list_set_done(failed, 1);
+    item_list_reset_status();
+    EXPECT_EQ(item_list_count_failed(), 0);
+}
+
 // A worker keeps the record it is downloading even when the row goes away under it.
 TEST_F(ItemModel, ARecordOutlivesItsDeletedRow) {
     ItemRecord record;

@@ -1,6 +1,7 @@
 #include "app/desktop_launcher.h"
 #include "app/program_folder.h"
 #include "app/settings_store.h"
+#include "app/site.h"
 #include "commands/desktop_shortcut.h"
 #include "commands/list_commands.h"
 #include "commands/list_notifications.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -121,6 +123,26 @@ TEST_F(WindowCommands, SetupStartsWithAnEmptyListsControls) {
     EXPECT_EQ(ui.texts[ID_MIN_HEIGHT], "200");
     EXPECT_EQ(ui.statusParts[0], "0 个宝贝");
     EXPECT_EQ(ui.statusParts[1], "");
+}
+
+// The size filter comes back as the last task left it: the box, the boxes' state and the numbers as
+// typed, an empty one included.
+TEST_F(WindowCommands, SetupSizeFilterFromTheStore) {
+    settings_write_dword(SETTING_SIZE_FILTER, 1);
+    settings_write_text(SETTING_MIN_WIDTH, "350", 4);
+    settings_write_text(SETTING_MIN_HEIGHT, "", 1);
+    main_window_setup(ui);
+    EXPECT_EQ(ui.checks[ID_CHECK_FILTER], 1);
+    EXPECT_TRUE(ui.enabled[ID_MIN_WIDTH]);
+    EXPECT_TRUE(ui.enabled[ID_MIN_HEIGHT]);
+    EXPECT_EQ(ui.texts[ID_MIN_WIDTH], "350");
+    EXPECT_EQ(ui.texts[ID_MIN_HEIGHT], "");
+
+    settings_write_dword(SETTING_SIZE_FILTER, 0);
+    main_window_setup(ui);
+    EXPECT_EQ(ui.checks[ID_CHECK_FILTER], 0);
+    EXPECT_FALSE(ui.enabled[ID_MIN_WIDTH]);
+    EXPECT_EQ(ui.texts[ID_MIN_WIDTH], "350");
 }
 
 TEST_F(WindowCommands, SetupCheckBoxesFromTheStore) {
@@ -320,26 +342,67 @@ TEST_F(WindowCommands, ExportButtonAndMenu) {
     }
 }
 
+// With no row of the status asked for, nothing is asked and no file is written: the user is told.
+TEST_F(WindowCommands, AnExportOfNothingWritesNoFile) {
+    add_rows({ITEM_DONE, ITEM_READY});
+    std::string path = scratch.file("skipped.txt");
+    ui.saveAnswers = {path};
+    EXPECT_TRUE(main_window_command(ui, task, CMD_EXPORT_SKIPPED));
+    EXPECT_EQ(platform_exists(path.c_str()), 0);
+    EXPECT_EQ(ui.saveAnswers.size(), 1u) << "no save dialog was shown";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "没有可导出的宝贝地址：列表中没有这种状态的宝贝，未保存文件。");
+}
+
 TEST_F(WindowCommands, CleanupButtonAndMenu) {
     struct Case {
         const char *what;
         std::vector<int> statuses;
         int menuAnswer;
         bool menuShown;
+        int clearAnswer; // the answer to "确认要清空所有 N 个宝贝吗？"; 0: it must not be asked
         Titles left;
     } cases[] = {
-        {"one status: cleared without asking", {ITEM_READY, ITEM_READY}, 0, false, {}},
-        {"menu: done", {ITEM_DONE, ITEM_SKIPPED, ITEM_READY, ITEM_DONE}, CMD_DELETE_DONE, true, {"r1", "r2"}},
-        {"menu: skipped", {ITEM_DONE, ITEM_SKIPPED, ITEM_READY}, CMD_DELETE_SKIPPED, true, {"r0", "r2"}},
-        {"menu: all", {ITEM_DONE, ITEM_SKIPPED}, CMD_DELETE_ALL, true, {}},
-        {"menu dismissed", {ITEM_DONE, ITEM_SKIPPED}, 0, true, {"r0", "r1"}},
+        {"one status: cleared once confirmed", {ITEM_READY, ITEM_READY}, 0, false, UI_ANSWER_YES, {}},
+        {"one status: kept when not confirmed",
+         {ITEM_READY, ITEM_READY},
+         0,
+         false,
+         UI_ANSWER_NO,
+         {"r0", "r1"}},
+        {"menu: done",
+         {ITEM_DONE, ITEM_SKIPPED, ITEM_READY, ITEM_DONE},
+         CMD_DELETE_DONE,
+         true,
+         0,
+         {"r1", "r2"}},
+        {"menu: skipped", {ITEM_DONE, ITEM_SKIPPED, ITEM_READY}, CMD_DELETE_SKIPPED, true, 0, {"r0", "r2"}},
+        {"menu: all", {ITEM_DONE, ITEM_SKIPPED}, CMD_DELETE_ALL, true, UI_ANSWER_YES, {}},
+        {"menu: all, not confirmed",
+         {ITEM_DONE, ITEM_SKIPPED},
+         CMD_DELETE_ALL,
+         true,
+         UI_ANSWER_NO,
+         {"r0", "r1"}},
+        {"menu dismissed", {ITEM_DONE, ITEM_SKIPPED}, 0, true, 0, {"r0", "r1"}},
     };
     for (const Case &c : cases) {
         ui.clear_list();
         ui.menusShown.clear();
+        ui.messages.clear();
         add_rows(c.statuses);
         if (c.menuAnswer != 0) ui.menuAnswers = {c.menuAnswer};
+        if (c.clearAnswer != 0) ui.messageAnswers = {c.clearAnswer};
         EXPECT_TRUE(main_window_command(ui, task, ID_CLEANUP));
+        if (c.clearAnswer != 0) {
+            ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+            EXPECT_EQ(ui.messages[0].text,
+                      "确认要清空所有 " + std::to_string(c.statuses.size()) + " 个宝贝吗？");
+            EXPECT_EQ(ui.messages[0].buttons, UI_BUTTONS_YES_NO);
+            EXPECT_EQ(ui.messages[0].icon, UI_ICON_QUESTION);
+        } else {
+            EXPECT_TRUE(ui.messages.empty()) << c.what;
+        }
         ASSERT_EQ(ui.menusShown.size(), c.menuShown ? 1u : 0u) << c.what;
         if (c.menuShown) {
             EXPECT_EQ(entries(ui.menusShown[0]), CLEANUP_MENU) << c.what;
@@ -347,7 +410,6 @@ TEST_F(WindowCommands, CleanupButtonAndMenu) {
         EXPECT_EQ(titles(), c.left) << c.what;
         ui.menuAnswers.clear();
     }
-    EXPECT_TRUE(ui.messages.empty()) << "the clean-up never asks";
 }
 
 TEST_F(WindowCommands, AboutBoxAndSitePages) {
@@ -365,6 +427,18 @@ TEST_F(WindowCommands, AboutBoxAndSitePages) {
     EXPECT_EQ(ui.openedPages, (std::vector<std::string>{"http://maker.example:8808/index.html",
                                                         "http://maker.example:8808/help.html"}));
     EXPECT_TRUE(ui.openedAddresses.empty());
+}
+
+// A site kept as a folder is named as that folder, not as its file: address.
+TEST_F(WindowCommands, AboutBoxNamesASiteFolderAsAFolder) {
+    std::string folder = scratch.path();
+    EnvSetting local{"TAMBERLOW_SITE", (file_address_of(folder) + "/").c_str()};
+    EXPECT_TRUE(main_window_command(ui, task, CMD_ABOUT));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string &text = ui.messages[0].text;
+    EXPECT_EQ(text.find("file:"), std::string::npos) << text;
+    if (PLATFORM_WINDOWS_NAMES) std::replace(folder.begin(), folder.end(), '/', '\\');
+    EXPECT_NE(text.find("网站文件夹：" + folder), std::string::npos) << text;
 }
 
 TEST_F(WindowCommands, FilterBoxesFollowTheCheckBox) {
@@ -457,7 +531,7 @@ TEST_F(WindowCommands, ContextMenuEntriesFollowRowsSelectionAndTask) {
         main_window_list_right_click(ui, task);
         ASSERT_EQ(ui.menusShown.size(), 1u);
         const std::vector<UiMenuItem> &menu = ui.menusShown[0];
-        ASSERT_EQ(menu.size(), 3u);
+        ASSERT_EQ(menu.size(), 4u);
         EXPECT_EQ(menu[0].command, CMD_LIST_DELETE);
         EXPECT_STREQ(menu[0].text, "删除");
         EXPECT_EQ(menu[0].enabled, c.canDelete) << c.rows << " rows, state " << c.state;
@@ -465,6 +539,18 @@ TEST_F(WindowCommands, ContextMenuEntriesFollowRowsSelectionAndTask) {
         EXPECT_EQ(menu[2].command, CMD_LIST_RESET_STATUS);
         EXPECT_STREQ(menu[2].text, "所有宝贝状态重置为下载准备就绪");
         EXPECT_EQ(menu[2].enabled, c.canReset) << c.rows << " rows";
+        EXPECT_EQ(menu[3].command, CMD_LIST_RETRY_FAILED);
+        EXPECT_STREQ(menu[3].text, "重新下载失败的宝贝");
+        EXPECT_FALSE(menu[3].enabled) << "no row has failed pictures";
+    }
+    // A row done with failed pictures offers the retry, but not while a task exists.
+    for (int state : {TASK_IDLE, TASK_RUNNING}) {
+        ui.menusShown.clear();
+        item_list_set_done(item_list_id_at(0), 3);
+        window_task_set_state(task, state);
+        main_window_list_right_click(ui, task);
+        ASSERT_EQ(ui.menusShown.size(), 1u);
+        EXPECT_EQ(ui.menusShown[0][3].enabled, state == TASK_IDLE);
     }
 }
 
