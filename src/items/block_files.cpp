@@ -1,4 +1,4 @@
-#include "cli/block_files.h"
+#include "items/block_files.h"
 
 #include "items/data_block_split.h"
 #include "text/charset.h"
