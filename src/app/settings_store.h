@@ -22,6 +22,8 @@ inline constexpr const char *SETTING_CHECK_DESC_COUNT = "check_desc_img_count";
 // Pictures a task fetches at once (1-16; missing: 8). No control sets it: the terminal program's
 // --jobs, or the settings file / registry by hand.
 inline constexpr const char *SETTING_JOBS = "jobs";
+// Whether the window takes item data copied to the clipboard (1, also when missing; 0 off).
+inline constexpr const char *SETTING_WATCH_CLIPBOARD = "watch_clipboard";
 
 // Where the values are kept: the desktop program's store uses QSettings, the in-memory one below
 // serves the terminal program and the tests. Implementations are safe to call from any thread.

@@ -1,6 +1,7 @@
 #include "items/block_files.h"
 
 #include "items/data_block_split.h"
+#include "platform/fs.h"
 #include "text/charset.h"
 
 #include <cstdio>
@@ -43,4 +44,15 @@ bool block_file_read(const std::string &file, std::string &bytes) {
     bool ok = ferror(in) == 0;
     fclose(in);
     return ok;
+}
+
+bool block_file_read_path(const char *gbkPath, std::string &bytes) {
+    PlatformFile in(platform_fopen(gbkPath, "rb"));
+    if (in == nullptr) return false;
+    bytes.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        bytes.append(buffer, got);
+    return ferror(in.get()) == 0;
 }
