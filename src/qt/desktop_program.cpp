@@ -11,6 +11,7 @@
 #include "commands/startup.h"
 #include "commands/window_close.h"
 #include "qt/add_dialog_qt.h"
+#include "qt/block_data_qt.h"
 #include "qt/main_window_qt.h"
 #include "qt/window_metrics_qt.h"
 #include "ui/control_ids.h"
@@ -52,6 +53,7 @@ bool desktop_program_open(DesktopProgram &program) {
     }
     auto *dialog = new AddDialogQt(window, window->ui());
     wire(*window, *dialog);
+    new BlockDataQt(*window); // the clipboard, the import and drops; owned by the window
     main_window_setup(window->ui());
     window->show();
     centre_on_screen(window);
