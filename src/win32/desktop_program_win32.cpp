@@ -72,6 +72,7 @@ bool win32_program_open(Win32Program &program, HINSTANCE instance, int showComma
     HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(APP_ICON_LARGE));
     program.dialog = std::make_unique<AddDialogWin32>(instance, program.window.handle(), icon, ui);
     wire(program);
+    program.blockData.attach(program.window.handle(), ui, program.window.task());
     main_window_setup(ui);
     program.window.show(showCommand);
     list_keeping_open(ui, listFolder);
