@@ -613,11 +613,13 @@ void take_item_data(HWND main, const std::wstring &block) {
         if (name == nullptr) name = GetDlgItem(open, 0x480);
         set_text(name, file.c_str());
         click(open, GetDlgItem(open, IDOK));
+        check(wait_for([&] { return !IsWindow(open); }, 10), "the file dialog closed");
         HWND told = wait_owned_dialog(main, "the import names the refused block");
         if (told != nullptr) {
             check(message_starts_with(told, L"已添加 1 个宝贝。下面这些宝贝的数据被拒绝："),
                   "the message counts and names");
             click(told, GetDlgItem(told, IDOK));
+            check(wait_for([&] { return !IsWindow(told); }, 10), "the message closed");
         }
         check(wait_for([&] { return rows() == 4; }, 10), "the file's new block became a row");
     }
