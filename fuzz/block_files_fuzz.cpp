@@ -1,7 +1,7 @@
 // Arbitrary files of item image data blocks through the terminal program's splitter: no crash, every
 // block begins on a line of the file, in order, holds no empty line and does not begin or end with a
 // line break.
-#include "cli/block_files.h"
+#include "items/block_files.h"
 
 #include <cstddef>
 #include <cstdint>

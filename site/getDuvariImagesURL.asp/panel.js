@@ -444,7 +444,8 @@ function tamberlowPanel(block, pageData) {
       var videos = found.filter(function (entry) { return entry.video; }).length;
       note.textContent = "共找到 " + (found.length - videos) + " 张图片" + (videos > 0 ? "和 " + videos + " 个视频" : "") +
         "，已预先分好类：请检查每张图片是主图、颜色分类图（填写颜色名称）、" +
-        "描述图还是不要，然后点“复制数据”，粘贴到程序的“添加宝贝”窗口；要一次添加多个宝贝，在每个宝贝页面点“加入列表”，最后点“复制列表”。";
+        "描述图还是不要，然后点“复制数据”：程序窗口开着时会自己把复制的宝贝加入宝贝列表，否则粘贴到程序的“添加宝贝”窗口；" +
+        "要一次添加多个宝贝，在每个宝贝页面点“加入列表”，最后点“复制列表”。";
     }
     showNote();
 
@@ -504,6 +505,9 @@ function tamberlowPanel(block, pageData) {
       status.textContent = done ? "已复制到剪贴板" : "浏览器不允许写剪贴板，请在下面的文本框中按 Ctrl+A、Ctrl+C 复制";
     }
 
+    // The program's window watches the clipboard while it runs and adds what was copied by itself.
+    var WINDOW_TAKES_COPY = "。程序窗口开着时会自己把它加入宝贝列表，不用再粘贴（未开时粘贴到“添加宝贝”窗口）";
+
     // Writes text to the clipboard, or leaves it selected in the text box for the user to copy.
     function copyText(text, done) {
       output.value = text;
@@ -518,7 +522,7 @@ function tamberlowPanel(block, pageData) {
 
     copy.addEventListener("click", function () {
       update();
-      copyText(output.value, "已复制到剪贴板");
+      copyText(output.value, "已复制到剪贴板" + WINDOW_TAKES_COPY);
     });
     // An item's entry replaces an earlier one of the same title; the blocks go out separated by an
     // empty line, as the add dialog and the terminal program read them.
@@ -535,7 +539,7 @@ function tamberlowPanel(block, pageData) {
       showList();
     });
     copyList.addEventListener("click", function () {
-      copyText(list.map(function (entry) { return entry.block; }).join("\n\n"), "已复制列表中的 " + list.length + " 个宝贝");
+      copyText(list.map(function (entry) { return entry.block; }).join("\n\n"), "已复制列表中的 " + list.length + " 个宝贝" + WINDOW_TAKES_COPY);
     });
     clearList.addEventListener("click", function () {
       list = [];

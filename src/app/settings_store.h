@@ -29,6 +29,8 @@ inline constexpr const char *SETTING_JOBS = "jobs";
 // 0: pictures never go over HTTP/2, every address over HTTP/1.1 (missing: 1, HTTP/2 where a TLS
 // server offers it). No control sets it: the terminal program's --http1.1, or the settings by hand.
 inline constexpr const char *SETTING_HTTP2 = "http2";
+// Whether the window takes item data copied to the clipboard (1, also when missing; 0 off).
+inline constexpr const char *SETTING_WATCH_CLIPBOARD = "watch_clipboard";
 
 // Where the values are kept: the desktop program's store uses QSettings, the in-memory one below
 // serves the terminal program and the tests. Implementations are safe to call from any thread.

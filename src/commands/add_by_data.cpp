@@ -16,7 +16,6 @@
 
 namespace {
 
-const char MSG_FORMAT[] = "输入的数据格式有误，请重新输入";
 const char MSG_NO_DESC_IMAGES[] =
     "宝贝描述细节图数量为 0\n\n原因分析：\n可能在获取宝贝图片相关数据时，网页中宝贝详情的细节图没有显示出来。"
     "\n\n解决方案：\n回到浏览器页面，检查宝贝详情中的细节图是否显示，然后重新获取数据。";
@@ -70,7 +69,7 @@ const char *add_block(const std::function<ItemId(ItemRecord)> &append, const std
     std::string pageAddress;
     std::string title;
     if (result != DATA_BLOCK_READ || block.name[0] == '\0' || block.mainImages->count == 0) {
-        refusal = MSG_FORMAT;
+        refusal = ADD_REFUSED_FORMAT;
     } else if (block.pageAddress[0] != '\0' && !web_address_normalise(block.pageAddress, pageAddress)) {
         // The page address is opened in the browser and written to files: only a plain http(s)
         // address in its normal form is kept, and a block with any other one is refused whole.

@@ -22,6 +22,8 @@ inline constexpr const char *ADD_BUTTON_CAPTION = "添加到宝贝列表";
 
 // The refusal of a text that holds no block at all.
 inline constexpr const char *ADD_REFUSED_EMPTY = "请输入宝贝图片的相关数据";
+// The refusal of a block that cannot be read, or has no title or main picture.
+inline constexpr const char *ADD_REFUSED_FORMAT = "输入的数据格式有误，请重新输入";
 
 // One refused block: its place among the text's blocks (1-based), the line of the text it begins on,
 // its text, and the reason (GBK; its first line is the short form).

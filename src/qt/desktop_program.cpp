@@ -5,6 +5,7 @@
 #include "commands/desktop_startup.h"
 #include "commands/desktop_window.h"
 #include "qt/add_dialog_qt.h"
+#include "qt/block_data_qt.h"
 #include "qt/main_window_qt.h"
 #include "qt/window_metrics_qt.h"
 
@@ -33,6 +34,7 @@ bool desktop_program_open(DesktopProgram &program) {
         delete window;
         return false;
     }
+    new BlockDataQt(*window); // the clipboard, the import and drops; owned by the window
     program = {window, dialog};
     return true;
 }

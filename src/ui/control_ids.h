@@ -7,6 +7,9 @@ enum ControlId : int {
     CMD_ABOUT = 35211,
     CMD_HOME_PAGE = 35212,
     CMD_HELP_PAGE = 35213,
+    // the menu 宝贝数据 in the menu bar
+    CMD_IMPORT_BLOCK_FILES = 35220,
+    CMD_WATCH_CLIPBOARD = 35221,
     // list context menu
     CMD_LIST_DELETE = 35215,
     CMD_LIST_RESET_STATUS = 35216,

@@ -54,6 +54,7 @@ bool win32_program_open(Win32Program &program, HINSTANCE instance, int showComma
         *exitCode = -1;
         return false;
     }
+    program.blockData.attach(program.window.handle(), window.ui(), program.window.task());
     return true;
 }
 

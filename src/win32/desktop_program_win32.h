@@ -5,6 +5,7 @@
 #pragma once
 
 #include "win32/add_dialog_win32.h"
+#include "win32/block_data_win32.h"
 #include "win32/main_window_win32.h"
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 struct Win32Program {
     MainWindowWin32 window;
     std::unique_ptr<AddDialogWin32> dialog;
+    BlockDataWin32 blockData; // the clipboard, the import and drops
 };
 
 // Once per process, before the first window: the common controls, the registry store, the

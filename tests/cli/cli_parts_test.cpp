@@ -1,7 +1,7 @@
 // The terminal program's pure parts: the command line, the splitting of block files, the progress line.
-#include "cli/block_files.h"
 #include "cli/cli_options.h"
 #include "cli/progress_text.h"
+#include "items/block_files.h"
 
 #include <gtest/gtest.h>
 

@@ -256,6 +256,8 @@ test("ticks and edits in the panel make the block that the program reads as the 
 
   await page.locator("#tamberlow-data-panel .copy").click();
   await page.locator("#tamberlow-data-panel .status", { hasText: "已复制到剪贴板" }).waitFor();
+  // The panel tells the user that the running window takes the copy by itself.
+  assert.match(await page.locator("#tamberlow-data-panel .status").textContent(), /程序窗口开着时会自己把它加入宝贝列表/);
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   const state = await panelState(page);
   assert.equal(copied, state.block);
@@ -334,7 +336,7 @@ test("videos get cards of their own with their posters, and no player part is li
   await card(page, `${o}/img/v-main.mp4`).locator(".take").check();
   await panel.locator(".keep").click();
   await panel.locator(".copy-list").click();
-  await panel.locator(".status", { hasText: "已复制列表中的 1 个宝贝" }).waitFor();
+  await panel.locator(".status", { hasText: "已复制列表中的 1 个宝贝。程序窗口开着时会自己把它加入宝贝列表" }).waitFor();
   item = probe(await page.evaluate(() => navigator.clipboard.readText()));
   assert.deepEqual([item.mainVideos, item.descVideos], [[`${o}/img/v-main.mp4`], [`${o}/img/v-desc.mp4`]]);
   await panel.locator(".clear-list").click();

@@ -11,6 +11,8 @@
 //   dialog (a path too long for the program first);
 // - downloads the item (the worker's calls into the window and its question at the end);
 // - removes the item with Ctrl+A and Delete;
+// - adds items by copying blocks to the clipboard (and not with the watch off), and from a file
+//   through 导入宝贝数据文件…;
 // - on slow items (pause.txt, stop.txt and close.txt in the marker folder, their pictures from a
 //   rate-limited server): pauses and resumes a task, stops one, works the clean-up button's menu
 //   and the list's right-click menu, and closes the program during a task.
@@ -533,6 +535,99 @@ std::wstring read_utf8_file(const std::wstring &path) {
     return text;
 }
 
+// Puts text on the clipboard as another program would (the clipboard then has no owner window).
+void copy_text(const std::wstring &text) {
+    if (!OpenClipboard(nullptr)) {
+        check(false, "the driver opened the clipboard");
+        return;
+    }
+    EmptyClipboard();
+    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+std::wstring whole_text(HWND control) {
+    LRESULT length = 0;
+    SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        reinterpret_cast<PDWORD_PTR>(&length));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    return text;
+}
+
+// Item data without the add dialog: three blocks copied add three rows and a log line, the same copy
+// again adds nothing and the log says why, other text adds nothing, the watch turned off (and stored
+// so) adds nothing, and 导入宝贝数据文件… adds a file's blocks and names the refused one. The list is
+// emptied again at the end.
+void take_item_data(HWND main, const std::wstring &block) {
+    HWND list = descendant(main, ID_ITEM_LIST);
+    auto rows = [&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); };
+    std::wstring data = block.substr(block.find(L'\n'));
+    while (!data.empty() && (data.back() == L'\n' || data.back() == L'\r'))
+        data.pop_back();
+    std::wstring three = L"剪贴板甲" + data + L"\r\n\r\n剪贴板乙" + data + L"\r\n\r\n剪贴板丙" + data;
+    copy_text(three);
+    check(wait_for([&] { return rows() == 3; }, 10), "three blocks copied add three rows");
+    HWND log = descendant(main, ID_LOG);
+    check(whole_text(log).find(L"剪贴板：已添加 3 个宝贝") != std::wstring::npos,
+          "the log says where they came from");
+    copy_text(L"不是宝贝数据");
+    copy_text(three);
+    check(wait_for([&] { return whole_text(log).find(L"宝贝名称已存在") != std::wstring::npos; }, 10),
+          "the same copy again is logged as a duplicate");
+    Sleep(500);
+    check(rows() == 3, "neither the same copy nor other text adds a row");
+
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(CMD_WATCH_CLIPBOARD, 0), 0);
+    DWORD stored = 1, size = sizeof stored;
+    check(wait_for(
+              [&] {
+                  return RegGetValueW(HKEY_CURRENT_USER, L"SOFTWARE\\TamberlowPics", L"watch_clipboard",
+                                      RRF_RT_DWORD, nullptr, &stored, &size) == ERROR_SUCCESS &&
+                         stored == 0;
+              },
+              5),
+          "监视剪贴板 turned off is stored as 0");
+    copy_text(L"剪贴板丁" + data);
+    Sleep(1000);
+    check(rows() == 3, "with the watch off a copy adds nothing");
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(CMD_WATCH_CLIPBOARD, 0), 0);
+
+    std::wstring file = markerFolder + L"\\import.txt",
+                 text = L"导入丁" + data + L"\r\n\r\n剪贴板甲" + data + L"\r\n";
+    std::string utf8(text.size() * 4, '\0');
+    utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(),
+                                                        static_cast<int>(text.size()), utf8.data(),
+                                                        static_cast<int>(utf8.size()), nullptr, nullptr)));
+    std::ofstream(file.c_str(), std::ios::binary) << utf8;
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(CMD_IMPORT_BLOCK_FILES, 0), 0);
+    HWND open = wait_owned_dialog(main, "导入宝贝数据文件… opens the file dialog");
+    if (open != nullptr) {
+        Sleep(500);
+        HWND name = GetDlgItem(open, 0x47c);
+        if (name == nullptr) name = GetDlgItem(open, 0x480);
+        set_text(name, file.c_str());
+        click(open, GetDlgItem(open, IDOK));
+        check(wait_for([&] { return !IsWindow(open); }, 10), "the file dialog closed");
+        HWND told = wait_owned_dialog(main, "the import names the refused block");
+        if (told != nullptr) {
+            check(message_starts_with(told, L"已添加 1 个宝贝。下面这些宝贝的数据被拒绝："),
+                  "the message counts and names");
+            click(told, GetDlgItem(told, IDOK));
+            check(wait_for([&] { return !IsWindow(told); }, 10), "the message closed");
+        }
+        check(wait_for([&] { return rows() == 4; }, 10), "the file's new block became a row");
+    }
+    PostMessageW(list, WM_CHAR, 1, 0);
+    PostMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+    check(wait_for([&] { return rows() == 0; }, 10), "the list is empty again");
+}
+
 // Adds the slow item of the block file through the dialog, after emptying the list (Ctrl+A, Delete)
 // when asked to.
 bool add_slow_item(HWND main, const wchar_t *blockFile, bool emptyFirst) {
@@ -747,6 +842,7 @@ int wmain(int argc, wchar_t **argv) {
     download(main);
     pause_for_picture(L"main");
     list_keys(main);
+    take_item_data(main, block);
     pause_and_resume(main, argv[2]);
     stop_task(main, argv[2]);
     list_menus(main);

@@ -1,6 +1,6 @@
-// Files of item image data blocks, as the terminal program reads them: one or more blocks a file,
-// separated by one or more empty lines. A file is UTF-8 text, or GBK when it is not valid UTF-8; every
-// block comes out as GBK, the program's own text, as the add dialog's field would hold it.
+// Files of item image data blocks, as the terminal program and the window's import read them: one or more
+// blocks a file, separated by one or more empty lines. A file is UTF-8 text, or GBK when it is not valid
+// UTF-8; every block comes out as GBK, the program's own text, as the add dialog's field would hold it.
 #pragma once
 
 #include <functional>
@@ -24,3 +24,7 @@ std::vector<TextBlock> block_file_split(const std::string &file, const std::stri
 
 // Reads a whole file (named in UTF-8; "-": standard input) into bytes. false when it cannot be read.
 bool block_file_read(const std::string &file, std::string &bytes);
+
+// Reads a whole file named by its path in the program's own text (GBK, as the window's file dialogs
+// and dropped files give it) through the platform's file calls. false when it cannot be read.
+bool block_file_read_path(const char *gbkPath, std::string &bytes);

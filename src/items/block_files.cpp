@@ -1,4 +1,4 @@
-#include "cli/block_files.h"
+#include "items/block_files.h"
 
 #include "items/data_block_split.h"
 #include "platform/fs.h"
@@ -38,6 +38,17 @@ bool block_file_read(const std::string &file, std::string &bytes) {
     // Windows too.
     PlatformFile in(platform_fopen(utf8_to_gbk_or_same(file).c_str(), "rb"));
     if (!in) return false;
+    bytes.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        bytes.append(buffer, got);
+    return ferror(in.get()) == 0;
+}
+
+bool block_file_read_path(const char *gbkPath, std::string &bytes) {
+    PlatformFile in(platform_fopen(gbkPath, "rb"));
+    if (in == nullptr) return false;
     bytes.clear();
     char buffer[65536];
     size_t got;
