@@ -87,6 +87,7 @@ void set_choices(const CliOptions &options, BatchUi &ui) {
     ui.check_set(ID_CHECK_MAIN, options.main ? 1 : 0);
     ui.check_set(ID_CHECK_COLOUR, options.colour ? 1 : 0);
     ui.check_set(ID_CHECK_DESC, options.desc ? 1 : 0);
+    ui.check_set(ID_CHECK_VIDEO, options.video ? 1 : 0);
     ui.check_set(ID_CHECK_ADDRESS_FILE, options.address ? 1 : 0);
     ui.check_set(ID_CHECK_FILTER, options.sizeFilter ? 1 : 0);
     ui.text_set(ID_MIN_WIDTH, options.minWidth.c_str());

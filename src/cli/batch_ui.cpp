@@ -51,8 +51,8 @@ void BatchUi::print_line(const std::string &gbk) {
 void BatchUi::draw_progress() {
     std::lock_guard lock(mutex);
     if (!terminal_ || phase_ != BATCH_TASK) return;
-    ProgressFigures figures{progressPosition, progressMaximum, tally_.pictures(),
-                            pictureTotal_,    tally_.bytes(),  platform_monotonic_ms() - startMs_};
+    ProgressFigures figures{progressPosition, progressMaximum,       tally_.pictures(),
+                            pictureTotal_,    tally_.bytes_moving(), platform_monotonic_ms() - startMs_};
     std::string line = CLEAR_LINE + progress_text(figures, platform_terminal_columns());
     platform_write_stdout(line);
     progressShown_ = true;

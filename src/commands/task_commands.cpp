@@ -41,12 +41,13 @@ bool read_options(Ui &ui, DownloadOptions &options) {
     options.downloadMain = ui.check_get(ID_CHECK_MAIN) != 0;
     options.downloadColour = ui.check_get(ID_CHECK_COLOUR) != 0;
     options.downloadDesc = ui.check_get(ID_CHECK_DESC) != 0;
+    options.downloadVideo = ui.check_get(ID_CHECK_VIDEO) != 0;
     options.saveAddressFile = ui.check_get(ID_CHECK_ADDRESS_FILE) != 0;
     options.sizeFilter = ui.check_get(ID_CHECK_FILTER) != 0;
     int jobs = DOWNLOAD_JOBS_DEFAULT;
     settings_read_dword(SETTING_JOBS, &jobs);
     options.jobs = jobs < 1 ? 1 : jobs; // download_jobs() caps it
-    if (!options.downloadMain && !options.downloadColour && !options.downloadDesc) {
+    if (!options.downloadMain && !options.downloadColour && !options.downloadDesc && !options.downloadVideo) {
         refuse(ui, "请至少选择一项下载内容", ID_CHECK_MAIN);
         return false;
     }
@@ -78,6 +79,7 @@ void store_choices(const DownloadOptions &options) {
     settings_write_dword(SETTING_DOWNLOAD_MAIN, options.downloadMain ? 1 : 0);
     settings_write_dword(SETTING_DOWNLOAD_COLOUR, options.downloadColour ? 1 : 0);
     settings_write_dword(SETTING_DOWNLOAD_DESC, options.downloadDesc ? 1 : 0);
+    settings_write_dword(SETTING_DOWNLOAD_VIDEO, options.downloadVideo ? 1 : 0);
     settings_write_dword(SETTING_SAVE_ADDRESS, options.saveAddressFile ? 1 : 0);
 }
 

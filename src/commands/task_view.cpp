@@ -11,9 +11,12 @@
 
 namespace {
 
-const char *const CANNOT_CREATE[] = {"任务中断：无法创建新文件@1，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@2，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@3，请联系我们的客服。"};
+// By the file's kind (PictureKind).
+const char *const CANNOT_CREATE[] = {
+    "任务中断：无法创建新文件@1，请联系我们的客服。", "任务中断：无法创建新文件@2，请联系我们的客服。",
+    "任务中断：无法创建新文件@3，请联系我们的客服。", "任务中断：无法创建新文件@4，请联系我们的客服。",
+    "任务中断：无法创建新文件@5，请联系我们的客服。"};
+static_assert(sizeof CANNOT_CREATE / sizeof CANNOT_CREATE[0] == PICTURE_KIND_LAST + 1);
 const char DISK_FULL[] = "任务中断：无法向文件写入数据，可能是硬盘空间不足，请联系我们的客服。";
 const char FOLDER_FAILED[] = "创建 [宝贝文件夹] 失败";
 
@@ -25,6 +28,10 @@ const char *picture_kind_name(PictureKind kind) {
         return "颜色分类图";
     case PICTURE_DESC:
         return "宝贝描述图";
+    case PICTURE_MAIN_VIDEO:
+        return "主图视频";
+    case PICTURE_DESC_VIDEO:
+        return "宝贝描述视频";
     case PICTURE_MAIN:
         break;
     }
@@ -61,7 +68,23 @@ void TaskView::item_started(const ItemEvent &item) {
     if (also_ != nullptr) also_->item_started(item);
 }
 
+// A file that takes a while (a video above all) shows its bytes in the status bar, so the window
+// moves while the log waits for its line.
+void TaskView::picture_progress(const PictureEvent &picture, unsigned long long received) {
+    char text[128];
+    snprintf(text, sizeof text, "正在下载第:%d/%d 个宝贝 %s %d/%d：%.1f MB", picture.item.position + 1,
+             picture.item.count, picture_kind_name(picture.kind), picture.index + 1, picture.count,
+             static_cast<double>(received) / 1e6);
+    ui_.status_text_set(1, text);
+    progressShown_ = true;
+    if (also_ != nullptr) also_->picture_progress(picture, received);
+}
+
 void TaskView::picture_started(const PictureEvent &picture) {
+    if (progressShown_) {
+        progressShown_ = false;
+        show_selection_count(ui_);
+    }
     char line[128];
     snprintf(line, sizeof line, "正在下载第:%d/%d 个宝贝 %s %d/%d", picture.item.position + 1,
              picture.item.count, picture_kind_name(picture.kind), picture.index + 1, picture.count);

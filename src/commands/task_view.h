@@ -23,6 +23,7 @@ class TaskView : public TaskObserver {
     void picture_started(const PictureEvent &picture) override;
     void picture_saved(const PictureEvent &picture) override;
     void picture_failed(const PictureEvent &picture) override;
+    void picture_progress(const PictureEvent &picture, unsigned long long received) override;
     void address_saving(const ItemEvent &item) override;
     void item_finished(const ItemEvent &item) override;
     void task_failed(TaskFailure failure, PictureKind kind) override;
@@ -35,7 +36,8 @@ class TaskView : public TaskObserver {
     Ui &ui_;
     DownloadTask &task_;
     TaskObserver *also_;
+    bool progressShown_ = false; // status bar part 1 shows a file's progress (worker thread only)
 };
 
-// The kind's name in log lines: "主图", "颜色分类图" or "宝贝描述图".
+// The kind's name in log lines: "主图", "颜色分类图", "宝贝描述图", "主图视频" or "宝贝描述视频".
 const char *picture_kind_name(PictureKind kind);

@@ -7,6 +7,7 @@
 
 #include "net/connection_pool.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -26,11 +27,18 @@ enum FetchOutcome : int {
     FETCH_CANNOT_WRITE,  // a write to its temporary file failed
 };
 
+// What a fetch brings: a picture, or a video (a body limit of its own, HTTP_MAX_VIDEO_BODY).
+enum FetchMedia : int { FETCH_PICTURE, FETCH_VIDEO };
+
 // One picture to fetch, and once done how its fetch ended. The caller owns the job and keeps it
 // alive until wait() returned for it (or the pool is gone).
 struct FetchJob {
     std::string address;
     std::string nearPath; // any path in the item folder: the temporary file is made beside it
+    FetchMedia media = FETCH_PICTURE;
+
+    // Body bytes written so far by the fetch under way; any thread may read it at any time.
+    std::atomic<long long> received{0};
 
     // Set by the pool; read them only after wait() returned.
     FetchOutcome outcome = FETCH_NOT_BEGUN;
@@ -57,6 +65,8 @@ class FetchPool {
     void submit(FetchJob *job);
     // Blocks until the job is done.
     void wait(FetchJob *job);
+    // Blocks until the job is done or milliseconds have passed; true when it is done.
+    bool wait_for(FetchJob *job, int milliseconds);
     // Jobs not yet taken by a thread are done at once without a request (begun stays false).
     void drop_waiting();
 

@@ -1,6 +1,16 @@
 #include "net/http_body_reader.h"
 
+#include <string>
+
 namespace {
+
+// The limit as the messages name it: "10M" for the pictures' limit, "2G" for a whole number of GiB.
+std::string limit_text(int64_t limit) {
+    constexpr int64_t MIB = 1024 * 1024;
+    if (limit % (1024 * MIB) == 0) return std::to_string(limit / (1024 * MIB)) + "G";
+    if (limit % MIB == 0) return std::to_string(limit / MIB) + "M";
+    return std::to_string(limit);
+}
 
 // Receives into the sink's own room when it has one (no copy), else into the receive buffer, at
 // most limit bytes. Returns the receive's result; *at is where the bytes went.
@@ -33,9 +43,10 @@ int decode_piece(HttpBodyReader *r, const char *piece, size_t length, HttpExchan
         size_t dataLength;
         offset += chunked_decoder_feed(d, piece + offset, length - offset, &data, &dataLength);
         // The same limit as every other framing: a server must not fill memory or the disk by chunks.
-        if (dataLength > 0 && r->total + static_cast<int64_t>(dataLength) > HTTP_MAX_BODY) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.isChunked: 1, readTotal:%lld > 10M",
-                               static_cast<long long>(r->total + static_cast<int64_t>(dataLength)));
+        if (dataLength > 0 && r->total + static_cast<int64_t>(dataLength) > r->maxBody) {
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.isChunked: 1, readTotal:%lld > %s",
+                               static_cast<long long>(r->total + static_cast<int64_t>(dataLength)),
+                               limit_text(r->maxBody).c_str());
             return 0;
         }
         if (!give(r, data, dataLength, out)) return 0;
@@ -68,11 +79,12 @@ int http_read_unframed_body(HttpBodyReader *r, HttpExchangeOutcome *out) {
     for (;;) {
         char *at;
         // Never more than one byte past the limit: the limit's message then always shows limit + 1.
-        long got = receive(r, static_cast<size_t>(HTTP_MAX_BODY + 1 - r->total), &at);
+        long got = receive(r, static_cast<size_t>(r->maxBody + 1 - r->total), &at);
         if (got <= 0) return 1;
-        if (r->total + got > HTTP_MAX_BODY) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %d, readTotal:%d > 10M",
-                               r->contentLength, static_cast<int>(r->total + got));
+        if (r->total + got > r->maxBody) {
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %d, readTotal:%lld > %s",
+                               r->contentLength, static_cast<long long>(r->total + got),
+                               limit_text(r->maxBody).c_str());
             return 0;
         }
         if (!give(r, at, static_cast<size_t>(got), out)) return 0;
