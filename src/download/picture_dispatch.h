@@ -73,7 +73,7 @@ class PictureDispatcher {
     ItemPlan *next_item();
     // The item's next picture in order once its fetch is done, or null when the item has no more or a
     // stop came before it was handed out. While its fetch goes on, waiting (when set) is told the
-    // bytes received so far every PROGRESS_INTERVAL_MS.
+    // bytes received so far every PROGRESS_INTERVAL_MS, once there are any.
     using PictureWaiting = std::function<void(const PlannedPicture &, unsigned long long received)>;
     static constexpr int PROGRESS_INTERVAL_MS = 250;
     std::unique_ptr<PlannedPicture> next_picture(ItemPlan &plan, const PictureWaiting &waiting = {});
