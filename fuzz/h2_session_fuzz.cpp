@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                             &sink,
                             nullptr,
                             on_head,
-                            &counted};
+                            &counted,
+                            HTTP_MAX_BODY};
     HttpExchangeOutcome out;
     memset(&out, 0, sizeof out);
     out.status = HTTP_EXCHANGE_FAILED;

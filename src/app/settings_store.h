@@ -16,6 +16,7 @@ inline constexpr const char *SETTINGS_KEY = "SOFTWARE\\TamberlowPics";
 inline constexpr const char *SETTING_DOWNLOAD_MAIN = "download_zhutu";
 inline constexpr const char *SETTING_DOWNLOAD_COLOUR = "download_color_image";
 inline constexpr const char *SETTING_DOWNLOAD_DESC = "download_pc_desc_image";
+inline constexpr const char *SETTING_DOWNLOAD_VIDEO = "download_video";
 inline constexpr const char *SETTING_SAVE_ADDRESS = "save_duvari_url";
 inline constexpr const char *SETTING_DOWNLOAD_FOLDER = "file_dlg_choose_download_to";
 inline constexpr const char *SETTING_CHECK_DESC_COUNT = "check_desc_img_count";

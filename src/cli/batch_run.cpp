@@ -107,6 +107,7 @@ TaskChoices task_choices(const CliOptions &options) {
     choices.main = options.main;
     choices.colour = options.colour;
     choices.desc = options.desc;
+    choices.video = options.video;
     choices.addressFile = options.address;
     choices.sizeFilter = options.sizeFilter;
     choices.folder = download_folder(options);
@@ -139,7 +140,7 @@ bool run_task(BatchConsole &console, const DownloadOptions &options, TaskObserve
     long long startMs = platform_monotonic_ms();
     console.begin_progress([&items, &tally, pictureTotal, startMs] {
         return ProgressFigures{items.done.load(), items.count.load(), tally.pictures(),
-                               pictureTotal,      tally.bytes(),      platform_monotonic_ms() - startMs};
+                               pictureTotal,      tally.bytes_moving(), platform_monotonic_ms() - startMs};
     });
     auto task = std::make_shared<DownloadTask>(options);
     // The task counts as running from here, as when the window starts it.

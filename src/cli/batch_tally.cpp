@@ -3,6 +3,7 @@
 void BatchTally::task_started(int) {
     pictures_.store(0);
     bytes_.store(0);
+    waiting_.store(0);
     failedPictures_.store(0);
     itemsDone_.store(0);
     taskFailed_.store(false);

@@ -11,13 +11,18 @@ class BatchTally : public TaskObserver {
   public:
     long long pictures() const { return pictures_.load(); }
     long long bytes() const { return bytes_.load(); }
+    // The bytes saved and those of the file the worker waits for, so a long video moves the count.
+    long long bytes_moving() const { return bytes_.load() + waiting_.load(); }
     int failed_pictures() const { return failedPictures_.load(); }
     int items_done() const { return itemsDone_.load(); }
     bool task_failed() const { return taskFailed_.load(); }
 
     void task_started(int count) override;
     void item_started(const ItemEvent &) override {}
-    void picture_started(const PictureEvent &) override {}
+    void picture_started(const PictureEvent &) override { waiting_.store(0); }
+    void picture_progress(const PictureEvent &, unsigned long long received) override {
+        waiting_.store(static_cast<long long>(received));
+    }
     void picture_saved(const PictureEvent &picture) override;
     void picture_failed(const PictureEvent &picture) override;
     void address_saving(const ItemEvent &) override {}
@@ -28,6 +33,7 @@ class BatchTally : public TaskObserver {
   private:
     std::atomic<long long> pictures_{0};
     std::atomic<long long> bytes_{0};
+    std::atomic<long long> waiting_{0};
     std::atomic<int> failedPictures_{0};
     std::atomic<int> itemsDone_{0};
     std::atomic<bool> taskFailed_{false};

@@ -36,6 +36,7 @@ bool take_flag(const std::string &arg, CliOptions &out) {
         {"--no-main", &out.main, false},
         {"--no-colour", &out.colour, false},
         {"--no-desc", &out.desc, false},
+        {"--no-video", &out.video, false},
         {"--address", &out.address, true},
         {"--no-desc-check", &out.descCheck, false},
         {"--strict", &out.strict, true},
@@ -148,6 +149,7 @@ std::string cli_usage() {
            u8"  --no-main         不下载宝贝主图\n"
            u8"  --no-colour       不下载颜色分类图\n"
            u8"  --no-desc         不下载宝贝描述图\n"
+           u8"  --no-video        不下载主图视频和宝贝描述视频（默认在图片之后下载）\n"
            u8"  --address         每个宝贝文件夹里保存 宝贝地址.txt\n"
            u8"  --min-size WxH    过滤宽和高都小于 W x H 像素的宝贝描述图；任一边可空，如 x300\n"
            u8"  --no-desc-check   接受没有宝贝描述图的数据（默认拒绝，与添加对话框的选项相同）\n"

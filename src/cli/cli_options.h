@@ -11,6 +11,7 @@ struct CliOptions {
     bool main = true;               // --no-main turns it off
     bool colour = true;             // --no-colour
     bool desc = true;               // --no-desc
+    bool video = true;              // --no-video: the main and description videos
     bool address = false;           // --address
     bool sizeFilter = false;        // --min-size given
     std::string minWidth;           // the two sides of --min-size WxH, as typed (either may be empty)

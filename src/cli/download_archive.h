@@ -48,6 +48,9 @@ class ArchiveRecorder : public TaskObserver {
     void picture_started(const PictureEvent &picture) override { next_.picture_started(picture); }
     void picture_saved(const PictureEvent &picture) override { next_.picture_saved(picture); }
     void picture_failed(const PictureEvent &picture) override;
+    void picture_progress(const PictureEvent &picture, unsigned long long received) override {
+        next_.picture_progress(picture, received);
+    }
     void address_saving(const ItemEvent &item) override { next_.address_saving(item); }
     void item_finished(const ItemEvent &item) override;
     void task_failed(TaskFailure failure, PictureKind kind) override { next_.task_failed(failure, kind); }

@@ -25,8 +25,8 @@ void refresh_idle(Ui &ui, int rows, int selected) {
     ui.control_enable(ID_CLEANUP, hasRows);
     ui.control_enable(ID_START, hasRows);
     enable_all(ui,
-               {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER,
-                ID_CHOOSE_FOLDER},
+               {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_VIDEO, ID_CHECK_ADDRESS_FILE,
+                ID_CHECK_FILTER, ID_CHOOSE_FOLDER},
                true);
     bool filter = ui.check_get(ID_CHECK_FILTER) != 0;
     ui.control_enable(ID_MIN_WIDTH, filter);
@@ -36,8 +36,8 @@ void refresh_idle(Ui &ui, int rows, int selected) {
 void refresh_running(Ui &ui) {
     enable_all(ui,
                {ID_ADD_ITEM, ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES,
-                ID_CLEANUP, ID_START, ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE,
-                ID_CHECK_FILTER, ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER},
+                ID_CLEANUP, ID_START, ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_VIDEO,
+                ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER, ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER},
                false);
 }
 
@@ -51,6 +51,11 @@ void refresh_controls(Ui &ui, int taskState) {
     } else if (taskState == TASK_RUNNING) {
         refresh_running(ui);
     }
+    show_selection_count(ui);
+}
+
+void show_selection_count(Ui &ui) {
+    int selected = ui.list_selected_count();
     char text[64] = "";
     if (selected > 0) snprintf(text, sizeof text, "选中 %d 个宝贝", selected);
     ui.status_text_set(1, text);

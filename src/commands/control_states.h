@@ -8,3 +8,6 @@ class Ui;
 // download/download_task.h), and writes status bar part 1 ("选中 %d 个宝贝" while rows are selected,
 // else empty). Rows are the item list's, selections the view's.
 void refresh_controls(Ui &ui, int taskState);
+
+// Writes status bar part 1 as refresh_controls does: "选中 %d 个宝贝" while rows are selected, else empty.
+void show_selection_count(Ui &ui);

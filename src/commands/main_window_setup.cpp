@@ -43,6 +43,7 @@ void main_window_setup(Ui &ui) {
     ui.check_set(ID_CHECK_MAIN, stored_check(SETTING_DOWNLOAD_MAIN, 1));
     ui.check_set(ID_CHECK_COLOUR, stored_check(SETTING_DOWNLOAD_COLOUR, 1));
     ui.check_set(ID_CHECK_DESC, stored_check(SETTING_DOWNLOAD_DESC, 1));
+    ui.check_set(ID_CHECK_VIDEO, stored_check(SETTING_DOWNLOAD_VIDEO, 1));
     ui.check_set(ID_CHECK_ADDRESS_FILE, stored_check(SETTING_SAVE_ADDRESS, 0));
 
     int filter = stored_check(SETTING_SIZE_FILTER, 0);

@@ -30,11 +30,12 @@ bool task_options_make(const TaskChoices &choices, DownloadOptions &options, Cho
     options.downloadMain = choices.main;
     options.downloadColour = choices.colour;
     options.downloadDesc = choices.desc;
+    options.downloadVideo = choices.video;
     options.saveAddressFile = choices.addressFile;
     options.sizeFilter = choices.sizeFilter;
     options.jobs = choices.jobs < 1 ? 1 : choices.jobs;
     options.http1Only = !choices.http2;
-    if (!options.downloadMain && !options.downloadColour && !options.downloadDesc)
+    if (!options.downloadMain && !options.downloadColour && !options.downloadDesc && !options.downloadVideo)
         return refuse(refusal, CHOICE_CONTENTS, "请至少选择一项下载内容");
     text_copy_cut(options.downloadFolder, sizeof options.downloadFolder, choices.folder.c_str(),
                   choices.folder.size());

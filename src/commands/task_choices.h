@@ -12,6 +12,7 @@ struct TaskChoices {
     bool main = true;         // "宝贝主图"
     bool colour = true;       // "颜色分类图"
     bool desc = true;         // "宝贝描述图"
+    bool video = true;        // "视频"
     bool addressFile = false; // "保存宝贝地址"
     bool sizeFilter = false;  // "过滤宝贝描述图片尺寸小于："
     std::string folder;       // "图片下载到：" (GBK), as typed

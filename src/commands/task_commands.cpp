@@ -51,6 +51,7 @@ bool read_options(Ui &ui, DownloadOptions &options) {
     choices.main = ui.check_get(ID_CHECK_MAIN) != 0;
     choices.colour = ui.check_get(ID_CHECK_COLOUR) != 0;
     choices.desc = ui.check_get(ID_CHECK_DESC) != 0;
+    choices.video = ui.check_get(ID_CHECK_VIDEO) != 0;
     choices.addressFile = ui.check_get(ID_CHECK_ADDRESS_FILE) != 0;
     choices.sizeFilter = ui.check_get(ID_CHECK_FILTER) != 0;
     settings_read_dword(SETTING_JOBS, &choices.jobs);
@@ -70,6 +71,7 @@ void store_choices(Ui &ui, const DownloadOptions &options) {
     settings_write_dword(SETTING_DOWNLOAD_MAIN, options.downloadMain ? 1 : 0);
     settings_write_dword(SETTING_DOWNLOAD_COLOUR, options.downloadColour ? 1 : 0);
     settings_write_dword(SETTING_DOWNLOAD_DESC, options.downloadDesc ? 1 : 0);
+    settings_write_dword(SETTING_DOWNLOAD_VIDEO, options.downloadVideo ? 1 : 0);
     settings_write_dword(SETTING_SAVE_ADDRESS, options.saveAddressFile ? 1 : 0);
     store_size_filter(ui, options.sizeFilter);
 }

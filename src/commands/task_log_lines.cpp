@@ -6,9 +6,12 @@
 
 namespace {
 
-const char *const CANNOT_CREATE[] = {"任务中断：无法创建新文件@1，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@2，请联系我们的客服。",
-                                     "任务中断：无法创建新文件@3，请联系我们的客服。"};
+// By the file's kind (PictureKind).
+const char *const CANNOT_CREATE[] = {
+    "任务中断：无法创建新文件@1，请联系我们的客服。", "任务中断：无法创建新文件@2，请联系我们的客服。",
+    "任务中断：无法创建新文件@3，请联系我们的客服。", "任务中断：无法创建新文件@4，请联系我们的客服。",
+    "任务中断：无法创建新文件@5，请联系我们的客服。"};
+static_assert(sizeof CANNOT_CREATE / sizeof CANNOT_CREATE[0] == PICTURE_KIND_LAST + 1);
 const char DISK_FULL[] = "任务中断：无法向文件写入数据，可能是硬盘空间不足，请联系我们的客服。";
 const char FOLDER_FAILED[] = "创建 [宝贝文件夹] 失败";
 
@@ -20,6 +23,10 @@ const char *picture_kind_name(PictureKind kind) {
         return "颜色分类图";
     case PICTURE_DESC:
         return "宝贝描述图";
+    case PICTURE_MAIN_VIDEO:
+        return "主图视频";
+    case PICTURE_DESC_VIDEO:
+        return "宝贝描述视频";
     case PICTURE_MAIN:
         break;
     }

@@ -37,7 +37,23 @@ void TaskView::item_started(const ItemEvent &item) {
     if (also_ != nullptr) also_->item_started(item);
 }
 
+// A file that takes a while (a video above all) shows its bytes in the status bar, so the window
+// moves while the log waits for its line.
+void TaskView::picture_progress(const PictureEvent &picture, unsigned long long received) {
+    char text[128];
+    snprintf(text, sizeof text, "正在下载第:%d/%d 个宝贝 %s %d/%d：%.1f MB", picture.item.position + 1,
+             picture.item.count, picture_kind_name(picture.kind), picture.index + 1, picture.count,
+             static_cast<double>(received) / 1e6);
+    ui_.status_text_set(1, text);
+    progressShown_ = true;
+    if (also_ != nullptr) also_->picture_progress(picture, received);
+}
+
 void TaskView::picture_started(const PictureEvent &picture) {
+    if (progressShown_) {
+        progressShown_ = false;
+        show_selection_count(ui_);
+    }
     log_append(ui_, task_line_picture_started(picture).c_str());
     if (also_ != nullptr) also_->picture_started(picture);
 }

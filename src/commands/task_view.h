@@ -22,6 +22,7 @@ class TaskView : public TaskObserver {
     void picture_started(const PictureEvent &picture) override;
     void picture_saved(const PictureEvent &picture) override;
     void picture_failed(const PictureEvent &picture) override;
+    void picture_progress(const PictureEvent &picture, unsigned long long received) override;
     void address_saving(const ItemEvent &item) override;
     void item_finished(const ItemEvent &item) override;
     void task_failed(TaskFailure failure, PictureKind kind) override;
@@ -36,4 +37,5 @@ class TaskView : public TaskObserver {
     TaskObserver *also_;
     int picturesTotal_ = 0; // the chosen pictures of the task's items; 0: the bar counts items
     int picturesEnded_ = 0;
+    bool progressShown_ = false; // status bar part 1 shows a file's progress (worker thread only)
 };

@@ -8,6 +8,7 @@ struct DownloadOptions {
     bool downloadMain;         // "宝贝主图"
     bool downloadColour;       // "颜色分类图"
     bool downloadDesc;         // "宝贝描述图"
+    bool downloadVideo;        // "视频": the main videos and the description videos, after the pictures
     bool saveAddressFile;      // "保存宝贝地址": 宝贝地址.txt in every item folder
     bool sizeFilter;           // "过滤宝贝描述图片尺寸小于："
     int minWidth;              // pixels; 0 = no width minimum

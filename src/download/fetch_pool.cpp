@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 
+#include <chrono>
 #include <memory>
 #include <system_error>
 
@@ -48,15 +49,18 @@ void FetchPool::fetch(FetchJob &job) {
     watch.stopRequestedAt = stop_requested_at;
     watch.context = &task_;
     transfer_watch_start(&watch, platform_monotonic_ms());
+    HttpDownloadBody body;
+    body.maxBody = job.media == FETCH_VIDEO ? HTTP_MAX_VIDEO_BODY : HTTP_MAX_BODY;
+    body.received = &job.received;
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
-        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch, &connections_),
+        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch, &connections_, &body),
         http_file_result_free);
     job.outcome = outcome_of(*result, watch);
     job.errorType = result->errorType;
     if (result->errorMessage != nullptr) job.message = result->errorMessage;
     job.bytes = result->fileSize;
     if (result->keptPath != nullptr) job.tempPath = result->keptPath;
-    if (job.outcome == FETCH_SAVED && job.bodyKind == FETCH_BODY_PICTURE)
+    if (job.outcome == FETCH_SAVED && job.media == FETCH_PICTURE)
         refuse_if_not_a_picture(job, result->header);
 }
 
@@ -106,6 +110,11 @@ void FetchPool::submit(FetchJob *job) {
 void FetchPool::wait(FetchJob *job) {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [job] { return job->done; });
+}
+
+bool FetchPool::wait_for(FetchJob *job, int milliseconds) {
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, std::chrono::milliseconds(milliseconds), [job] { return job->done; });
 }
 
 void FetchPool::drop_waiting() {

@@ -29,19 +29,20 @@ enum FetchOutcome : int {
     FETCH_CANNOT_WRITE,  // a write to its temporary file failed
 };
 
-// What a fetched body must be. A picture's body that is plainly a web page or JSON
-// (download/picture_body.h) is refused and leaves no file; other bodies are taken as they come.
-enum FetchBodyKind : int {
-    FETCH_BODY_PICTURE,
-    FETCH_BODY_OTHER,
-};
+// What a fetch brings: a picture (a body that is plainly a web page or JSON is refused and leaves no
+// file: download/picture_body.h), or a video (taken as it comes, with a body limit of its own,
+// HTTP_MAX_VIDEO_BODY).
+enum FetchMedia : int { FETCH_PICTURE, FETCH_VIDEO };
 
 // One picture to fetch, and once done how its fetch ended. The caller owns the job and keeps it
 // alive until wait() returned for it (or the pool is gone).
 struct FetchJob {
     std::string address;
     std::string nearPath; // any path in the download folder: the temporary file is made beside it
-    FetchBodyKind bodyKind = FETCH_BODY_PICTURE;
+    FetchMedia media = FETCH_PICTURE;
+
+    // Body bytes written so far by the fetch under way; any thread may read it at any time.
+    std::atomic<long long> received{0};
 
     // Set by the pool; read them only after wait() returned.
     FetchOutcome outcome = FETCH_NOT_BEGUN;
@@ -68,6 +69,8 @@ class FetchPool {
     void submit(FetchJob *job);
     // Blocks until the job is done.
     void wait(FetchJob *job);
+    // Blocks until the job is done or milliseconds have passed; true when it is done.
+    bool wait_for(FetchJob *job, int milliseconds);
     // Jobs not yet taken by a thread are done at once without a request (begun stays false).
     void drop_waiting();
     // Threads fetching now (more once a connection multiplexes).

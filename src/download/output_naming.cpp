@@ -57,6 +57,17 @@ const char *image_extension_for(const char *address) {
     return ".jpg";
 }
 
+const char *video_extension_for(const char *address) {
+    static const char *const KNOWN[] = {".mp4", ".mov", ".m4v", ".webm", ".flv",
+                                        ".mkv", ".avi", ".wmv", ".3gp"};
+    char extension[EXTENSION_MAX + 1];
+    if (url_get_extension(address, extension, EXTENSION_MAX) == nullptr) return ".mp4";
+    for (const char *known : KNOWN) {
+        if (text_equals_nocase(extension, known + 1)) return known;
+    }
+    return ".mp4";
+}
+
 int item_folder_path(const char *downloadFolder, const char *title, OutputPath &out) {
     out[0] = '\0';
     if (downloadFolder == nullptr || downloadFolder[0] == '\0' || title == nullptr) return 0;
@@ -101,6 +112,11 @@ int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kin
                       : format_path(out, "%s%s宝贝描述图-%d%s", itemFolder, sep, n, ext);
     case OUTPUT_ADDRESS_FILE:
         return format_path(out, "%s%s宝贝地址.txt", itemFolder, sep);
+    case OUTPUT_MAIN_VIDEO:
+        return format_path(out, "%s%s主图视频-%d%s", itemFolder, sep, n, ext);
+    case OUTPUT_DESC_VIDEO:
+        return n <= 9 ? format_path(out, "%s%s宝贝描述视频-0%d%s", itemFolder, sep, n, ext)
+                      : format_path(out, "%s%s宝贝描述视频-%d%s", itemFolder, sep, n, ext);
     }
     return 0;
 }

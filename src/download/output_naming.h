@@ -17,6 +17,11 @@ using OutputPath = char[OUTPUT_PATH_SIZE];
 // extension is that (ignoring ASCII case), otherwise ".jpg". Returns a constant text.
 const char *image_extension_for(const char *address);
 
+// The extension for a video saved from address: the address's own when it is one that videos are
+// stored under (".mp4", ".mov", ".m4v", ".webm", ".flv", ".mkv", ".avi", ".wmv", ".3gp"; lower case,
+// whatever the address's case), otherwise ".mp4". Returns a constant text.
+const char *video_extension_for(const char *address);
+
 // Forms the item folder path into out without touching the disk: downloadFolder, the separator and the
 // cleaned title, cut to the longest name the file system takes. A title made only of dots has them
 // replaced by "-"; an empty title gives the download folder itself followed by the separator. 1 on success; 0
@@ -36,12 +41,14 @@ enum OutputFileKind : int {
     OUTPUT_COLOUR_IMAGE, // 颜色分类图-0n[-colour name], two digits below 10
     OUTPUT_DESC_IMAGE,   // 宝贝描述图-0n, two digits below 10
     OUTPUT_ADDRESS_FILE, // 宝贝地址.txt (n and ext unused)
+    OUTPUT_MAIN_VIDEO,   // 主图视频-n
+    OUTPUT_DESC_VIDEO,   // 宝贝描述视频-0n, two digits below 10
 };
 
 // Forms the path of one output file inside itemFolder (a path from item_folder_path) into out. ext is
-// one of image_extension_for's texts. colourName is used only for OUTPUT_COLOUR_IMAGE: null gives the
-// form without a name, otherwise a cleaned copy of it follows the number, cut so that the whole file
-// name (extension included) fits the file system's name limit. 1 on success; 0 (out empty)
-// when the path cannot name a file (too long, or too long once converted).
+// one of image_extension_for's or video_extension_for's texts. colourName is used only for
+// OUTPUT_COLOUR_IMAGE: null gives the form without a name, otherwise a cleaned copy of it follows the number,
+// cut so that the whole file name (extension included) fits the file system's name limit. 1 on success; 0
+// (out empty) when the path cannot name a file (too long, or too long once converted).
 int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kind, int n, const char *ext,
                      const char *colourName);

@@ -8,21 +8,37 @@
 namespace {
 
 const std::vector<std::string> &list_of(const ItemRecord &record, int kind) {
-    return kind == PICTURE_MAIN     ? record.mainImages
-           : kind == PICTURE_COLOUR ? record.colourImages
-                                    : record.descImages;
+    switch (kind) {
+    case PICTURE_MAIN:
+        return record.mainImages;
+    case PICTURE_COLOUR:
+        return record.colourImages;
+    case PICTURE_MAIN_VIDEO:
+        return record.mainVideos;
+    case PICTURE_DESC_VIDEO:
+        return record.descVideos;
+    default:
+        return record.descImages;
+    }
 }
 
 bool chosen(const DownloadOptions &options, int kind) {
-    return kind == PICTURE_MAIN     ? options.downloadMain
-           : kind == PICTURE_COLOUR ? options.downloadColour
-                                    : options.downloadDesc;
+    switch (kind) {
+    case PICTURE_MAIN:
+        return options.downloadMain;
+    case PICTURE_COLOUR:
+        return options.downloadColour;
+    case PICTURE_DESC:
+        return options.downloadDesc;
+    default:
+        return options.downloadVideo;
+    }
 }
 
 // The one place that decides which picture comes next: the chosen lists in order, each from its start.
 bool next_in_lists(const DownloadOptions &options, const ItemRecord &record, PictureCursor &cursor,
                    PlannedPicture &out) {
-    for (; cursor.kind <= PICTURE_DESC; cursor.kind++, cursor.index = 0) {
+    for (; cursor.kind <= PICTURE_KIND_LAST; cursor.kind++, cursor.index = 0) {
         const std::vector<std::string> &list = list_of(record, cursor.kind);
         int count = static_cast<int>(list.size());
         if (!chosen(options, cursor.kind) || cursor.index >= count) continue;
@@ -47,7 +63,7 @@ PlannedPicture::~PlannedPicture() {
 
 int item_chosen_pictures(const ItemRecord &record, const DownloadOptions &options) {
     int count = 0;
-    for (int kind = PICTURE_MAIN; kind <= PICTURE_DESC; kind++) {
+    for (int kind = PICTURE_MAIN; kind <= PICTURE_KIND_LAST; kind++) {
         if (chosen(options, kind)) count += static_cast<int>(list_of(record, kind).size());
     }
     return count;
@@ -105,6 +121,7 @@ void PictureDispatcher::hand_out(ItemPlan &plan) {
         return;
     }
     picture->job.address = picture->address;
+    picture->job.media = picture_kind_is_video(picture->kind) ? FETCH_VIDEO : FETCH_PICTURE;
     // The temporary file's name is its own; any name in the folder places it there. The download
     // folder holds it until the item's turn, so no item folder is made before the item is reached.
     picture->job.nearPath = std::string(options_.downloadFolder) + PATH_SEPARATOR_TEXT + "picture";
@@ -138,7 +155,8 @@ ItemPlan *PictureDispatcher::next_item() {
     return plans_.front().get();
 }
 
-std::unique_ptr<PlannedPicture> PictureDispatcher::next_picture(ItemPlan &plan) {
+std::unique_ptr<PlannedPicture> PictureDispatcher::next_picture(ItemPlan &plan,
+                                                                const PictureWaiting &waiting) {
     if (plan.pictures.empty() && plan.handedOut < plan.total) top_up();
     if (plan.pictures.empty()) return nullptr;
     std::unique_ptr<PlannedPicture> picture = std::move(plan.pictures.front());
@@ -146,7 +164,11 @@ std::unique_ptr<PlannedPicture> PictureDispatcher::next_picture(ItemPlan &plan) 
     handedOut_--;
     // The slot goes to the next picture while this one is still being fetched.
     top_up();
-    pool_.wait(&picture->job);
+    while (!pool_.wait_for(&picture->job, PROGRESS_INTERVAL_MS)) {
+        // A fetch held at the pause gate or still connecting has nothing to show yet.
+        long long received = picture->job.received.load();
+        if (waiting && received > 0) waiting(*picture, static_cast<unsigned long long>(received));
+    }
     return picture;
 }
 

@@ -14,6 +14,7 @@
 #include "download/task_events.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,8 +72,11 @@ class PictureDispatcher {
     // item is left or the task is stopping. It stays the dispatcher's until end_item().
     ItemPlan *next_item();
     // The item's next picture in order once its fetch is done, or null when the item has no more or a
-    // stop came before it was handed out.
-    std::unique_ptr<PlannedPicture> next_picture(ItemPlan &plan);
+    // stop came before it was handed out. While its fetch goes on, waiting (when set) is told the
+    // bytes received so far every PROGRESS_INTERVAL_MS, once there are any.
+    using PictureWaiting = std::function<void(const PlannedPicture &, unsigned long long received)>;
+    static constexpr int PROGRESS_INTERVAL_MS = 250;
+    std::unique_ptr<PlannedPicture> next_picture(ItemPlan &plan, const PictureWaiting &waiting = {});
     // The committer is done with the item next_item gave: its pictures not taken are waited for and
     // removed.
     void end_item();

@@ -8,7 +8,20 @@
 
 #include <string>
 
-enum PictureKind : int { PICTURE_MAIN = 0, PICTURE_COLOUR = 1, PICTURE_DESC = 2 };
+// The lists of an item, in the order a task saves them: its pictures, then its videos. Every file of an
+// item is a "picture" to the events; the video kinds say which files are videos.
+enum PictureKind : int {
+    PICTURE_MAIN = 0,
+    PICTURE_COLOUR = 1,
+    PICTURE_DESC = 2,
+    PICTURE_MAIN_VIDEO = 3,
+    PICTURE_DESC_VIDEO = 4,
+};
+inline constexpr int PICTURE_KIND_LAST = PICTURE_DESC_VIDEO;
+
+inline bool picture_kind_is_video(PictureKind kind) {
+    return kind == PICTURE_MAIN_VIDEO || kind == PICTURE_DESC_VIDEO;
+}
 
 // Why a task ended before its end.
 enum TaskFailure : int {
@@ -73,6 +86,13 @@ class TaskObserver {
     // The network or the server refused the picture; the task goes on. (A file that cannot be made or
     // written is a task failure instead.)
     virtual void picture_failed(const PictureEvent &picture) = 0;
+    // While the worker waits for a file whose fetch goes on for a while (a video, a slow picture): the
+    // body bytes it has received so far, a few times a second, before its picture_started. The file is
+    // not the worker's yet, so a stop may still give it up.
+    virtual void picture_progress(const PictureEvent &picture, unsigned long long received) {
+        (void)picture;
+        (void)received;
+    }
     // The page address is about to be written into 宝贝地址.txt.
     virtual void address_saving(const ItemEvent &item) = 0;
     // Every chosen picture of the item was gone through (its status is ITEM_DONE now).

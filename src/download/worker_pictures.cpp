@@ -22,6 +22,11 @@ PictureEvent event_of(const WorkerItem &item, const PlannedPicture &picture) {
 
 int picture_path(OutputPath &path, const WorkerItem &item, const PlannedPicture &picture, int descNumber,
                  bool named) {
+    if (picture_kind_is_video(picture.kind)) {
+        OutputFileKind kind = picture.kind == PICTURE_MAIN_VIDEO ? OUTPUT_MAIN_VIDEO : OUTPUT_DESC_VIDEO;
+        return output_file_name(path, item.folder, kind, picture.index + 1,
+                                video_extension_for(picture.address), nullptr);
+    }
     const char *ext = image_extension_for(picture.address);
     switch (picture.kind) {
     case PICTURE_MAIN:
@@ -30,6 +35,8 @@ int picture_path(OutputPath &path, const WorkerItem &item, const PlannedPicture 
         return output_file_name(path, item.folder, OUTPUT_COLOUR_IMAGE, picture.index + 1, ext,
                                 named ? picture.colourName : nullptr);
     case PICTURE_DESC:
+    case PICTURE_MAIN_VIDEO:
+    case PICTURE_DESC_VIDEO:
         break;
     }
     return output_file_name(path, item.folder, OUTPUT_DESC_IMAGE, descNumber, ext, nullptr);
@@ -154,7 +161,10 @@ void worker_remove_stale_pictures(const WorkerTask &task, const WorkerItem &item
 
 void worker_save_pictures(WorkerTask &task, WorkerItem &item, ItemPlan &plan) {
     int descNumber = 1;
-    while (std::unique_ptr<PlannedPicture> picture = task.dispatcher->next_picture(plan)) {
+    auto waiting = [&task, &item](const PlannedPicture &picture, unsigned long long received) {
+        task.observer.picture_progress(event_of(item, picture), received);
+    };
+    while (std::unique_ptr<PlannedPicture> picture = task.dispatcher->next_picture(plan, waiting)) {
         // A stop came before this picture's request: nothing from here on is kept.
         if (picture->job.outcome == FETCH_NOT_BEGUN) return;
         task.control.gate_pass();

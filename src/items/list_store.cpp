@@ -16,17 +16,28 @@
 
 namespace {
 
-// The file's layout, version 1. Texts are GBK bytes kept as blobs. Rows keep their order by id, which
-// only grows; a record's picture lists are rows of their own, in order, so no list is ever packed
-// into one text that would have to be parsed back.
+// The file's layout, version 2. Texts are GBK bytes kept as blobs. Rows keep their order by id, which
+// only grows; a record's picture and video lists are rows of their own, in order, so no list is ever
+// packed into one text that would have to be parsed back. Version 1 had the same tables without the
+// video lists: it is upgraded in place by its number alone, and an older program refuses a file
+// that may hold videos instead of dropping them when it writes the list again.
 const char *const SCHEMA_SQL = "CREATE TABLE items(id INTEGER PRIMARY KEY, status INTEGER NOT NULL,"
                                " title BLOB NOT NULL, page BLOB NOT NULL);"
                                "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL,"
                                " pos INTEGER NOT NULL, address BLOB NOT NULL, name BLOB,"
                                " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID;"
-                               "PRAGMA user_version=1;";
+                               "PRAGMA user_version=2;";
 
-enum PictureList : int { LIST_MAIN = 0, LIST_COLOUR = 1, LIST_DESC = 2 };
+// The layout version whose files are upgraded in place (its tables are the same).
+constexpr int64_t UPGRADED_SCHEMA = 1;
+
+enum PictureList : int {
+    LIST_MAIN = 0,
+    LIST_COLOUR = 1,
+    LIST_DESC = 2,
+    LIST_MAIN_VIDEO = 3,
+    LIST_DESC_VIDEO = 4
+};
 
 // After a failed write, how long the store waits before it tries to write the whole list again.
 constexpr long long RETRY_AFTER_MS = 1000;
@@ -122,7 +133,9 @@ bool ListStore::write_item(const ItemRow &row) {
     };
     if (!write_list(LIST_MAIN, record.mainImages, nullptr) ||
         !write_list(LIST_COLOUR, record.colourImages, &record.colourNames) ||
-        !write_list(LIST_DESC, record.descImages, nullptr))
+        !write_list(LIST_DESC, record.descImages, nullptr) ||
+        !write_list(LIST_MAIN_VIDEO, record.mainVideos, nullptr) ||
+        !write_list(LIST_DESC_VIDEO, record.descVideos, nullptr))
         return false;
     fileIds[row.id] = fileId;
     return true;
@@ -252,6 +265,10 @@ Reading check_layout(sqlite3 *db) {
     int ours = sqlite_file_schema_is(db, SCHEMA_SQL, &code);
     if (code != SQLITE_OK) return unreadable(db, code);
     if (!ours) return refuse(SQLITE_ERROR, "不是本程序的宝贝列表");
+    if (version == UPGRADED_SCHEMA) {
+        code = sqlite_file_exec(db, "PRAGMA user_version=2");
+        if (code != SQLITE_OK) return refuse(code, "无法写入：" + sqlite_file_error(db));
+    }
     // No separate integrity check: reading the rows walks every page of both tables, and a damaged
     // one fails the read.
     return {};
@@ -297,6 +314,12 @@ Reading read_rows(sqlite3 *db, Restored &out) {
             break;
         case LIST_DESC:
             record.descImages.push_back(pictures.column_bytes(2));
+            break;
+        case LIST_MAIN_VIDEO:
+            record.mainVideos.push_back(pictures.column_bytes(2));
+            break;
+        case LIST_DESC_VIDEO:
+            record.descVideos.push_back(pictures.column_bytes(2));
             break;
         default:
             break;
@@ -371,7 +394,8 @@ const char *restore_refusal(ItemRecord &record) {
     // A block's fields are single lines, and an item without a title or main picture is no block.
     if (record.title.empty() || record.mainImages.empty() || has_line_break(record.title) ||
         any_line_break(record.mainImages) || any_line_break(record.colourImages) ||
-        any_line_break(record.descImages) || any_line_break(record.colourNames))
+        any_line_break(record.descImages) || any_line_break(record.colourNames) ||
+        any_line_break(record.mainVideos) || any_line_break(record.descVideos))
         return "数据格式有误";
     if (!record.pageAddress.empty()) {
         std::string normal;

@@ -17,7 +17,7 @@
 #include <string>
 
 // The version of the file's layout that this program writes (PRAGMA user_version).
-inline constexpr int LIST_STORE_SCHEMA = 1;
+inline constexpr int LIST_STORE_SCHEMA = 2;
 
 enum ListStoreOutcome {
     LIST_STORE_RESTORED,  // the file was read (it may have held no rows)

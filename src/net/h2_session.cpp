@@ -196,10 +196,11 @@ int on_data_chunk(nghttp2_session *, uint8_t, int32_t id, const uint8_t *data, s
     if (stream->request->watch != nullptr)
         transfer_watch_after_receive(stream->request->watch, now, static_cast<long>(length));
     HttpExchangeOutcome *out = stream->out;
-    if (stream->total + static_cast<int64_t>(length) > HTTP_MAX_BODY) {
-        http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %lld, readTotal:%lld > 10M",
+    if (stream->total + static_cast<int64_t>(length) > stream->request->maxBody) {
+        http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %lld, readTotal:%lld > %s",
                            static_cast<long long>(stream->contentLength),
-                           static_cast<long long>(stream->total + static_cast<int64_t>(length)));
+                           static_cast<long long>(stream->total + static_cast<int64_t>(length)),
+                           http_body_limit_text(stream->request->maxBody).c_str());
         s.finish(*stream);
         return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
     }

@@ -28,6 +28,7 @@ struct H2StreamRequest {
     // 1 when a body follows into the sink (after its begin), 0 when the head decided the outcome.
     int (*onHead)(void *context, HttpExchangeOutcome *out);
     void *context;
+    int64_t maxBody; // the most body bytes taken (http_exchange_max_body)
 };
 
 class H2Session {

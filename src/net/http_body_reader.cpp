@@ -1,5 +1,7 @@
 #include "net/http_body_reader.h"
 
+#include <string>
+
 namespace {
 
 // Receives into the sink's own room when it has one (no copy), else into the receive buffer, at
@@ -33,9 +35,10 @@ int decode_piece(HttpBodyReader *r, const char *piece, size_t length, HttpExchan
         size_t dataLength;
         offset += chunked_decoder_feed(d, piece + offset, length - offset, &data, &dataLength);
         // The same limit as every other framing: a server must not fill memory or the disk by chunks.
-        if (dataLength > 0 && r->total + static_cast<int64_t>(dataLength) > HTTP_MAX_BODY) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.isChunked: 1, readTotal:%lld > 10M",
-                               static_cast<long long>(r->total + static_cast<int64_t>(dataLength)));
+        if (dataLength > 0 && r->total + static_cast<int64_t>(dataLength) > r->maxBody) {
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.isChunked: 1, readTotal:%lld > %s",
+                               static_cast<long long>(r->total + static_cast<int64_t>(dataLength)),
+                               http_body_limit_text(r->maxBody).c_str());
             return 0;
         }
         if (!give(r, data, dataLength, out)) return 0;
@@ -68,11 +71,12 @@ int http_read_unframed_body(HttpBodyReader *r, HttpExchangeOutcome *out) {
     for (;;) {
         char *at;
         // Never more than one byte past the limit: the limit's message then always shows limit + 1.
-        long got = receive(r, static_cast<size_t>(HTTP_MAX_BODY + 1 - r->total), &at);
+        long got = receive(r, static_cast<size_t>(r->maxBody + 1 - r->total), &at);
         if (got <= 0) return 1;
-        if (r->total + got > HTTP_MAX_BODY) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %d, readTotal:%d > 10M",
-                               r->contentLength, static_cast<int>(r->total + got));
+        if (r->total + got > r->maxBody) {
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %d, readTotal:%lld > %s",
+                               r->contentLength, static_cast<long long>(r->total + got),
+                               http_body_limit_text(r->maxBody).c_str());
             return 0;
         }
         if (!give(r, at, static_cast<size_t>(got), out)) return 0;

@@ -17,6 +17,7 @@ struct HttpBodyReader {
     HttpBodySink *sink;
     int contentLength; // -1 when absent
     int isChunked;
+    int64_t maxBody; // the largest body accepted
     int64_t total;   // body bytes given to the sink
     long lastResult; // the last receive's result and, when it failed, its error code
     int lastError;

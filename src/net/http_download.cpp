@@ -26,6 +26,8 @@ constexpr const char *FILE_OPEN_FAILED = "fopen() failed";
 struct FileBody {
     const char *outputPath = nullptr;
     bool keep = false; // the complete body stays in the temporary file, which the caller takes over
+    std::atomic<long long> *received = nullptr; // counts the bytes written, when set
+    long long written = 0;
     std::string tempPath;
     bool created = false;
     // The file's write buffer: TLS hands over at most one record (16 KiB) per receive, and the C
@@ -52,6 +54,8 @@ int opened(void *context, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
     if (f->outputPath != nullptr) f->file.reset(platform_create_temp_file(f->outputPath, f->tempPath));
     if (f->file) {
+        f->written = 0;
+        if (f->received != nullptr) f->received->store(0);
         if (!f->writeBuffer)
             f->writeBuffer = std::make_unique_for_overwrite<char[]>(DOWNLOAD_WRITE_BUFFER_SIZE);
         setvbuf(f->file.get(), f->writeBuffer.get(), _IOFBF, DOWNLOAD_WRITE_BUFFER_SIZE);
@@ -67,7 +71,11 @@ int opened(void *context, HttpExchangeOutcome *out) {
 
 int take(void *context, const char *data, size_t length, HttpExchangeOutcome *out) {
     auto *f = static_cast<FileBody *>(context);
-    if (fwrite(data, 1, length, f->file.get()) == length) return 1;
+    if (fwrite(data, 1, length, f->file.get()) == length) {
+        f->written += static_cast<long long>(length);
+        if (f->received != nullptr) f->received->store(f->written);
+        return 1;
+    }
     snprintf(out->errorMessage, sizeof out->errorMessage, "fwrite() fail");
     out->errorType = HTTP_ERR_FILE_WRITE;
     return 0;
@@ -121,13 +129,14 @@ namespace {
 
 HttpFileResult *download(const char *url, const char *cookie, const char *referer, int keepAlive,
                          int redirectDepth, const char *outputPath, TransferWatch *watch,
-                         ConnectionPool *pool, bool keep) {
+                         ConnectionPool *pool, bool keep, const HttpDownloadBody &limits) {
     // A name that cannot take a file would fail only once the whole body had been fetched (twice).
     if (outputPath == nullptr || (!keep && !platform_can_create_file(outputPath)))
         return failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
     FileBody body;
     body.outputPath = outputPath;
     body.keep = keep;
+    body.received = limits.received;
     HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
     HttpExchangeRequest request{url,
                                 cookie,
@@ -139,7 +148,8 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
                                 /*downloadMessages*/ 1,
                                 DOWNLOAD_RECEIVE_SIZE,
                                 watch,
-                                pool};
+                                pool,
+                                limits.maxBody};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
     if (outcome.status != HTTP_EXCHANGE_DONE) body.discard();
@@ -158,11 +168,12 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
     if (next == HTTP_NEXT_FAIL) return failed(take_head(&outcome), outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
     if (next == HTTP_NEXT_RETRY)
-        return download(url, cookie, referer, 0, redirectDepth, outputPath, watch, pool, keep);
+        return download(url, cookie, referer, 0, redirectDepth, outputPath, watch, pool, keep, limits);
     std::string location = outcome.header.location;
     // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
     if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
-    return download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch, pool, keep);
+    return download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch, pool, keep,
+                    limits);
 }
 
 } // namespace
@@ -170,12 +181,14 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
 HttpFileResult *http_download_watched(const char *url, const char *cookie, const char *referer, int keepAlive,
                                       int redirectDepth, const char *outputPath, TransferWatch *watch,
                                       ConnectionPool *pool) {
-    return download(url, cookie, referer, keepAlive, redirectDepth, outputPath, watch, pool, false);
+    return download(url, cookie, referer, keepAlive, redirectDepth, outputPath, watch, pool, false,
+                    HttpDownloadBody{});
 }
 
 HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch,
-                                   ConnectionPool *pool) {
-    return download(url, nullptr, nullptr, 1, 0, nearPath, watch, pool, true);
+                                   ConnectionPool *pool, const HttpDownloadBody *body) {
+    return download(url, nullptr, nullptr, 1, 0, nearPath, watch, pool, true,
+                    body != nullptr ? *body : HttpDownloadBody{});
 }
 
 void http_file_result_free(HttpFileResult *result) {

@@ -10,6 +10,9 @@
 #include "net/http_request.h"
 #include "net/transfer_watch.h"
 
+#include <atomic>
+#include <cstdint>
+
 inline constexpr int HTTP_ERR_FILE_OPEN = 3;  // the output file could not be created (or put in place)
 inline constexpr int HTTP_ERR_FILE_WRITE = 4; // a write to it failed
 
@@ -38,12 +41,25 @@ struct HttpFileResult {
                                                     int keepAlive, int redirectDepth, const char *outputPath,
                                                     TransferWatch *watch, ConnectionPool *pool = nullptr);
 
+// The largest body of a video: a video is streamed to its file like a picture, so only the disk, never
+// memory, grows with it.
+inline constexpr int64_t HTTP_MAX_VIDEO_BODY = 2147483648LL; // 2 GiB
+
+// What a kept download takes beyond the address: its body limit, and where it counts the body bytes
+// written so far (for progress displays; read from any thread, set back to 0 when an attempt begins
+// again).
+struct HttpDownloadBody {
+    int64_t maxBody = HTTP_MAX_BODY;
+    std::atomic<long long> *received = nullptr; // null: not counted
+};
+
 // http_download_watched with keep-alive and no cookie or referer, for callers that choose the final
 // name only later: the complete body stays in a new temporary file in nearPath's folder, whose path
 // result->keptPath gives. The caller then owns that file (renames or removes it). A failure leaves no
-// file, as with http_download.
+// file, as with http_download. body: null for a picture's (HTTP_MAX_BODY, not counted).
 [[nodiscard]] HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch,
-                                                 ConnectionPool *pool = nullptr);
+                                                 ConnectionPool *pool = nullptr,
+                                                 const HttpDownloadBody *body = nullptr);
 
 // Releases the result and everything it owns (not the kept file). Null is ignored.
 void http_file_result_free(HttpFileResult *result);

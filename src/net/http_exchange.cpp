@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "text/text.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -143,11 +144,14 @@ int check_declared_body(const HttpExchangeRequest *q, HttpExchangeOutcome *out) 
                            h.contentEncoding);
         return 0;
     }
-    if (h.contentLength != -1 &&
-        static_cast<unsigned>(h.contentLength) > static_cast<unsigned>(HTTP_MAX_BODY)) {
+    int64_t limit = http_exchange_max_body(q);
+    // The head parser saturates a length at INT_MAX, so that value may stand for any larger one.
+    bool over =
+        static_cast<unsigned>(h.contentLength) > static_cast<uint64_t>(limit) || h.contentLength == INT_MAX;
+    if (h.contentLength != -1 && over) {
         if (q->downloadMessages) {
-            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %u, >允许的最大值: %d",
-                               static_cast<unsigned>(h.contentLength), HTTP_MAX_BODY);
+            http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %u, >允许的最大值: %lld",
+                               static_cast<unsigned>(h.contentLength), static_cast<long long>(limit));
         } else {
             http_exchange_fail(out, HTTP_ERR_RESPONSE, "header.contentLength: %u, 大于10M",
                                static_cast<unsigned>(h.contentLength));
@@ -182,6 +186,7 @@ int read_body(Attempt *a) {
     r->sink = a->sink;
     r->contentLength = h.contentLength;
     r->isChunked = h.isChunked;
+    r->maxBody = http_exchange_max_body(a->request);
     if (a->sink->begin != nullptr && !a->sink->begin(a->sink->context, h.contentLength, h.isChunked, a->out))
         return 0;
     int ended = h.isChunked            ? http_read_chunked_body(r, a->out)
@@ -294,7 +299,7 @@ int try_h2(Attempt *a) {
         return 1;
     }
     if (a->sink->opened != nullptr && !a->sink->opened(a->sink->context, a->out)) return 1;
-    H2StreamRequest stream{a->head.get(), q->url, a->sink, q->watch, h2_on_head, a};
+    H2StreamRequest stream{a->head.get(), q->url, a->sink, q->watch, h2_on_head, a, http_exchange_max_body(q)};
     session->exchange(stream, a->out);
     return 1;
 }

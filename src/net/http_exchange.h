@@ -21,7 +21,13 @@ struct HttpExchangeRequest {
     TransferWatch *watch; // null, or what may end the attempt (a stop, no progress): it then ends
                           // REFUSED with the watch's message
     ConnectionPool *pool; // null, or where a keep-alive attempt takes its connection and returns it
+    int64_t maxBody = 0;  // the largest body accepted, whatever its framing; 0: HTTP_MAX_BODY
 };
+
+// The request's body limit: maxBody, or HTTP_MAX_BODY when it sets none.
+inline int64_t http_exchange_max_body(const HttpExchangeRequest *request) {
+    return request->maxBody > 0 ? request->maxBody : HTTP_MAX_BODY;
+}
 
 // Runs one attempt. *out is filled in completely; on any status other than DONE the sink has been
 // told nothing more after its last failure, and the caller discards what it holds.

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 void http_exchange_fail(HttpExchangeOutcome *out, int errorType, const char *format, ...) {
     out->status = HTTP_EXCHANGE_FAILED;
@@ -10,4 +11,11 @@ void http_exchange_fail(HttpExchangeOutcome *out, int errorType, const char *for
     va_start(args, format);
     vsnprintf(out->errorMessage, sizeof out->errorMessage, format, args);
     va_end(args);
+}
+
+std::string http_body_limit_text(int64_t limit) {
+    constexpr int64_t MIB = 1024 * 1024;
+    if (limit % (1024 * MIB) == 0) return std::to_string(limit / (1024 * MIB)) + "G";
+    if (limit % MIB == 0) return std::to_string(limit / MIB) + "M";
+    return std::to_string(limit);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr int HTTP_MESSAGE_SIZE = 1600;
 
@@ -46,3 +47,6 @@ struct HttpBodySink {
 // Sets out's status to FAILED with errorType and a formatted message.
 void http_exchange_fail(HttpExchangeOutcome *out, int errorType, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// A body limit as the messages name it: "10M" for the pictures' limit, "2G" for a whole number of GiB.
+std::string http_body_limit_text(int64_t limit);

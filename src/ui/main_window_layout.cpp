@@ -4,9 +4,9 @@
 
 namespace {
 
-// Panel indexes below: the download group's panel is row 8, the filter group's row 14.
+// Panel indexes below: the download group's panel is row 8, the filter group's row 15.
 constexpr int DOWNLOAD_PANEL = 8;
-constexpr int FILTER_PANEL = 14;
+constexpr int FILTER_PANEL = 15;
 
 constexpr MainControl CONTROLS[] = {
     {ID_ITEM_LIST, CONTROL_LIST, -1, 6, 10, 598, 264, "", STYLE_NONE, nullptr},
@@ -18,13 +18,15 @@ constexpr MainControl CONTROLS[] = {
     {ID_CLEANUP, CONTROL_BUTTON, -1, 610, 249, 130, 25, "清空宝贝", STYLE_NONE, nullptr},
     {ID_DOWNLOAD_GROUP, CONTROL_GROUP, -1, 6, 287, 598, 56, "下载", STYLE_NONE, nullptr},
     {0, CONTROL_PANEL, 7, 10, 15, 578, 28, "", STYLE_NONE, nullptr}, // DOWNLOAD_PANEL
-    {ID_CHECK_MAIN, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 30, 11, 73, 17, "宝贝主图", STYLE_NONE, nullptr},
-    {ID_CHECK_COLOUR, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 168, 11, 85, 17, "颜色分类图", STYLE_NONE, nullptr},
-    {ID_CHECK_DESC, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 315, 11, 85, 17, "宝贝描述图", STYLE_NONE, nullptr},
-    {ID_CHECK_ADDRESS_FILE, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 463, 11, 116, 17, "保存宝贝地址", STYLE_NONE,
+    {ID_CHECK_MAIN, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 20, 11, 73, 17, "宝贝主图", STYLE_NONE, nullptr},
+    {ID_CHECK_COLOUR, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 123, 11, 85, 17, "颜色分类图", STYLE_NONE, nullptr},
+    {ID_CHECK_DESC, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 238, 11, 85, 17, "宝贝描述图", STYLE_NONE, nullptr},
+    {ID_CHECK_VIDEO, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 353, 11, 50, 17, "视频", STYLE_NONE,
+     "主图视频和宝贝描述视频，在图片之后下载"},
+    {ID_CHECK_ADDRESS_FILE, CONTROL_CHECK_BOX, DOWNLOAD_PANEL, 433, 11, 116, 17, "保存宝贝地址", STYLE_NONE,
      "每个宝贝网址保存到对应文件夹里的【宝贝地址.txt】文件"},
     {ID_FILTER_GROUP, CONTROL_GROUP, -1, 6, 356, 734, 56, "过滤", STYLE_NONE, nullptr},
-    {0, CONTROL_PANEL, 13, 10, 15, 714, 28, "", STYLE_NONE, nullptr}, // FILTER_PANEL
+    {0, CONTROL_PANEL, 14, 10, 15, 714, 28, "", STYLE_NONE, nullptr}, // FILTER_PANEL
     {ID_CHECK_FILTER, CONTROL_CHECK_BOX, FILTER_PANEL, 30, 7, 171, 17, "过滤宝贝描述图片尺寸小于：",
      STYLE_NONE, nullptr},
     {ID_MIN_WIDTH, CONTROL_NUMBER_BOX, FILTER_PANEL, 206, 7, 33, 20, "200", STYLE_NONE, nullptr},

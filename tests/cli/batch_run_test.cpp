@@ -128,7 +128,7 @@ TEST_F(BatchRun, ExitCodesSayHowTheRunEnded) {
          2,
          u8"--strict"},
         {"nothing chosen",
-         {"--no-main", "--no-colour", "--no-desc", "--no-desc-check", "FILE"},
+         {"--no-main", "--no-colour", "--no-desc", "--no-video", "--no-desc-check", "FILE"},
          block("ok", url("gif-640x480.gif")),
          2,
          u8"请至少选择一项下载内容"},

@@ -264,7 +264,7 @@ TEST_F(TaskControl, ClosingWhenIdleStoresTheFolderAndEnds) {
 TEST_F(TaskControl, StartRefusesChoicesThatCannotWork) {
     struct Case {
         const char *name;
-        int uncheck[3];
+        int uncheck[4];
         const char *folder; // null: the test's download folder
         const char *width, *height;
         std::string message;
@@ -273,7 +273,7 @@ TEST_F(TaskControl, StartRefusesChoicesThatCannotWork) {
     const std::string missing = downloads.file("missing");
     const Case cases[] = {
         {"address file only",
-         {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC},
+         {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_VIDEO},
          nullptr,
          "200",
          "200",

@@ -93,7 +93,7 @@ TEST(DesktopProgram, AnItemPastedIntoTheDialogIsDownloadedIntoTheChosenFolder) {
     click(ID_CHOOSE_FOLDER);
     EXPECT_EQ(qobject_cast<QLineEdit *>(window->control(ID_DOWNLOAD_FOLDER))->text(),
               QString::fromStdString(downloads.path()));
-    for (int id : {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE})
+    for (int id : {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_VIDEO, ID_CHECK_ADDRESS_FILE})
         qobject_cast<QCheckBox *>(window->control(id))->setChecked(true);
     qobject_cast<QCheckBox *>(window->control(ID_CHECK_FILTER))->setChecked(false);
 

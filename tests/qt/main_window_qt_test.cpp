@@ -48,7 +48,7 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
             EXPECT_EQ(button->text(), qt_from_gbk(entry.caption));
         }
     }
-    EXPECT_EQ(named, 23) << "the controls the program names by id";
+    EXPECT_EQ(named, 24) << "the controls the program names by id";
     // A few places as the window has always had them, so a change to the table shows here too.
     struct Case {
         int id;
@@ -57,7 +57,8 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
     } cases[] = {
         {ID_ITEM_LIST, {6, 10, 598, 264}, nullptr},
         {ID_CLEANUP, {610, 249, 130, 25}, u8"清空宝贝"},
-        {ID_CHECK_ADDRESS_FILE, {6 + 10 + 463, 287 + 15 + 11, 116, 17}, u8"保存宝贝地址"},
+        {ID_CHECK_VIDEO, {6 + 10 + 353, 287 + 15 + 11, 50, 17}, u8"视频"},
+        {ID_CHECK_ADDRESS_FILE, {6 + 10 + 433, 287 + 15 + 11, 116, 17}, u8"保存宝贝地址"},
         {ID_MIN_HEIGHT, {6 + 10 + 256, 356 + 15 + 7, 33, 20}, nullptr},
         {ID_PAUSE, {610, 292, 62, 51}, u8"暂停"},
         {ID_LOG, {6, 492, 733, 140}, nullptr},

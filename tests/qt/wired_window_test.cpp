@@ -298,6 +298,7 @@ TEST(StoredChoices, ShowWhenTheWindowOpens) {
               QString::fromStdString(folder));
     EXPECT_FALSE(checked(ID_CHECK_MAIN));
     EXPECT_TRUE(checked(ID_CHECK_COLOUR)) << "not stored: its default";
+    EXPECT_TRUE(checked(ID_CHECK_VIDEO)) << "not stored: its default";
     EXPECT_TRUE(checked(ID_CHECK_ADDRESS_FILE));
     delete program.window;
     settings_install_store(nullptr);

@@ -44,6 +44,11 @@ TaskEnd EventRecorder::end() {
     return end_;
 }
 
+std::vector<unsigned long long> EventRecorder::progress() {
+    std::lock_guard lock(mutex_);
+    return progress_;
+}
+
 namespace {
 
 std::string place(int position, int count) {
@@ -51,7 +56,7 @@ std::string place(int position, int count) {
 }
 
 std::string picture_text(const PictureEvent &p) {
-    const char *kinds[] = {"main", "colour", "desc"};
+    const char *kinds[] = {"main", "colour", "desc", "main video", "desc video"};
     return std::string(kinds[p.kind]) + " " + place(p.index, p.count) + " of item " +
            place(p.item.position, p.item.count);
 }
@@ -72,6 +77,10 @@ void EventRecorder::picture_saved(const PictureEvent &picture) {
 }
 void EventRecorder::picture_failed(const PictureEvent &picture) {
     add("picture_failed " + picture_text(picture) + " error " + std::to_string(picture.errorType));
+}
+void EventRecorder::picture_progress(const PictureEvent &, unsigned long long received) {
+    std::lock_guard lock(mutex_);
+    progress_.push_back(received);
 }
 void EventRecorder::address_saving(const ItemEvent &item) {
     add("address_saving " + place(item.position, item.count));
@@ -97,6 +106,7 @@ void TaskFixture::SetUp() {
     ui.check_set(ID_CHECK_MAIN, 1);
     ui.check_set(ID_CHECK_COLOUR, 1);
     ui.check_set(ID_CHECK_DESC, 1);
+    ui.check_set(ID_CHECK_VIDEO, 1);
     ui.check_set(ID_CHECK_ADDRESS_FILE, 0);
     ui.check_set(ID_CHECK_FILTER, 0);
     ui.text_set(ID_MIN_WIDTH, "200");
@@ -122,6 +132,8 @@ void TaskFixture::add_item(const TestItem &item) {
     record.colourImages = item.colour;
     record.colourNames = item.colourNames;
     record.descImages = item.desc;
+    record.mainVideos = item.mainVideos;
+    record.descVideos = item.descVideos;
     add_test_item(std::move(record), item.status);
 }
 

@@ -25,6 +25,8 @@ struct TestItem {
     std::vector<std::string> desc;
     std::string page;
     int status = 0; // ItemStatus
+    std::vector<std::string> mainVideos{};
+    std::vector<std::string> descVideos{};
 };
 
 // Every event of a task as one line ("item_started 1/2", "picture_saved 颜色分类图 2/3 1234", ...), in
@@ -33,12 +35,16 @@ class EventRecorder : public TaskObserver {
   public:
     std::vector<std::string> lines();
     TaskEnd end();
+    // The bytes of every picture_progress, in order (kept apart from lines: how many come depends
+    // on timing).
+    std::vector<unsigned long long> progress();
 
     void task_started(int count) override;
     void item_started(const ItemEvent &item) override;
     void picture_started(const PictureEvent &picture) override;
     void picture_saved(const PictureEvent &picture) override;
     void picture_failed(const PictureEvent &picture) override;
+    void picture_progress(const PictureEvent &picture, unsigned long long received) override;
     void address_saving(const ItemEvent &item) override;
     void item_finished(const ItemEvent &item) override;
     void task_failed(TaskFailure failure, PictureKind kind) override;
@@ -48,6 +54,7 @@ class EventRecorder : public TaskObserver {
     void add(const std::string &line);
     std::mutex mutex_;
     std::vector<std::string> lines_;
+    std::vector<unsigned long long> progress_;
     TaskEnd end_{};
 };
 

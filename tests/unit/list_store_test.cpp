@@ -24,6 +24,8 @@ ItemRecord record_of(const std::string &title, const std::string &page = "") {
     record.colourNames = {"红色", "蓝色"};
     record.colourImages = {"https://img.example/c1.jpg", "https://img.example/c2.jpg"};
     record.descImages = {"https://img.example/d1.jpg"};
+    record.mainVideos = {"https://video.example/" + title + "/main.mp4"};
+    record.descVideos = {"https://video.example/d1.mp4", "https://video.example/d2.mp4"};
     return record;
 }
 
@@ -110,6 +112,8 @@ TEST_F(ListStoreTest, ANewFileRestoresRowsInOrderWithTheirStatusesAndPictures) {
     EXPECT_EQ(got.colourNames, want.colourNames);
     EXPECT_EQ(got.colourImages, want.colourImages);
     EXPECT_EQ(got.descImages, want.descImages);
+    EXPECT_EQ(got.mainVideos, want.mainVideos);
+    EXPECT_EQ(got.descVideos, want.descVideos);
 
     // Rows added after a restore come after the restored ones, and a restored row changes in place.
     item_list_append(record_of("己"));
@@ -118,6 +122,44 @@ TEST_F(ListStoreTest, ANewFileRestoresRowsInOrderWithTheirStatusesAndPictures) {
     list_store_open(path.c_str());
     expect_rows(
         {{"甲", ITEM_DONE}, {"乙", ITEM_DONE}, {"丁", ITEM_SKIPPED}, {"戊", ITEM_READY}, {"己", ITEM_READY}});
+}
+
+// A list written before the lists held videos opens with its rows and pictures, and is upgraded in
+// place: from then on it keeps the videos of the items added, and an older program would refuse it
+// rather than drop them.
+TEST_F(ListStoreTest, AListOfTheFirstLayoutIsUpgradedInPlace) {
+    database_of(path, "CREATE TABLE items(id INTEGER PRIMARY KEY, status INTEGER NOT NULL,"
+                      " title BLOB NOT NULL, page BLOB NOT NULL);"
+                      "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL,"
+                      " pos INTEGER NOT NULL, address BLOB NOT NULL, name BLOB,"
+                      " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID;"
+                      "PRAGMA user_version=1;"
+                      "INSERT INTO items VALUES(7, 3, 'old', 'https://item.example/7');"
+                      "INSERT INTO pictures VALUES(7, 0, 0, 'https://img.example/m.jpg', NULL);"
+                      "INSERT INTO pictures VALUES(7, 1, 0, 'https://img.example/c.jpg', 'red');"
+                      "INSERT INTO pictures VALUES(7, 2, 0, 'https://img.example/d.jpg', NULL);");
+    ListStoreOpened opened = list_store_open(path.c_str());
+    EXPECT_EQ(opened.outcome, LIST_STORE_RESTORED);
+    EXPECT_EQ(opened.message, "");
+    expect_rows({{"old", ITEM_DONE}});
+    const ItemRecord &old = *item_list_record_at(0);
+    EXPECT_EQ(old.mainImages, std::vector<std::string>{"https://img.example/m.jpg"});
+    EXPECT_EQ(old.colourNames, std::vector<std::string>{"red"});
+    EXPECT_EQ(old.descImages, std::vector<std::string>{"https://img.example/d.jpg"});
+    EXPECT_TRUE(old.mainVideos.empty());
+    item_list_append(record_of("new"));
+    end_run();
+
+    {
+        SqliteFile db;
+        ASSERT_EQ(sqlite_file_open(path.c_str(), false, &db), SQLITE_OK);
+        int code;
+        EXPECT_EQ(sqlite_file_integer(db.get(), "PRAGMA user_version", &code), LIST_STORE_SCHEMA);
+    }
+    ASSERT_EQ(list_store_open(path.c_str()).outcome, LIST_STORE_RESTORED);
+    expect_rows({{"old", ITEM_DONE}, {"new", ITEM_READY}});
+    EXPECT_EQ(item_list_record_at(1)->mainVideos, record_of("new").mainVideos);
+    EXPECT_EQ(item_list_record_at(1)->descVideos, record_of("new").descVideos);
 }
 
 TEST_F(ListStoreTest, EveryKindOfChangeIsKept) {
@@ -243,7 +285,7 @@ TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
         {"not a database", [](const std::string &p) { write_bytes(p, std::string(5000, 'x')); },
          "不是宝贝列表文件或已损坏"},
         {"a newer layout",
-         [](const std::string &p) { database_of(p, "CREATE TABLE items(x); PRAGMA user_version=2;"); },
+         [](const std::string &p) { database_of(p, "CREATE TABLE items(x); PRAGMA user_version=3;"); },
          "由更新版本的程序写入"},
         {"another program's database", [](const std::string &p) { database_of(p, "CREATE TABLE other(x)"); },
          "不是本程序的宝贝列表"},

@@ -150,23 +150,26 @@ TEST_F(WindowCommands, SetupCheckBoxesFromTheStore) {
         const char *what;
         std::vector<std::pair<const char *, int>> stored;
         bool asText; // stored as text values, which a number read does not take
-        int main, colour, desc, address;
+        int main, colour, desc, video, address;
     } cases[] = {
-        {"first run", {}, false, 1, 1, 1, 0},
+        {"first run", {}, false, 1, 1, 1, 1, 0},
         {"all turned round",
          {{SETTING_DOWNLOAD_MAIN, 0},
           {SETTING_DOWNLOAD_COLOUR, 0},
           {SETTING_DOWNLOAD_DESC, 0},
+          {SETTING_DOWNLOAD_VIDEO, 0},
           {SETTING_SAVE_ADDRESS, 1}},
          false,
          0,
          0,
          0,
+         0,
          1},
-        {"mixed", {{SETTING_DOWNLOAD_COLOUR, 0}, {SETTING_SAVE_ADDRESS, 1}}, false, 1, 0, 1, 1},
+        {"mixed", {{SETTING_DOWNLOAD_COLOUR, 0}, {SETTING_SAVE_ADDRESS, 1}}, false, 1, 0, 1, 1, 1},
         {"texts fall back to the defaults",
-         {{SETTING_DOWNLOAD_MAIN, 0}, {SETTING_SAVE_ADDRESS, 1}},
+         {{SETTING_DOWNLOAD_MAIN, 0}, {SETTING_DOWNLOAD_VIDEO, 0}, {SETTING_SAVE_ADDRESS, 1}},
          true,
+         1,
          1,
          1,
          1,
@@ -186,6 +189,7 @@ TEST_F(WindowCommands, SetupCheckBoxesFromTheStore) {
         EXPECT_EQ(window.check_get(ID_CHECK_MAIN), c.main) << c.what;
         EXPECT_EQ(window.check_get(ID_CHECK_COLOUR), c.colour) << c.what;
         EXPECT_EQ(window.check_get(ID_CHECK_DESC), c.desc) << c.what;
+        EXPECT_EQ(window.check_get(ID_CHECK_VIDEO), c.video) << c.what;
         EXPECT_EQ(window.check_get(ID_CHECK_ADDRESS_FILE), c.address) << c.what;
         settings_install_store(&store);
     }
@@ -481,7 +485,7 @@ TEST_F(WindowCommands, DownloadFolderBoxAndItsButtons) {
 
 TEST_F(WindowCommands, TaskButtonsReachTheTaskCommands) {
     // 开始下载 with nothing chosen is refused by the task's own checks.
-    for (int id : {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE})
+    for (int id : {ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_VIDEO, ID_CHECK_ADDRESS_FILE})
         ui.check_set(id, 0);
     add_rows({ITEM_READY});
     EXPECT_TRUE(main_window_command(ui, task, ID_START));

@@ -91,8 +91,8 @@ TEST_F(MainWindowLogic, RunningDisablesAndPausedLeavesControlsAlone) {
     window_task_set_state(task, TASK_RUNNING);
     refresh_controls(ui, task.state());
     for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_INVERT_SELECTION, ID_DELETE_SELECTED, ID_EXPORT_ADDRESSES,
-                   ID_CLEANUP, ID_START, ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE,
-                   ID_CHECK_FILTER, ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER})
+                   ID_CLEANUP, ID_START, ID_CHECK_MAIN, ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_VIDEO,
+                   ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER, ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER})
         EXPECT_FALSE(ui.enabled[id]) << id;
     EXPECT_EQ(ui.enabled.count(ID_OPEN_FOLDER), 0u); // "打开" is never touched
     ui.enabled.clear();
@@ -111,8 +111,8 @@ TEST_F(MainWindowLogic, IdleAfterATaskEnablesTheLockedControlsAgain) {
     window_task_set_state(task, TASK_IDLE);
     refresh_controls(ui, task.state());
     for (int id : {ID_ADD_ITEM, ID_SELECT_ALL, ID_EXPORT_ADDRESSES, ID_CLEANUP, ID_START, ID_CHECK_MAIN,
-                   ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER, ID_MIN_WIDTH,
-                   ID_MIN_HEIGHT, ID_CHOOSE_FOLDER})
+                   ID_CHECK_COLOUR, ID_CHECK_DESC, ID_CHECK_VIDEO, ID_CHECK_ADDRESS_FILE, ID_CHECK_FILTER,
+                   ID_MIN_WIDTH, ID_MIN_HEIGHT, ID_CHOOSE_FOLDER})
         EXPECT_TRUE(ui.enabled[id]) << id;
     EXPECT_FALSE(ui.enabled[ID_INVERT_SELECTION]) << "nothing selected";
     EXPECT_FALSE(ui.enabled[ID_DELETE_SELECTED]) << "nothing selected";

@@ -249,6 +249,25 @@ TEST(ItemFolder, PathThatCannotBeFormedIsAFailureAndCreatesNothing) {
     EXPECT_EQ(item_folder_prepare((base + "/missing").c_str(), "x", folder), 0) << "parents are not created";
 }
 
+TEST(VideoExtensionFor, KeepsAVideoExtensionElseMp4) {
+    struct Case {
+        const char *address, *ext;
+    } cases[] = {
+        {"https://cloud.video.taobao.com/play/u/1/p/1/e/6/t/1/42.mp4", ".mp4"},
+        {"http://v.example/a.MOV?auth=1", ".mov"},
+        {"http://v.example/a.webm#t=3", ".webm"},
+        {"http://v.example/a.flv", ".flv"},
+        {"http://v.example/a", ".mp4"},
+        {"http://v.example/a.m3u8", ".mp4"},
+        {"http://v.example/a.jpg", ".mp4"},
+        {"http://v.example/a.mp4/b", ".mp4"},
+        {"http://v.example/a.mp4mp4mp4", ".mp4"},
+        {"", ".mp4"},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(video_extension_for(c.address), c.ext) << c.address;
+}
+
 TEST(OutputFileName, NumbersAndNamesFollowTheTable) {
     struct Case {
         OutputFileKind kind;
@@ -266,6 +285,10 @@ TEST(OutputFileName, NumbersAndNamesFollowTheTable) {
         {OUTPUT_DESC_IMAGE, 5, ".jpg", nullptr, "宝贝描述图-05.jpg"},
         {OUTPUT_DESC_IMAGE, 11, ".png", nullptr, "宝贝描述图-11.png"},
         {OUTPUT_ADDRESS_FILE, 0, nullptr, nullptr, "宝贝地址.txt"},
+        {OUTPUT_MAIN_VIDEO, 1, ".mp4", nullptr, "主图视频-1.mp4"},
+        {OUTPUT_MAIN_VIDEO, 10, ".mov", nullptr, "主图视频-10.mov"},
+        {OUTPUT_DESC_VIDEO, 1, ".mp4", nullptr, "宝贝描述视频-01.mp4"},
+        {OUTPUT_DESC_VIDEO, 12, ".webm", nullptr, "宝贝描述视频-12.webm"},
     };
     for (const Case &c : cases) {
         OutputPath path;
