@@ -40,6 +40,9 @@ struct Stream {
     int64_t total = 0;
     long long lastProgress = 0;
     bool finished = false;
+    // Its requester waits on this alone: a stream's end wakes one thread, not every requester of
+    // the session (a hundred streams at once would each wake a hundred threads).
+    std::condition_variable ended;
 };
 
 } // namespace
@@ -49,7 +52,6 @@ struct H2Session::State {
     nghttp2_session *session = nullptr;
     PlatformSocket wake[2] = {PLATFORM_NO_SOCKET, PLATFORM_NO_SOCKET};
     std::mutex lock;
-    std::condition_variable changed;
     std::map<int32_t, Stream *> streams; // the streams under way, by id
     bool closing = false;                // the owner is going: the thread ends
     bool lost = false;                   // lost or told GOAWAY: no new stream
@@ -77,7 +79,8 @@ struct H2Session::State {
     void finish(Stream &stream) {
         stream.finished = true;
         streams.erase(stream.id);
-        changed.notify_all();
+        // Under the lock: the requester cannot have gone (and taken the stream with it) before this.
+        stream.ended.notify_one();
     }
 
     // Fails a stream whose response is still open, and resets it on the connection.
@@ -411,7 +414,7 @@ void H2Session::exchange(const H2StreamRequest &request, HttpExchangeOutcome *ou
         if (stream.finished) return;
         int waitMs = wait_allowed(stream, platform_monotonic_ms());
         if (waitMs == 0) break;
-        s.changed.wait_for(guard, std::chrono::milliseconds(waitMs));
+        stream.ended.wait_for(guard, std::chrono::milliseconds(waitMs));
     }
     // The watch ended it (the exchange then reports the watch's message), or nothing came for too long.
     http_exchange_fail(out, HTTP_ERR_RESPONSE, "%d 秒内没有收到这张图片的数据 (HTTP/2)",
