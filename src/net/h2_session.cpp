@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <string>
 #include <sys/types.h>
@@ -281,14 +282,19 @@ bool flush(State &s, std::unique_lock<std::mutex> &guard) {
 }
 
 // Takes what arrived on the connection into the session. false when the connection ended or failed.
+// The session reads without OpenSSL's automatic retry (H2Session::start): a record that carries no
+// data (a session ticket, a key update) comes back as "nothing yet" instead of holding the read, and
+// with it the requests submitted meanwhile, until the server sends data again.
 bool receive(State &s, std::unique_lock<std::mutex> &guard, char *buffer) {
-    int error = 0;
+    size_t got = 0;
     guard.unlock();
-    long got = ssl_socket_recv(s.tls, buffer, RECEIVE_SIZE, &error);
+    ERR_clear_error();
+    int read = SSL_read_ex(s.tls->ssl, buffer, RECEIVE_SIZE, &got);
+    int reason = read == 1 ? SSL_ERROR_NONE : SSL_get_error(s.tls->ssl, read);
+    ERR_clear_error();
     guard.lock();
-    if (got <= 0) return false;
-    return nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer),
-                                    static_cast<size_t>(got)) >= 0;
+    if (read != 1) return reason == SSL_ERROR_WANT_READ;
+    return nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer), got) >= 0;
 }
 
 void drain_wake(State &s) {
@@ -328,6 +334,7 @@ H2Session::H2Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
 std::shared_ptr<H2Session> H2Session::start(SslSocket *tls, char *errorText) {
     auto state = std::make_unique<State>();
     state->tls = tls;
+    SSL_clear_mode(tls->ssl, SSL_MODE_AUTO_RETRY);
     state->session = new_session(state.get());
     if (state->session == nullptr || !platform_socket_pair(state->wake)) {
         snprintf(errorText, CONNECT_ERROR_SIZE, "HTTP/2 会话无法建立");
