@@ -35,6 +35,7 @@ bench_free_port() {
     2>/dev/null || echo 18080
 }
 
+# worker_connections: curl -Z --parallel-max 100 over plain http opens up to 100 connections at once.
 bench_nginx_conf() {
   local n="$1" root="$2" tls="$3" log="$4" port="$5" access="access_log off;" h2=""
   [ "${TAMBERLOW_BENCH_HTTP2:-0}" = 1 ] && h2=" http2"
@@ -47,7 +48,7 @@ user root;
 pid $n/nginx.pid;
 lock_file $n/nginx.lock;
 error_log $n/error.log warn;
-events { worker_connections 64; }
+events { worker_connections 256; }
 http {
   default_type application/octet-stream;
   $access

@@ -151,6 +151,7 @@ int main(int argc, char **argv) {
     if (http1 != nullptr && text_to_int(http1) != 0) settings_write_dword(SETTING_HTTP2, 0);
     BenchUi ui;
     Tally tally;
+    WindowTask task;
     task.listener_set(&tally);
     long expected = load_items(argv[1]);
     if (expected < 0) return 2;

@@ -1,5 +1,5 @@
-// The HTTP/2 sessions of a connection pool. Built without TAMBERLOW_HTTP2 (the Windows build while it
-// has no nghttp2), a pool never offers h2 and every TLS address goes over HTTP/1.1.
+// The HTTP/2 sessions of a connection pool. Built without TAMBERLOW_HTTP2 (a build configured without
+// nghttp2), a pool never offers h2 and every TLS address goes over HTTP/1.1.
 #include "net/connection_pool.h"
 
 #ifdef TAMBERLOW_HTTP2

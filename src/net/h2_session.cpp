@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +41,9 @@ struct Stream {
     int64_t total = 0;
     long long lastProgress = 0;
     bool finished = false;
+    // Its requester waits on this alone: a stream's end wakes one thread, not every requester of
+    // the session (a hundred streams at once would each wake a hundred threads).
+    std::condition_variable ended;
 };
 
 } // namespace
@@ -49,7 +53,6 @@ struct H2Session::State {
     nghttp2_session *session = nullptr;
     PlatformSocket wake[2] = {PLATFORM_NO_SOCKET, PLATFORM_NO_SOCKET};
     std::mutex lock;
-    std::condition_variable changed;
     std::map<int32_t, Stream *> streams; // the streams under way, by id
     bool closing = false;                // the owner is going: the thread ends
     bool lost = false;                   // lost or told GOAWAY: no new stream
@@ -77,7 +80,8 @@ struct H2Session::State {
     void finish(Stream &stream) {
         stream.finished = true;
         streams.erase(stream.id);
-        changed.notify_all();
+        // Under the lock: the requester cannot have gone (and taken the stream with it) before this.
+        stream.ended.notify_one();
     }
 
     // Fails a stream whose response is still open, and resets it on the connection.
@@ -279,14 +283,19 @@ bool flush(State &s, std::unique_lock<std::mutex> &guard) {
 }
 
 // Takes what arrived on the connection into the session. false when the connection ended or failed.
+// The session reads without OpenSSL's automatic retry (H2Session::start): a record that carries no
+// data (a session ticket, a key update) comes back as "nothing yet" instead of holding the read, and
+// with it the requests submitted meanwhile, until the server sends data again.
 bool receive(State &s, std::unique_lock<std::mutex> &guard, char *buffer) {
-    int error = 0;
+    size_t got = 0;
     guard.unlock();
-    long got = ssl_socket_recv(s.tls, buffer, RECEIVE_SIZE, &error);
+    ERR_clear_error();
+    int read = SSL_read_ex(s.tls->ssl, buffer, RECEIVE_SIZE, &got);
+    int reason = read == 1 ? SSL_ERROR_NONE : SSL_get_error(s.tls->ssl, read);
+    ERR_clear_error();
     guard.lock();
-    if (got <= 0) return false;
-    return nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer),
-                                    static_cast<size_t>(got)) >= 0;
+    if (read != 1) return reason == SSL_ERROR_WANT_READ;
+    return nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer), got) >= 0;
 }
 
 void drain_wake(State &s) {
@@ -326,6 +335,7 @@ H2Session::H2Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
 std::shared_ptr<H2Session> H2Session::start(SslSocket *tls, char *errorText) {
     auto state = std::make_unique<State>();
     state->tls = tls;
+    SSL_clear_mode(tls->ssl, SSL_MODE_AUTO_RETRY);
     state->session = new_session(state.get());
     if (state->session == nullptr || !platform_socket_pair(state->wake)) {
         snprintf(errorText, CONNECT_ERROR_SIZE, "HTTP/2 会话无法建立");
@@ -412,7 +422,7 @@ void H2Session::exchange(const H2StreamRequest &request, HttpExchangeOutcome *ou
         if (stream.finished) return;
         int waitMs = wait_allowed(stream, platform_monotonic_ms());
         if (waitMs == 0) break;
-        s.changed.wait_for(guard, std::chrono::milliseconds(waitMs));
+        stream.ended.wait_for(guard, std::chrono::milliseconds(waitMs));
     }
     // The watch ended it (the exchange then reports the watch's message), or nothing came for too long.
     http_exchange_fail(out, HTTP_ERR_RESPONSE, "%d 秒内没有收到这张图片的数据 (HTTP/2)",
