@@ -139,7 +139,7 @@ bool run_task(BatchConsole &console, const DownloadOptions &options, TaskObserve
     long long pictureTotal = chosen_pictures(options);
     long long startMs = platform_monotonic_ms();
     console.begin_progress([&items, &tally, pictureTotal, startMs] {
-        return ProgressFigures{items.done.load(), items.count.load(), tally.pictures(),
+        return ProgressFigures{items.done.load(), items.count.load(),   tally.pictures(),
                                pictureTotal,      tally.bytes_moving(), platform_monotonic_ms() - startMs};
     });
     auto task = std::make_shared<DownloadTask>(options);

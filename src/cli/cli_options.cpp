@@ -33,16 +33,11 @@ bool take_flag(const std::string &arg, CliOptions &out) {
         bool *field;
         bool value;
     } flags[] = {
-        {"--no-main", &out.main, false},
-        {"--no-colour", &out.colour, false},
-        {"--no-desc", &out.desc, false},
-        {"--no-video", &out.video, false},
-        {"--address", &out.address, true},
-        {"--no-desc-check", &out.descCheck, false},
-        {"--strict", &out.strict, true},
-        {"--http1.1", &out.http2, false},
-        {"--help", &out.help, true},
-        {"-h", &out.help, true},
+        {"--no-main", &out.main, false},   {"--no-colour", &out.colour, false},
+        {"--no-desc", &out.desc, false},   {"--no-video", &out.video, false},
+        {"--address", &out.address, true}, {"--no-desc-check", &out.descCheck, false},
+        {"--strict", &out.strict, true},   {"--http1.1", &out.http2, false},
+        {"--help", &out.help, true},       {"-h", &out.help, true},
         {"--version", &out.version, true},
     };
     for (const Flag &flag : flags) {

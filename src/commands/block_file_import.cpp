@@ -3,8 +3,8 @@
 #include "app/settings_store.h"
 #include "commands/list_commands.h"
 #include "download/download_task.h"
-#include "items/item_list.h"
 #include "items/block_files.h"
+#include "items/item_list.h"
 #include "ui/log_pane.h"
 #include "ui/ui.h"
 
@@ -75,9 +75,8 @@ int block_files_import(Ui &ui, int taskState, const std::vector<std::string> &gb
     }
     int check = 1;
     settings_read_dword(SETTING_CHECK_DESC_COUNT, &check);
-    ImportResult result = block_files_add(gbkPaths, check != 0, [](ItemRecord record) {
-        return item_list_append(std::move(record));
-    });
+    ImportResult result = block_files_add(
+        gbkPaths, check != 0, [](ItemRecord record) { return item_list_append(std::move(record)); });
     std::string line = "已从文件导入 " + std::to_string(result.added.size()) + " 个宝贝";
     log_append(ui, line.c_str());
     for (const ImportRefusal &refusal : result.refused) {

@@ -83,10 +83,9 @@ int clipboard_text_copied(Ui &ui, int taskState, std::string text) {
     if (!clipboard_watch_is_on()) return 0;
     int check = 1;
     settings_read_dword(SETTING_CHECK_DESC_COUNT, &check);
-    ClipboardTake take =
-        clipboard_take_text(std::move(text), taskState, check != 0, [](ItemRecord record) {
-            return item_list_append(std::move(record));
-        });
+    ClipboardTake take = clipboard_take_text(std::move(text), taskState, check != 0, [](ItemRecord record) {
+        return item_list_append(std::move(record));
+    });
     for (const std::string &line : take.lines)
         log_append(ui, line.c_str());
     return static_cast<int>(take.added.size());

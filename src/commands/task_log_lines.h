@@ -19,8 +19,8 @@ std::string task_line_picture_failed(const PictureEvent &picture);
 std::string task_line_address_saving(const ItemEvent &item);
 // "第 1/2 个宝贝 下载完成！"
 std::string task_line_item_finished(const ItemEvent &item);
-// The last line: "宝贝图片已下载完成。" when every item was gone through (with "，N 张图片下载失败" before its
-// full stop when pictures failed), "任务已中止！" otherwise.
+// The last line: "宝贝图片已下载完成。" when every item was gone through (with "，N 张图片下载失败" before
+// its full stop when pictures failed), "任务已中止！" otherwise.
 std::string task_line_ended(const TaskEnd &end);
 
 // What a failure that ends the task tells the user (an error box in the window).

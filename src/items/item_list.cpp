@@ -239,8 +239,8 @@ bool set_status(ItemId id, int status, int failedPictures) {
         int row = find_row(l, id);
         if (row < 0) return false;
         ItemRow &r = l.rows[static_cast<size_t>(row)];
+        if (r.status == status && r.failedPictures == failedPictures) return true;
         r.failedPictures = failedPictures;
-        if (r.status == status) return true;
         count_status(l, r.status, -1);
         r.status = status;
         count_status(l, status, 1);
@@ -326,17 +326,17 @@ void item_list_reset_status() {
 
 int item_list_ready_failed() {
     ItemList &l = list();
-    ItemListKeeper *keeper;
+    Told told;
     int count = 0;
     {
         std::lock_guard lock(l.mutex);
-        keeper = make_ready(l, [&count](const ItemRow &row) {
+        told = make_ready(l, [&count](const ItemRow &row) {
             bool failed = row.status == ITEM_DONE && row.failedPictures > 0;
             count += failed ? 1 : 0;
             return failed;
         });
     }
-    settle(keeper);
+    settle(told);
     return count;
 }
 

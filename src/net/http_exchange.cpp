@@ -299,7 +299,8 @@ int try_h2(Attempt *a) {
         return 1;
     }
     if (a->sink->opened != nullptr && !a->sink->opened(a->sink->context, a->out)) return 1;
-    H2StreamRequest stream{a->head.get(), q->url, a->sink, q->watch, h2_on_head, a, http_exchange_max_body(q)};
+    H2StreamRequest stream{
+        a->head.get(), q->url, a->sink, q->watch, h2_on_head, a, http_exchange_max_body(q)};
     session->exchange(stream, a->out);
     return 1;
 }

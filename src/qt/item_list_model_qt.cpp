@@ -29,7 +29,8 @@ QVariant ItemListModelQt::data(const QModelIndex &index, int role) const {
     }
     if (role != Qt::DisplayRole) return QVariant();
     const ItemRow &row = rows_[static_cast<size_t>(index.row())];
-    if (index.column() == 1) return qt_from_gbk(item_status_cell_text(row.status, row.failedPictures).c_str());
+    if (index.column() == 1)
+        return qt_from_gbk(item_status_cell_text(row.status, row.failedPictures).c_str());
     return qt_from_gbk(row.record->title.c_str());
 }
 

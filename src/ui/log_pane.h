@@ -1,8 +1,8 @@
 // The main window's log pane: time-stamped lines that every part of the program reports progress in.
 #pragma once
 
-#include <string>
 #include <cstddef>
+#include <string>
 
 class Ui;
 

@@ -21,7 +21,8 @@ void MemoryUi::apply(const ListViewChange &change) {
     case ListViewChange::INSERT:
         if (row <= rows.size())
             rows.insert(rows.begin() + change.row,
-                        UiRow{change.item.record->title, item_status_cell_text(change.item.status, change.item.failedPictures), false});
+                        UiRow{change.item.record->title,
+                              item_status_cell_text(change.item.status, change.item.failedPictures), false});
         break;
     case ListViewChange::REMOVE:
         if (row < rows.size()) {
@@ -30,7 +31,8 @@ void MemoryUi::apply(const ListViewChange &change) {
         }
         break;
     case ListViewChange::STATUS:
-        if (row < rows.size()) rows[row].status = item_status_cell_text(change.item.status, change.item.failedPictures);
+        if (row < rows.size())
+            rows[row].status = item_status_cell_text(change.item.status, change.item.failedPictures);
         break;
     case ListViewChange::CLEAR:
         rows.clear();

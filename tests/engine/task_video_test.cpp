@@ -93,7 +93,7 @@ TEST_F(TaskVideo, VideosComeAfterThePicturesUnderTheirNames) {
         "下载失败@宝贝描述视频：" + url("missing.mp4") + "，返回的错误信息：\r\n404 Not Found - 文件不存在",
         "正在下载第:1/1 个宝贝 宝贝描述视频 3/3",
         "第 1/1 个宝贝 下载完成！",
-        "宝贝图片已下载完成。",
+        "宝贝图片已下载完成，2 张图片下载失败。",
     };
     EXPECT_EQ(log_lines(), expected);
     TaskEnd end = events.end();

@@ -46,7 +46,7 @@ class BlockDataWindow : public ::testing::Test {
         ASSERT_NE(data, nullptr);
     }
     void TearDown() override {
-        list_delete_by_status(window->ui(), window->task().state(), STATUS_ANY);
+        item_list_delete_by_status(STATUS_ANY);
         delete window;
         settings_install_store(nullptr);
     }

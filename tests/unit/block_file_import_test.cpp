@@ -1,5 +1,6 @@
 #include "app/settings_store.h"
 #include "commands/block_file_import.h"
+#include "commands/list_watch.h"
 #include "download/download_task.h"
 #include "platform/fs.h"
 #include "support/fake_ui.h"
@@ -44,6 +45,8 @@ class BlockFileImport : public ::testing::Test {
 
     ScratchDir dir;
     FakeUi ui;
+    WindowTask task;
+    ListWatch watch{ui, task}; // the window's figures follow the rows added
     MemorySettingsStore store;
 };
 

@@ -1,6 +1,7 @@
 #include "app/settings_store.h"
 #include "commands/clipboard_watch.h"
 #include "commands/list_commands.h"
+#include "commands/list_watch.h"
 #include "download/download_task.h"
 #include "support/fake_ui.h"
 #include "ui/control_ids.h"
@@ -113,6 +114,8 @@ class ClipboardWatch : public ::testing::Test {
     }
 
     FakeUi ui;
+    WindowTask task;
+    ListWatch watch{ui, task}; // the window's figures follow the rows added
     MemorySettingsStore store;
 };
 
