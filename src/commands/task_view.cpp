@@ -40,11 +40,9 @@ void TaskView::item_started(const ItemEvent &item) {
 // A file that takes a while (a video above all) shows its bytes in the status bar, so the window
 // moves while the log waits for its line.
 void TaskView::picture_progress(const PictureEvent &picture, unsigned long long received) {
-    char text[128];
-    snprintf(text, sizeof text, "正在下载第:%d/%d 个宝贝 %s %d/%d：%.1f MB", picture.item.position + 1,
-             picture.item.count, picture_kind_name(picture.kind), picture.index + 1, picture.count,
-             static_cast<double>(received) / 1e6);
-    ui_.status_text_set(1, text);
+    char megabytes[32];
+    snprintf(megabytes, sizeof megabytes, "：%.1f MB", static_cast<double>(received) / 1e6);
+    ui_.status_text_set(1, (task_line_picture_started(picture) + megabytes).c_str());
     progressShown_ = true;
     if (also_ != nullptr) also_->picture_progress(picture, received);
 }
@@ -93,10 +91,8 @@ void TaskView::task_failed(TaskFailure failure, PictureKind kind) {
 // The completion or stop report and the question whether to open the folder (not after a close).
 void TaskView::report_end(const TaskEnd &end) {
     // The user already said yes to closing during the task: the window goes without another box.
-    if (end.reason == TASK_END_CLOSED) {
-        log_append(ui_, task_line_ended(end).c_str());
-        return;
-    }
+    log_append(ui_, task_line_ended(end).c_str());
+    if (end.reason == TASK_END_CLOSED) return;
     ui_.close_command_enable(false);
     // Failed pictures are named at the end, so a task that saved little cannot pass for a full one;
     // the rows concerned say so in their status cells and 重新下载失败的宝贝 fetches them again.
@@ -106,12 +102,10 @@ void TaskView::report_end(const TaskEnd &end) {
                  " 张图片下载失败（在宝贝列表中标出，可点右键菜单中的“重新下载失败的宝贝”再次下载）";
     int answer;
     if (end.reason == TASK_END_FINISHED) {
-        log_append(ui_, task_line_ended(end).c_str());
         answer = ui_.message_box(
             UI_MAIN_WINDOW, ("宝贝图片已下载完成" + failed + "，是否要打开文件夹查看图片？").c_str(), "完成",
             end.failedPictures > 0 ? UI_ICON_WARNING : UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
     } else {
-        log_append(ui_, task_line_ended(end).c_str());
         answer = ui_.message_box(UI_MAIN_WINDOW,
                                  ("任务已中止" + failed + "，是否要打开文件夹查看已下载的图片？").c_str(),
                                  "提示", UI_ICON_INFORMATION, UI_BUTTONS_YES_NO);
