@@ -81,7 +81,6 @@ void close_after_task(Ui &ui, DownloadTask &task) {
     ui.close_command_enable(false);
     ui.control_enable(ID_PAUSE, false);
     ui.control_enable(ID_STOP, false);
-    task.offer_open_folder(false);
     task.exit_when_done();
 }
 
@@ -142,7 +141,6 @@ void task_stop(Ui &ui, WindowTask &task) {
     if (answer != UI_ANSWER_YES || current == nullptr || current->state() == TASK_IDLE) return;
     ui.control_enable(ID_PAUSE, false);
     ui.control_enable(ID_STOP, false);
-    current->offer_open_folder(true);
     stop_worker(ui, *current);
 }
 

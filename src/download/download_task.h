@@ -49,11 +49,8 @@ class DownloadTask {
     // true while the worker waits at the gate.
     bool gate_holding();
 
-    // How the task is being ended: 停止 and a task failure ask whether to open the folder at the end;
-    // closing the window ends the program after the task and asks nothing. Both start false with
-    // every task.
-    void offer_open_folder(bool offer) { offerOpenFolder_.store(offer); }
-    bool offers_open_folder() const { return offerOpenFolder_.load(); }
+    // Closing the window during the task ends the program after it (the end event's reason says how
+    // the task ended). Starts false with every task.
     void exit_when_done() { exitWhenDone_.store(true); }
     bool exits_when_done() const { return exitWhenDone_.load(); }
 
@@ -70,7 +67,6 @@ class DownloadTask {
 
     const DownloadOptions options_;
     std::atomic<int> state_{TASK_IDLE};
-    std::atomic<bool> offerOpenFolder_{false};
     std::atomic<bool> exitWhenDone_{false};
 
     std::mutex gateMutex_;

@@ -10,7 +10,6 @@
 void worker_fail_task(WorkerTask &task, TaskFailure failure, PictureKind kind) {
     task.failed = true;
     task.observer.task_failed(failure, kind);
-    task.control.offer_open_folder(true);
     task.control.set_state(TASK_STOPPING);
 }
 

@@ -47,7 +47,6 @@ TEST(DownloadTask, TwoTasksShareNothing) {
 
     first.set_state(TASK_RUNNING);
     second.set_state(TASK_RUNNING);
-    first.offer_open_folder(true);
     first.exit_when_done();
     ASSERT_TRUE(first.change_state(TASK_RUNNING, TASK_STOPPING));
     EXPECT_GE(first.stop_requested_at(), 0);
@@ -55,7 +54,6 @@ TEST(DownloadTask, TwoTasksShareNothing) {
 
     EXPECT_FALSE(second.stopping());
     EXPECT_EQ(second.stop_requested_at(), -1);
-    EXPECT_FALSE(second.offers_open_folder());
     EXPECT_FALSE(second.exits_when_done());
     EXPECT_FALSE(second.change_state(TASK_STOPPING, TASK_IDLE)) << "the state is its own";
 }
