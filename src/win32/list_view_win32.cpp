@@ -6,8 +6,8 @@
 
 namespace {
 
-void set_status_cell(HWND list, int row, const ItemRow &item) {
-    std::wstring wide = wide_from_gbk(item_status_cell_text(item.status, item.failedPictures));
+void set_status_cell(HWND list, int row, const ItemRow &shown) {
+    std::wstring wide = wide_from_gbk(item_status_cell_text(shown.status, shown.failedPictures));
     LVITEMW item{};
     item.iSubItem = 1;
     item.pszText = wide.data();
