@@ -16,6 +16,28 @@
 
 namespace {
 
+// The dialog's 添加到宝贝列表 button, or null.
+QAbstractButton *add_button(AddDialogQt &dialog) {
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        if (button->text() == qs(u8"添加到宝贝列表")) return button;
+    return nullptr;
+}
+
+// Presses the button and returns the text of the message box it brings up (answered at once), or ""
+// when none came within the time.
+QString click_and_read_message(QAbstractButton *button, int timeoutMs) {
+    QString shown;
+    ModalAnswerer answer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    button->click();
+    wait_until([&] { return !shown.isEmpty(); }, timeoutMs);
+    return shown;
+}
+
 TEST(AddDialogQt, APastedBlockBecomesARow) {
     MemorySettingsStore settings;
     settings_install_store(&settings);
@@ -27,9 +49,7 @@ TEST(AddDialogQt, APastedBlockBecomesARow) {
     auto *field = dialog.findChild<QPlainTextEdit *>();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->geometry(), QRect(14, 44, 518, 156));
-    QAbstractButton *add = nullptr;
-    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
-        if (button->text() == QString::fromUtf8(u8"添加到宝贝列表")) add = button;
+    QAbstractButton *add = add_button(dialog);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->geometry(), QRect(396, 218, 138, 25));
 
@@ -64,22 +84,13 @@ TEST(AddDialogQt, APasteOfSeveralBlocksAddsEachAndKeepsTheRefusedOne) {
     dialog.show();
     auto *field = dialog.findChild<QPlainTextEdit *>();
     ASSERT_NE(field, nullptr);
-    QAbstractButton *add = nullptr;
-    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
-        if (button->text() == qs(u8"添加到宝贝列表")) add = button;
+    QAbstractButton *add = add_button(dialog);
     ASSERT_NE(add, nullptr);
     const char *refused = u8"缺主图\nftp://m,,http://img.example/d.jpg,";
     field->setPlainText(qs(u8"一号\nhttp://img.example/1.jpg,,http://img.example/d1.jpg,\n\n") + qs(refused) +
                         qs(u8"\n\n二号\nhttp://img.example/2.jpg,,http://img.example/d2.jpg,"));
-    QString shown;
-    ModalAnswerer answer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    add->click();
-    ASSERT_TRUE(wait_until([&] { return !shown.isEmpty(); }, 5000));
+    QString shown = click_and_read_message(add, 5000);
+    ASSERT_FALSE(shown.isEmpty()) << "no message came";
     QWidget *list = window.control(ID_ITEM_LIST);
     ASSERT_EQ(view_rows(list), 2);
     EXPECT_EQ(view_cell(list, 0, 0), qs(u8"一号"));
@@ -101,9 +112,7 @@ TEST(AddDialogQt, APasteOfAnyLengthIsAddedWhole) {
     dialog.show();
     auto *field = dialog.findChild<QPlainTextEdit *>();
     ASSERT_NE(field, nullptr);
-    QAbstractButton *add = nullptr;
-    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
-        if (button->text() == qs(u8"添加到宝贝列表")) add = button;
+    QAbstractButton *add = add_button(dialog);
     ASSERT_NE(add, nullptr);
     const QString pad = QString(300, QChar('d'));
     QString paste;
@@ -114,15 +123,8 @@ TEST(AddDialogQt, APasteOfAnyLengthIsAddedWhole) {
     paste += refused;
     ASSERT_GT(paste.toUtf8().size(), 200000);
     field->setPlainText(paste);
-    QString shown;
-    ModalAnswerer answer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    add->click();
-    ASSERT_TRUE(wait_until([&] { return !shown.isEmpty(); }, 20000));
+    QString shown = click_and_read_message(add, 20000);
+    ASSERT_FALSE(shown.isEmpty()) << "no message came";
     QWidget *list = window.control(ID_ITEM_LIST);
     ASSERT_EQ(view_rows(list), 799);
     EXPECT_EQ(view_cell(list, 798, 0), qs(u8"宝贝799"));
