@@ -763,8 +763,8 @@ void list_menus(HWND main) {
     check(wait_for([&] { return rows() == 0; }, 5), "the list menu's 删除 removes the selected row");
 }
 
-// Closing the window during a task asks first; Yes stops the worker, which says so, and the program
-// ends after OK.
+// Closing the window during a task asks first; Yes stops the worker and the program ends without
+// another box.
 void close_during_task(HWND main, const std::wstring &downloads) {
     int before =
         start_slow_task(main, L"close.txt", true, downloads, "a task on the slow item for closing began");
@@ -777,11 +777,9 @@ void close_during_task(HWND main, const std::wstring &downloads) {
     check(sure != nullptr, "closing during a task asks first");
     if (sure == nullptr) return;
     answer(sure, IDYES, "the closing question closed");
-    HWND stopped = wait_message(main, L"提示", L"任务已中止！", 20);
-    check(stopped != nullptr, "the worker says the task was stopped");
-    if (stopped == nullptr) return;
-    answer(stopped, IDOK, "the stop message closed");
-    check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended after the stop message");
+    // The user already said yes: the task stops and the program ends without another box.
+    check(wait_for([&] { return !IsWindow(main); }, 20),
+          "the program ended after the stop, asking nothing more");
     check(picture_count(downloads) - before < 10, "closing ended the task before its last picture");
 }
 
