@@ -265,12 +265,20 @@ Reading check_layout(sqlite3 *db) {
     int ours = sqlite_file_schema_is(db, SCHEMA_SQL, &code);
     if (code != SQLITE_OK) return unreadable(db, code);
     if (!ours) return refuse(SQLITE_ERROR, "不是本程序的宝贝列表");
-    if (version == UPGRADED_SCHEMA) {
-        code = sqlite_file_exec(db, "PRAGMA user_version=2");
-        if (code != SQLITE_OK) return refuse(code, "无法写入：" + sqlite_file_error(db));
-    }
     // No separate integrity check: reading the rows walks every page of both tables, and a damaged
     // one fails the read.
+    return {};
+}
+
+// A file of the layout upgraded in place takes today's number only once its rows were read whole, so
+// a damaged one is set aside exactly as it was found.
+Reading stamp_layout(sqlite3 *db) {
+    int code;
+    int64_t version = sqlite_file_integer(db, "PRAGMA user_version", &code);
+    if (code != SQLITE_OK) return unreadable(db, code);
+    if (version != UPGRADED_SCHEMA) return {};
+    code = sqlite_file_exec(db, "PRAGMA user_version=2");
+    if (code != SQLITE_OK) return refuse(code, "无法写入：" + sqlite_file_error(db));
     return {};
 }
 
@@ -341,6 +349,7 @@ Reading open_and_read(ListStore &store, Restored &out) {
     }
     Reading reading = check_layout(store.db.get());
     if (reading.code == SQLITE_OK) reading = read_rows(store.db.get(), out);
+    if (reading.code == SQLITE_OK) reading = stamp_layout(store.db.get());
     if (reading.code == SQLITE_OK && (code = sqlite_file_keep_changes(store.db.get())) != SQLITE_OK)
         reading = refuse(code, "无法写入：" + sqlite_file_error(store.db.get()));
     if (reading.code == SQLITE_OK && !store.prepare())

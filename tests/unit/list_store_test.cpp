@@ -276,6 +276,26 @@ TEST_F(ListStoreTest, TheListAndItsFolderAreReadableByTheirOwnerOnly) {
 #endif
 
 // Files this program cannot use: each is renamed aside unchanged, and a new, working list starts.
+// A list of 200 rows whose file alone holds it (the log folded in), after the statement (e.g. a
+// version number), with damaged pages in the middle of its rows.
+void damaged_list(const std::string &p, const char *statement) {
+    ASSERT_EQ(list_store_open(p.c_str()).outcome, LIST_STORE_NEW);
+    for (int i = 0; i < 200; i++)
+        item_list_append(record_of("item" + std::to_string(i)));
+    list_store_close();
+    item_list_clear();
+    SqliteFile db;
+    ASSERT_EQ(sqlite_file_open(p.c_str(), false, &db), SQLITE_OK);
+    sqlite_file_exec(db.get(), statement);
+    sqlite_file_exec(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    db.reset();
+    std::string bytes = read_bytes(p);
+    ASSERT_GT(bytes.size(), 20000u);
+    for (size_t at = 8192; at < 16384; at++)
+        bytes[at] = static_cast<char>(at * 7);
+    write_bytes(p, bytes);
+}
+
 TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
     struct Case {
         const char *name;
@@ -307,24 +327,11 @@ TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
                             " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID; PRAGMA user_version=1;");
          },
          "不是本程序的宝贝列表"},
-        {"damaged pages",
-         [](const std::string &p) {
-             ASSERT_EQ(list_store_open(p.c_str()).outcome, LIST_STORE_NEW);
-             for (int i = 0; i < 200; i++)
-                 item_list_append(record_of("item" + std::to_string(i)));
-             list_store_close();
-             item_list_clear();
-             SqliteFile db; // fold the log into the file, so the file alone holds the list
-             ASSERT_EQ(sqlite_file_open(p.c_str(), false, &db), SQLITE_OK);
-             sqlite_file_exec(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
-             db.reset();
-             std::string bytes = read_bytes(p);
-             ASSERT_GT(bytes.size(), 20000u);
-             for (size_t at = 8192; at < 16384; at++)
-                 bytes[at] = static_cast<char>(at * 7);
-             write_bytes(p, bytes);
-         },
-         "损坏"},
+        {"damaged pages", [](const std::string &p) { damaged_list(p, "PRAGMA user_version"); }, "损坏"},
+        // The layout upgraded in place: a damaged file must not get today's number before its rows
+        // were read, or it is set aside changed.
+        {"damaged pages of the first layout",
+         [](const std::string &p) { damaged_list(p, "PRAGMA user_version=1"); }, "损坏"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
