@@ -26,6 +26,7 @@
 // With --archive it answers the message of a program started from inside an archive instead: the
 // message must come before any main window shows.
 //   window_driver.exe --archive
+#include "driver_common.h"
 #include "ui/control_ids.h"
 #include "ui/main_window_layout.h"
 #include "win32/wide_text.h"
@@ -44,97 +45,7 @@
 
 namespace {
 
-int failures = 0;
-
-void check(bool held, const char *what) {
-    if (!held) {
-        ++failures;
-        printf("window_driver: FAILED: %s\n", what);
-    }
-}
-
-// Polls condition every 100 ms for up to seconds; true once it holds.
-template <class F> bool wait_for(F condition, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (condition()) return true;
-        Sleep(100);
-    }
-    return condition();
-}
-
-// Whether the window's text is expected (compared in a buffer: GCC 12 warns falsely about
-// std::wstring temporaries made from these literals).
-// A control's text as its own process holds it (GetWindowTextW does not ask another process).
-std::wstring text_of(HWND window) {
-    wchar_t buffer[512] = L"";
-    if (window != nullptr)
-        SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
-                            nullptr);
-    return buffer;
-}
-
-bool text_is(HWND window, const wchar_t *expected) {
-    return text_of(window) == expected;
-}
-
-HWND descendant(HWND parent, int id) {
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto *s = reinterpret_cast<Search *>(data);
-            if (GetDlgCtrlID(child) != s->id) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND child_with_text(HWND parent, const wchar_t *text) {
-    HWND child = nullptr;
-    while ((child = FindWindowExW(parent, child, nullptr, nullptr)) != nullptr)
-        if (text_is(child, text)) return child;
-    return nullptr;
-}
-
-// A control's rectangle in its parent's client coordinates.
-RECT place_of(HWND control) {
-    RECT rect;
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
-    return rect;
-}
-
-void check_place(HWND control, int x, int y, int width, int height, const char *what) {
-    if (control == nullptr) {
-        check(false, what);
-        return;
-    }
-    RECT rect = place_of(control);
-    bool held = rect.left == x && rect.top == y && rect.right - rect.left == width &&
-                rect.bottom - rect.top == height;
-    if (!held)
-        printf("window_driver: %s is at %ld,%ld %ldx%ld, not %d,%d %dx%d\n", what, rect.left, rect.top,
-               rect.right - rect.left, rect.bottom - rect.top, x, y, width, height);
-    check(held, what);
-}
-
 std::wstring markerFolder;
-
-// The window's client area is centred across the screen's width (the frame does not count).
-void check_centred(HWND window, const char *what) {
-    RECT client;
-    GetClientRect(window, &client);
-    POINT corner{0, 0};
-    ClientToScreen(window, &corner);
-    int expected = (GetSystemMetrics(SM_CXSCREEN) - client.right) / 2;
-    if (corner.x != expected) printf("window_driver: client area at x=%ld, not %d\n", corner.x, expected);
-    check(corner.x == expected, what);
-}
 
 // Waits until the script has removed the marker (it has taken its picture).
 void pause_for_picture(const wchar_t *name) {
@@ -143,11 +54,6 @@ void pause_for_picture(const wchar_t *name) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     check(wait_for([&] { return GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES; }, 60),
           "the script took its picture");
-}
-
-void click(HWND owner, HWND button) {
-    PostMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
 }
 
 void answer_shortcut_question() {
@@ -372,45 +278,6 @@ void make_shortcut(HWND main) {
           "the shortcut starts in the program's folder");
 }
 
-// A visible dialog-class window (a message box, the folder browser, the save dialog) owned by owner.
-HWND owned_dialog(HWND owner) {
-    struct Search {
-        HWND owner, found;
-    } search{owner, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto *s = reinterpret_cast<Search *>(data);
-            wchar_t name[16] = L"";
-            GetClassNameW(window, name, 16);
-            if (wcscmp(name, L"#32770") != 0 || GetWindow(window, GW_OWNER) != s->owner ||
-                !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND wait_owned_dialog(HWND owner, const char *what) {
-    HWND dialog = nullptr;
-    if (!wait_for([&] { return (dialog = owned_dialog(owner)) != nullptr; }, 20)) check(false, what);
-    return dialog;
-}
-
-// The text of a message box starts with start.
-bool message_starts_with(HWND box, const wchar_t *start) {
-    wchar_t text[1024] = L"";
-    SendMessageTimeoutW(GetDlgItem(box, 0xFFFF), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
-                        SMTO_ABORTIFHUNG, 5000, nullptr);
-    return wcsncmp(text, start, wcslen(start)) == 0;
-}
-
-void set_text(HWND control, const wchar_t *text) {
-    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                        nullptr);
-}
-
 // 选择: the folder browser opens at the folder in the box with its path in the edit box; OK chooses
 // it, and it shows in the box the Windows way, with backslashes. (A typed folder that does not exist is
 // not tried: Wine's browser takes the tree's selection on OK whenever it has one.)
@@ -550,16 +417,6 @@ void copy_text(const std::wstring &text) {
     CloseClipboard();
 }
 
-std::wstring whole_text(HWND control) {
-    LRESULT length = 0;
-    SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000,
-                        reinterpret_cast<PDWORD_PTR>(&length));
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 5000, nullptr);
-    return text;
-}
-
 // Item data without the add dialog: three blocks copied add three rows and a log line, the same copy
 // again adds nothing and the log says why, other text adds nothing, the watch turned off (and stored
 // so) adds nothing, and 导入宝贝数据文件… adds a file's blocks and names the refused one. The list is
@@ -665,23 +522,6 @@ int start_slow_task(HWND main, const wchar_t *blockFile, bool emptyFirst, const 
         return -1;
     }
     return before;
-}
-
-// The message box of that caption whose text starts with start, owned by the main window.
-HWND wait_message(HWND main, const wchar_t *caption, const wchar_t *start, int seconds) {
-    HWND box = nullptr;
-    wait_for(
-        [&] {
-            box = owned_dialog(main);
-            return box != nullptr && text_is(box, caption) && message_starts_with(box, start);
-        },
-        seconds);
-    return box != nullptr && text_is(box, caption) && message_starts_with(box, start) ? box : nullptr;
-}
-
-void answer(HWND box, int button, const char *what) {
-    click(box, GetDlgItem(box, button));
-    check(wait_for([&] { return !IsWindow(box); }, 10), what);
 }
 
 // 暂停 holds the worker: the button reads 继续 and no picture lands while it holds (one in flight
@@ -796,8 +636,8 @@ int answer_archive_message() {
     check(main == nullptr || !IsWindowVisible(main), "no main window shows before the archive message");
     click(told, GetDlgItem(told, IDOK));
     check(wait_for([&] { return !IsWindow(told); }, 10), "the archive message closed");
-    printf("window_driver: %s\n", failures == 0 ? "all checks held" : "some checks failed");
-    return failures == 0 ? 0 : 1;
+    printf("window_driver: %s\n", driver_failures == 0 ? "all checks held" : "some checks failed");
+    return driver_failures == 0 ? 0 : 1;
 }
 
 int wmain(int argc, wchar_t **argv) {
@@ -851,6 +691,6 @@ int wmain(int argc, wchar_t **argv) {
                        RRF_RT_ANY, &type, nullptr, &size) == ERROR_SUCCESS &&
               type == REG_SZ,
           "closing stored the download folder as a REG_SZ value");
-    printf("window_driver: %s\n", failures == 0 ? "all checks held" : "some checks failed");
-    return failures == 0 ? 0 : 1;
+    printf("window_driver: %s\n", driver_failures == 0 ? "all checks held" : "some checks failed");
+    return driver_failures == 0 ? 0 : 1;
 }
