@@ -36,14 +36,7 @@ bool block_file_read(const std::string &file, std::string &bytes) {
     }
     // Through the platform layer, which takes the program's own text: a Chinese file name opens on
     // Windows too.
-    PlatformFile in(platform_fopen(utf8_to_gbk_or_same(file).c_str(), "rb"));
-    if (!in) return false;
-    bytes.clear();
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, in.get())) > 0)
-        bytes.append(buffer, got);
-    return ferror(in.get()) == 0;
+    return block_file_read_path(utf8_to_gbk_or_same(file).c_str(), bytes);
 }
 
 bool block_file_read_path(const char *gbkPath, std::string &bytes) {
