@@ -11,7 +11,6 @@
 #include "download/picture_dispatch.h"
 #include "items/block_files.h"
 #include "items/item_list.h"
-#include "net/http_request.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/env.h"
@@ -24,11 +23,12 @@
 
 namespace {
 
-// The settings list, as the window reads it; a batch run goes on without it. Its User-Agent is applied;
-// its message is printed. false when the list says this copy must no longer be used.
-bool read_settings(BatchConsole &console) {
+// The settings list, as the window reads it; a batch run goes on without it. Its User-Agent goes into
+// userAgent (the task's); its message is printed. false when the list says this copy must no longer
+// be used.
+bool read_settings(BatchConsole &console, std::string &userAgent) {
     SettingsVerdict verdict = remote_settings_fetch();
-    if (!verdict.userAgent.empty()) http_set_user_agent(verdict.userAgent.c_str());
+    userAgent = verdict.userAgent;
     switch (verdict.status) {
     case SETTINGS_GO_ON:
         return true;
@@ -218,7 +218,8 @@ int batch_run(const CliOptions &options, bool terminal) {
         observer = &*recorder;
     }
     compute_executable_digest();
-    if (!read_settings(console)) return BATCH_ALL_SAVED;
+    std::string userAgent;
+    if (!read_settings(console, userAgent)) return BATCH_ALL_SAVED;
 
     int refused = add_blocks(options, console);
     if (refused < 0) return BATCH_BAD_USAGE;
@@ -238,7 +239,9 @@ int batch_run(const CliOptions &options, bool terminal) {
 
     DownloadOptions taskOptions;
     ChoicesRefusal refusal;
-    if (!task_options_make(task_choices(options), taskOptions, refusal)) {
+    TaskChoices choices = task_choices(options);
+    choices.userAgent = userAgent;
+    if (!task_options_make(choices, taskOptions, refusal)) {
         console.print_line("【提示】" + refusal.message);
         return BATCH_BAD_USAGE;
     }

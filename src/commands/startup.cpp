@@ -3,7 +3,7 @@
 #include "app/program_folder.h"
 #include "app/site.h"
 #include "app/version.h"
-#include "net/http_request.h"
+#include "commands/window_task.h"
 #include "platform/fs.h"
 #include "remote/remote_settings.h"
 #include "ui/ui.h"
@@ -20,13 +20,13 @@ bool startup_check_unpacked(Ui &ui, const std::string &programFolder) {
     return false;
 }
 
-int startup_thread_run(Ui &ui) {
+int startup_thread_run(Ui &ui, WindowTask &task) {
     char caption[64];
     snprintf(caption, sizeof caption, "%s(V%0.1f)", PRODUCT_TITLE, PROGRAM_VERSION);
     ui.window_caption_set(caption);
     SettingsVerdict verdict = remote_settings_fetch();
-    // Applied before the verdict is shown, so it holds even when status "2" ends the program at once.
-    if (!verdict.userAgent.empty()) http_set_user_agent(verdict.userAgent.c_str());
+    // Kept before the verdict is shown: a task started while its message is open sends it already.
+    if (!verdict.userAgent.empty()) task.user_agent_set(verdict.userAgent);
     return startup_settings_show(ui, verdict);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 class Ui;
+class WindowTask;
 
 // Before the window opens: false when the program runs from inside an archive viewer's temporary
 // folder (program_folder_in_archive), after telling the user to unpack it first and opening the
@@ -21,9 +22,9 @@ bool startup_check_unpacked(Ui &ui, const std::string &programFolder);
 int startup_settings_show(Ui &ui, const SettingsVerdict &verdict);
 
 // The start-up thread: the caption "Tamberlow(V8.0)", then the settings list (remote_settings_fetch):
-// its User-Agent is applied to every later request, then its verdict is shown
-// (startup_settings_show), which may end the program. Returns startup_settings_show's result.
-int startup_thread_run(Ui &ui);
+// its User-Agent goes to every task the window starts later (task's user_agent_set), then its verdict
+// is shown (startup_settings_show), which may end the program. Returns startup_settings_show's result.
+int startup_thread_run(Ui &ui, WindowTask &task);
 
 // Offers the desktop shortcut unless the launcher or the declined marker exists: a Yes/No/Cancel
 // question with the relabelled buttons. Yes makes the shortcut (as 快捷方式 does); "不用再提示" (No)

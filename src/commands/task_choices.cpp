@@ -35,6 +35,7 @@ bool task_options_make(const TaskChoices &choices, DownloadOptions &options, Cho
     options.sizeFilter = choices.sizeFilter;
     options.jobs = choices.jobs < 1 ? 1 : choices.jobs;
     options.http1Only = !choices.http2;
+    options.userAgent = choices.userAgent;
     if (!options.downloadMain && !options.downloadColour && !options.downloadDesc && !options.downloadVideo)
         return refuse(refusal, CHOICE_CONTENTS, "请至少选择一项下载内容");
     text_copy_cut(options.downloadFolder, sizeof options.downloadFolder, choices.folder.c_str(),

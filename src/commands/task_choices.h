@@ -20,6 +20,7 @@ struct TaskChoices {
     std::string minHeight;
     int jobs = DOWNLOAD_JOBS_DEFAULT; // below 1 counts as 1; download_jobs caps it
     bool http2 = true;                // false keeps every picture on HTTP/1.1
+    std::string userAgent;            // the settings list's User-Agent; empty: the default
 };
 
 // The choice a refusal is about.

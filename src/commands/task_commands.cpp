@@ -45,9 +45,11 @@ void store_size_filter(Ui &ui, bool on) {
     }
 }
 
-// Fills the options from the controls; false (after telling the user why) when they cannot start a task.
-bool read_options(Ui &ui, DownloadOptions &options) {
+// Fills the options from the controls (and the settings list's User-Agent); false (after telling the user
+// why) when they cannot start a task.
+bool read_options(Ui &ui, const WindowTask &task, DownloadOptions &options) {
     TaskChoices choices;
+    choices.userAgent = task.user_agent();
     choices.main = ui.check_get(ID_CHECK_MAIN) != 0;
     choices.colour = ui.check_get(ID_CHECK_COLOUR) != 0;
     choices.desc = ui.check_get(ID_CHECK_DESC) != 0;
@@ -99,7 +101,7 @@ void stop_worker(Ui &ui, DownloadTask &task) {
 bool task_start(Ui &ui, WindowTask &task) {
     if (task.state() != TASK_IDLE) return false; // one task at a time
     DownloadOptions options;
-    if (!read_options(ui, options)) return false;
+    if (!read_options(ui, task, options)) return false;
     return task_start_with(ui, task, options);
 }
 

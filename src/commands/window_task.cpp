@@ -29,3 +29,13 @@ TaskObserver *WindowTask::listener() const {
     std::lock_guard lock(mutex_);
     return listener_;
 }
+
+void WindowTask::user_agent_set(std::string text) {
+    std::lock_guard lock(mutex_);
+    userAgent_ = std::move(text);
+}
+
+std::string WindowTask::user_agent() const {
+    std::lock_guard lock(mutex_);
+    return userAgent_;
+}

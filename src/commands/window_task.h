@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 class WindowTask {
   public:
@@ -26,8 +27,14 @@ class WindowTask {
     void listener_set(TaskObserver *also);
     TaskObserver *listener() const;
 
+    // The User-Agent the settings list named (empty: none, the default), put into the options of every
+    // task started from now on. The start-up thread sets it while the window may already start a task.
+    void user_agent_set(std::string text);
+    std::string user_agent() const;
+
   private:
     mutable std::mutex mutex_;
     std::shared_ptr<DownloadTask> current_;
     TaskObserver *listener_ = nullptr;
+    std::string userAgent_;
 };

@@ -4,6 +4,8 @@
 
 #include "download/output_naming.h"
 
+#include <string>
+
 struct DownloadOptions {
     bool downloadMain;         // "宝贝主图"
     bool downloadColour;       // "颜色分类图"
@@ -16,6 +18,7 @@ struct DownloadOptions {
     OutputPath downloadFolder; // "图片下载到：", GBK, without a trailing separator
     int jobs;                  // pictures fetched at once, 1..DOWNLOAD_JOBS_MAX; 0: DOWNLOAD_JOBS_DEFAULT
     bool http1Only;            // never HTTP/2: every picture over HTTP/1.1 ("--http1.1")
+    std::string userAgent;     // the User-Agent every fetch of the task sends; empty: the default
 };
 
 inline constexpr int DOWNLOAD_JOBS_DEFAULT = 8;

@@ -49,11 +49,12 @@ void FetchPool::fetch(FetchJob &job) {
     watch.stopRequestedAt = stop_requested_at;
     watch.context = &task_;
     transfer_watch_start(&watch, platform_monotonic_ms());
-    HttpDownloadBody body;
-    body.maxBody = job.media == FETCH_VIDEO ? HTTP_MAX_VIDEO_BODY : HTTP_MAX_BODY;
-    body.received = &job.received;
+    HttpKeptOptions kept;
+    kept.maxBody = job.media == FETCH_VIDEO ? HTTP_MAX_VIDEO_BODY : HTTP_MAX_BODY;
+    kept.received = &job.received;
+    kept.userAgent = task_.options().userAgent.c_str();
     std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
-        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch, &connections_, &body),
+        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch, &connections_, &kept),
         http_file_result_free);
     job.outcome = outcome_of(*result, watch);
     job.errorType = result->errorType;

@@ -129,14 +129,14 @@ namespace {
 
 HttpFileResult *download(const char *url, const char *cookie, const char *referer, int keepAlive,
                          int redirectDepth, const char *outputPath, TransferWatch *watch,
-                         ConnectionPool *pool, bool keep, const HttpDownloadBody &limits) {
+                         ConnectionPool *pool, bool keep, const HttpKeptOptions &kept) {
     // A name that cannot take a file would fail only once the whole body had been fetched (twice).
     if (outputPath == nullptr || (!keep && !platform_can_create_file(outputPath)))
         return failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
     FileBody body;
     body.outputPath = outputPath;
     body.keep = keep;
-    body.received = limits.received;
+    body.received = kept.received;
     HttpBodySink sink{&body, opened, nullptr, nullptr, take, finish};
     HttpExchangeRequest request{url,
                                 cookie,
@@ -149,7 +149,8 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
                                 DOWNLOAD_RECEIVE_SIZE,
                                 watch,
                                 pool,
-                                limits.maxBody};
+                                kept.maxBody,
+                                kept.userAgent};
     HttpExchangeOutcome outcome;
     http_exchange_run(&request, &sink, &outcome);
     if (outcome.status != HTTP_EXCHANGE_DONE) body.discard();
@@ -168,12 +169,12 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
     if (next == HTTP_NEXT_FAIL) return failed(take_head(&outcome), outcome.errorType, outcome.errorMessage);
     http_exchange_outcome_release(&outcome);
     if (next == HTTP_NEXT_RETRY)
-        return download(url, cookie, referer, 0, redirectDepth, outputPath, watch, pool, keep, limits);
+        return download(url, cookie, referer, 0, redirectDepth, outputPath, watch, pool, keep, kept);
     std::string location = outcome.header.location;
     // A location ending "_.webp" names the WebP form of a picture; the picture itself is fetched.
     if (text_ends_with_nocase(location.c_str(), "_.webp")) location.resize(location.size() - 6);
     return download(location.c_str(), cookie, referer, 1, redirectDepth + 1, outputPath, watch, pool, keep,
-                    limits);
+                    kept);
 }
 
 } // namespace
@@ -182,13 +183,13 @@ HttpFileResult *http_download_watched(const char *url, const char *cookie, const
                                       int redirectDepth, const char *outputPath, TransferWatch *watch,
                                       ConnectionPool *pool) {
     return download(url, cookie, referer, keepAlive, redirectDepth, outputPath, watch, pool, false,
-                    HttpDownloadBody{});
+                    HttpKeptOptions{});
 }
 
 HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch,
-                                   ConnectionPool *pool, const HttpDownloadBody *body) {
+                                   ConnectionPool *pool, const HttpKeptOptions *options) {
     return download(url, nullptr, nullptr, 1, 0, nearPath, watch, pool, true,
-                    body != nullptr ? *body : HttpDownloadBody{});
+                    options != nullptr ? *options : HttpKeptOptions{});
 }
 
 void http_file_result_free(HttpFileResult *result) {

@@ -45,21 +45,23 @@ struct HttpFileResult {
 // memory, grows with it.
 inline constexpr int64_t HTTP_MAX_VIDEO_BODY = 2147483648LL; // 2 GiB
 
-// What a kept download takes beyond the address: its body limit, and where it counts the body bytes
+// What a kept download takes beyond the address: its body limit, where it counts the body bytes
 // written so far (for progress displays; read from any thread, set back to 0 when an attempt begins
-// again).
-struct HttpDownloadBody {
+// again), and the User-Agent its requests send.
+struct HttpKeptOptions {
     int64_t maxBody = HTTP_MAX_BODY;
     std::atomic<long long> *received = nullptr; // null: not counted
+    const char *userAgent = nullptr;            // null or empty: the default (http_request_head.h)
 };
 
 // http_download_watched with keep-alive and no cookie or referer, for callers that choose the final
 // name only later: the complete body stays in a new temporary file in nearPath's folder, whose path
 // result->keptPath gives. The caller then owns that file (renames or removes it). A failure leaves no
-// file, as with http_download. body: null for a picture's (HTTP_MAX_BODY, not counted).
+// file, as with http_download. options: null for a picture's (HTTP_MAX_BODY, not counted, the
+// default User-Agent).
 [[nodiscard]] HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch,
                                                  ConnectionPool *pool = nullptr,
-                                                 const HttpDownloadBody *body = nullptr);
+                                                 const HttpKeptOptions *options = nullptr);
 
 // Releases the result and everything it owns (not the kept file). Null is ignored.
 void http_file_result_free(HttpFileResult *result);

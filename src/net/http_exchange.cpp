@@ -66,7 +66,7 @@ int prepare(Attempt *a, int *headLength) {
     }
     a->port = static_cast<unsigned short>(a->parts.port);
     HttpRequestHeadParts parts{a->parts.host, a->parts.port, a->parts.path, q->referer,
-                               q->cookie,     q->postBody,   q->keepAlive};
+                               q->cookie,     q->postBody,   q->keepAlive,  q->userAgent};
     a->head.reset(static_cast<char *>(base_malloc(q->headCapacity)));
     *headLength = http_request_head_build(a->head.get(), q->headCapacity, &parts);
     if (*headLength == HTTP_HEAD_LINE_BREAK) {

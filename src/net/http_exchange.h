@@ -22,6 +22,7 @@ struct HttpExchangeRequest {
                           // REFUSED with the watch's message
     ConnectionPool *pool; // null, or where a keep-alive attempt takes its connection and returns it
     int64_t maxBody = 0;  // the largest body accepted, whatever its framing; 0: HTTP_MAX_BODY
+    const char *userAgent = nullptr; // the User-Agent sent (http_request_head.h); null: the default
 };
 
 // The request's body limit: maxBody, or HTTP_MAX_BODY when it sets none.

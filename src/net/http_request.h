@@ -30,7 +30,3 @@ struct HttpResult {
 
 // Releases the result and everything it owns. Null is ignored.
 void http_result_free(HttpResult *result);
-
-// Replaces the process-wide User-Agent text (at most 255 bytes are kept; a CR or LF ends it). Until
-// the first call it is the default of http_request_head.h.
-void http_set_user_agent(const char *text);

@@ -7,14 +7,19 @@ int http_has_line_break(const char *text) {
     return text != nullptr && strpbrk(text, "\r\n") != nullptr ? 1 : 0;
 }
 
+std::string http_user_agent_sent(const char *userAgent) {
+    if (userAgent == nullptr || userAgent[0] == '\0') return HTTP_DEFAULT_USER_AGENT;
+    size_t length = strcspn(userAgent, "\r\n");
+    if (length > HTTP_USER_AGENT_SIZE - 1) length = HTTP_USER_AGENT_SIZE - 1;
+    return std::string(userAgent, length);
+}
+
 int http_request_head_build(char *out, size_t capacity, const HttpRequestHeadParts *p) {
     bool post = p->postBody != nullptr;
     bool referer = p->referer != nullptr && p->referer[0] != '\0';
     bool cookie = p->cookie != nullptr && p->cookie[0] != '\0';
     if ((referer && http_has_line_break(p->referer)) || (cookie && http_has_line_break(p->cookie)))
         return HTTP_HEAD_LINE_BREAK;
-    char userAgent[HTTP_USER_AGENT_SIZE];
-    http_user_agent_copy(userAgent);
 
     std::string head;
     head.reserve(512);
@@ -24,7 +29,7 @@ int http_request_head_build(char *out, size_t capacity, const HttpRequestHeadPar
     head += "\r\nAccept: */*";
     head += "\r\nAccept-Language: zh-cn";
     head += "\r\nUser-Agent: ";
-    head += userAgent;
+    head += http_user_agent_sent(p->userAgent);
     head += "\r\nHost: ";
     head += p->host;
     if (p->port != 80 && p->port != 443) {

@@ -1,7 +1,8 @@
-// The request head the exchange sends, and the process-wide User-Agent text it carries.
+// The request head the exchange sends, with the User-Agent text its caller chose.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 inline constexpr int HTTP_USER_AGENT_SIZE = 256;
 inline constexpr const char *HTTP_DEFAULT_USER_AGENT =
@@ -15,6 +16,8 @@ struct HttpRequestHeadParts {
     const char *cookie;   // null or empty: no Cookie line
     const char *postBody; // null: GET; otherwise POST with a form body of this text
     int keepAlive;        // 1: HTTP/1.1 and "Connection: keep-alive"; 0: HTTP/1.0 and "Connection: close"
+    const char *userAgent = nullptr; // null or empty: HTTP_DEFAULT_USER_AGENT; at most 255 bytes are sent,
+                                     // and a CR or LF ends it (it never starts a header line of its own)
 };
 
 inline constexpr int HTTP_HEAD_TOO_LONG = -1;
@@ -29,5 +32,6 @@ int http_request_head_build(char *out, size_t capacity, const HttpRequestHeadPar
 // 1 when text holds a CR or LF.
 int http_has_line_break(const char *text);
 
-// Copies the current User-Agent text (at most HTTP_USER_AGENT_SIZE bytes with its zero) into out.
-void http_user_agent_copy(char *out);
+// The User-Agent text a head built with userAgent carries: the default for null or empty, else the
+// text up to its first CR or LF, cut to HTTP_USER_AGENT_SIZE - 1 bytes.
+[[nodiscard]] std::string http_user_agent_sent(const char *userAgent);

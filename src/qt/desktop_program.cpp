@@ -40,7 +40,7 @@ bool desktop_program_open(DesktopProgram &program) {
 }
 
 bool desktop_program_start(DesktopProgram &program, int *exitCode) {
-    return desktop_startup_run(program.window->ui(), exitCode);
+    return desktop_startup_run(program.window->ui(), program.window->task(), exitCode);
 }
 
 int desktop_program_run(DesktopProgram &program) {

@@ -61,7 +61,7 @@ bool win32_program_open(Win32Program &program, HINSTANCE instance, int showComma
 int win32_program_run(Win32Program &program) {
     Win32Ui &ui = program.window.ui();
     int code = 0;
-    if (!desktop_startup_run(ui, &code)) return code;
+    if (!desktop_startup_run(ui, program.window.task(), &code)) return code;
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {

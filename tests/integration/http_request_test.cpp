@@ -61,21 +61,6 @@ TEST_F(HttpRequest, PostInCloseModeSendsRefererFormHeadersAndBody) {
                   "\r\nConnection: close\r\n\r\nx=1&y=2");
 }
 
-TEST_F(HttpRequest, UserAgentIsReplacedCutAndEndedByALineBreak) {
-    ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
-    http_set_user_agent((std::string(300, 'u') + "\r\nX-Injected: 1").c_str());
-    Result r = get(server.url("/"), 0);
-    http_set_user_agent("Agent/2\nX-Injected: 1");
-    Result r2 = get(server.url("/"), 0);
-    http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
-    ASSERT_TRUE(r->success) << message(r);
-    EXPECT_NE(server.request(0).find("\r\nUser-Agent: " + std::string(255, 'u') + "\r\nHost: "),
-              std::string::npos);
-    EXPECT_NE(server.request(1).find("\r\nUser-Agent: Agent/2\r\nHost: "), std::string::npos);
-    EXPECT_EQ(server.request(0).find("X-Injected"), std::string::npos);
-    EXPECT_EQ(server.request(1).find("X-Injected"), std::string::npos);
-}
-
 TEST_F(HttpRequest, HeadThatDoesNotFitIsRefusedBeforeConnecting) {
     ScriptedServer server({ConnectionScript().read_request().send(with_length("x")).close()});
     std::string cookie(8200, 'c');

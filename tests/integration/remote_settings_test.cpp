@@ -1,6 +1,7 @@
 #include "app/digest.h"
 #include "app/site.h"
 #include "commands/startup.h"
+#include "commands/window_task.h"
 #include "net/http_request.h"
 #include "net/http_request_head.h"
 #include "platform/env.h"
@@ -46,14 +47,10 @@ std::string user_agent_line(const std::string &request) {
 
 class RemoteSettingsFetch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
-        strcpy(programDigest, DIGEST);
-    }
+    void SetUp() override { strcpy(programDigest, DIGEST); }
     void TearDown() override {
         platform_setenv("TAMBERLOW_SITE", nullptr);
         programDigest[0] = '\0';
-        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
     }
 
     SettingsVerdict fetch_from(ScriptedServer &server) {
@@ -149,27 +146,17 @@ TEST_F(RemoteSettingsFetch, UnreachableServiceIsNoAnswer) {
 class RemoteSettingsFromFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
         platform_mkdir(copy.file("zodirore").c_str());
         site = file_address_of(copy.path());
         platform_setenv("TAMBERLOW_SITE", site.c_str());
     }
-    void TearDown() override {
-        platform_setenv("TAMBERLOW_SITE", nullptr);
-        http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
-    }
+    void TearDown() override { platform_setenv("TAMBERLOW_SITE", nullptr); }
     void write_list(const std::string &list) {
         FILE *file = platform_fopen(copy.file("zodirore/settings.txt").c_str(), "wb");
         ASSERT_NE(file, nullptr);
         fwrite(list.data(), 1, list.size(), file);
         fclose(file);
     }
-    std::string user_agent() {
-        char text[HTTP_USER_AGENT_SIZE];
-        http_user_agent_copy(text);
-        return text;
-    }
-
     ScratchDir copy;
     std::string site;
 };
@@ -196,7 +183,6 @@ TEST_F(RemoteSettingsFromFolder, StatusAndUserAgentAreReadAsTheServicesAnswer) {
         EXPECT_EQ(verdict.status, c.status) << c.label;
         EXPECT_EQ(verdict.page, c.page.empty() ? "" : site + c.page) << c.label;
         EXPECT_EQ(verdict.userAgent, c.userAgent) << c.label;
-        EXPECT_EQ(user_agent(), HTTP_DEFAULT_USER_AGENT) << c.label << ": applied by the fetch itself";
     }
 }
 
@@ -221,13 +207,14 @@ TEST_F(RemoteSettingsFromFolder, TheShippedListSaysNothing) {
     EXPECT_EQ(verdict.userAgent, "");
 }
 
-// The window's start-up thread applies the list's User-Agent before it shows the verdict, so it holds
-// even when status "2" ends the program.
-TEST_F(RemoteSettingsFromFolder, TheStartUpThreadAppliesTheUserAgentThenShowsTheVerdict) {
+// The window's start-up thread hands the list's User-Agent to the window's tasks before it shows the
+// verdict, so a task started while the message is open sends it already.
+TEST_F(RemoteSettingsFromFolder, TheStartUpThreadKeepsTheUserAgentForTasksThenShowsTheVerdict) {
     write_list(settings_list(24, "2", "Retired/2.0"));
     FakeUi ui;
-    EXPECT_EQ(startup_thread_run(ui), 0);
-    EXPECT_EQ(user_agent(), "Retired/2.0");
+    WindowTask task;
+    EXPECT_EQ(startup_thread_run(ui, task), 0);
+    EXPECT_EQ(task.user_agent(), "Retired/2.0");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].icon, UI_ICON_INFORMATION);
     EXPECT_EQ(ui.openedPages, std::vector<std::string>{site + "/index.html"});

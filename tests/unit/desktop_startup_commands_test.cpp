@@ -249,8 +249,9 @@ TEST_F(WindowCommands, PlacesOfThisProgram) {
 TEST_F(WindowCommands, StartupThreadSetsTheCaptionBeforeAskingTheService) {
     // Nothing listens on port 1 of loopback: the service cannot be reached, which ends the program.
     EnvSetting unreachable("TAMBERLOW_SITE", "http://127.0.0.1:1");
-    EXPECT_EQ(startup_thread_run(ui), 0);
+    EXPECT_EQ(startup_thread_run(ui, task), 0);
     EXPECT_EQ(ui.caption, "Tamberlow(V8.0)");
+    EXPECT_EQ(task.user_agent(), "");
     EXPECT_EQ(ui.quitCodes, (std::vector<int>{-1}));
 }
 

@@ -28,15 +28,13 @@ TEST(H2Fields, TheRequestHeadOfTheExchangeBecomesItsFieldsWithoutHostAndConnecti
     HttpRequestHeadParts parts{"pics.example", 8443, "/a/b.jpg?x=1", "https://item.example/", "k=v",
                                nullptr,        1};
     ASSERT_GT(http_request_head_build(head, sizeof head, &parts), 0);
-    char userAgent[HTTP_USER_AGENT_SIZE];
-    http_user_agent_copy(userAgent);
     EXPECT_EQ(fields_of(head), (Fields{{":method", "GET"},
                                        {":scheme", "https"},
                                        {":authority", "pics.example:8443"},
                                        {":path", "/a/b.jpg?x=1"},
                                        {"accept", "*/*"},
                                        {"accept-language", "zh-cn"},
-                                       {"user-agent", userAgent},
+                                       {"user-agent", HTTP_DEFAULT_USER_AGENT},
                                        {"referer", "https://item.example/"},
                                        {"cookie", "k=v"}}));
 }

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -39,25 +37,30 @@ TEST(RequestHead, MustFitWithItsTerminatingZero) {
     EXPECT_EQ(build(parts), "refused -2");
 }
 
-TEST(RequestHead, UserAgentIsNeverReadHalfWritten) {
-    const std::string first(255, 'A');
-    const std::string second(255, 'B');
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        for (int i = 0; i < 20000; i++)
-            http_set_user_agent((i % 2 ? first : second).c_str());
-        done = true;
-    });
-    int torn = 0;
-    char copy[HTTP_USER_AGENT_SIZE];
-    while (!done) {
-        http_user_agent_copy(copy);
-        std::string seen = copy;
-        if (seen != first && seen != second && seen != HTTP_DEFAULT_USER_AGENT) torn++;
+// The caller's text is sent as it stands within limits: a line break would start a header line of its
+// own, so it ends the value, and the value is cut to 255 bytes.
+TEST(RequestHead, UserAgentIsTheCallersTextCutAndEndedByALineBreak) {
+    const std::string ua = HTTP_DEFAULT_USER_AGENT;
+    const struct {
+        const char *label;
+        std::string given; // "(null)": none given
+        std::string sent;
+    } cases[] = {
+        {"none", "(null)", ua},
+        {"empty", "", ua},
+        {"its own", "Agent/1 (x)", "Agent/1 (x)"},
+        {"a line feed ends it", "Agent/2\nX-Injected: 1", "Agent/2"},
+        {"cut to 255 bytes before its line break", std::string(300, 'u') + "\r\nX-Injected: 1",
+         std::string(255, 'u')},
+    };
+    for (const auto &c : cases) {
+        HttpRequestHeadParts parts{"h",     80,      "/", nullptr,
+                                   nullptr, nullptr, 1,   c.given == "(null)" ? nullptr : c.given.c_str()};
+        std::string head = build(parts);
+        EXPECT_NE(head.find("\r\nUser-Agent: " + c.sent + "\r\nHost: h\r\n"), std::string::npos)
+            << c.label << ": " << head;
+        EXPECT_EQ(head.find("X-Injected"), std::string::npos) << c.label;
     }
-    writer.join();
-    http_set_user_agent(HTTP_DEFAULT_USER_AGENT);
-    EXPECT_EQ(torn, 0);
 }
 
 } // namespace
