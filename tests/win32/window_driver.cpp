@@ -654,7 +654,8 @@ void retry_failed_pictures(HWND main, const std::wstring &downloads) {
     answer(finished, IDNO, "the question after the failed pictures closed");
     check(wait_for([&] { return IsWindowVisible(descendant(main, ID_START)) != FALSE; }, 10),
           "开始下载 is back once the task with failed pictures has ended");
-    check(list_cell(list, 0, 1) == L"完成（2 张失败）", "the row reads 完成（2 张失败）");
+    check(wait_for([&] { return list_cell(list, 0, 1) == L"完成（2 张失败）"; }, 5),
+          "the row reads 完成（2 张失败）");
     check(file_names(folder) == L"主图-1.jpg|宝贝描述图-01.jpg",
           "only the pictures that came are in the item's folder");
 
