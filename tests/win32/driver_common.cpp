@@ -1,5 +1,7 @@
 #include "driver_common.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cwchar>
 
@@ -115,12 +117,13 @@ HWND wait_owned_dialog(HWND owner, const char *what) {
     return dialog;
 }
 
+std::wstring message_text(HWND box) {
+    return whole_text(GetDlgItem(box, 0xFFFF));
+}
+
 // The text of a message box starts with start.
 bool message_starts_with(HWND box, const wchar_t *start) {
-    wchar_t text[1024] = L"";
-    SendMessageTimeoutW(GetDlgItem(box, 0xFFFF), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
-                        SMTO_ABORTIFHUNG, 5000, nullptr);
-    return wcsncmp(text, start, wcslen(start)) == 0;
+    return message_text(box).compare(0, wcslen(start), start) == 0;
 }
 
 void set_text(HWND control, const wchar_t *text) {
@@ -133,8 +136,36 @@ std::wstring whole_text(HWND control) {
     SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000,
                         reinterpret_cast<PDWORD_PTR>(&length));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
     SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 5000, nullptr);
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied < text.size() ? copied : 0); // the units before the closing zero
+    return text;
+}
+
+std::wstring list_cell(HWND list, int row, int column) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(list, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (process == nullptr) return L"";
+    // One block in the list's process: the request, then the buffer the list copies the text into.
+    constexpr int units = 256;
+    char *remote =
+        static_cast<char *>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + units * sizeof(wchar_t),
+                                           MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    wchar_t text[units] = L"";
+    if (remote != nullptr) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = reinterpret_cast<wchar_t *>(remote + sizeof(LVITEMW));
+        item.cchTextMax = units;
+        if (WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+            SendMessageTimeoutW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, nullptr) != 0)
+            ReadProcessMemory(process, item.pszText, text, (units - 1) * sizeof(wchar_t), nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
     return text;
 }
 

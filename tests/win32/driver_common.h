@@ -49,6 +49,9 @@ HWND owned_dialog(HWND owner);
 // Waits up to 20 s for owned_dialog; null (and a failed check) when none came.
 HWND wait_owned_dialog(HWND owner, const char *what);
 
+// A message box's whole text.
+std::wstring message_text(HWND box);
+
 // The text of a message box starts with start.
 bool message_starts_with(HWND box, const wchar_t *start);
 
@@ -57,6 +60,10 @@ void set_text(HWND control, const wchar_t *text);
 
 // A control's whole text, however long.
 std::wstring whole_text(HWND control);
+
+// The text of a list view's cell (row, column), read in the list's own process: the list holds its
+// texts there, and a message from outside cannot carry a buffer of this one. "" when it cannot be read.
+std::wstring list_cell(HWND list, int row, int column);
 
 // The message box of that caption whose text starts with start, owned by the main window.
 HWND wait_message(HWND main, const wchar_t *caption, const wchar_t *start, int seconds);

@@ -15,17 +15,25 @@
 //   through 导入宝贝数据文件…;
 // - on slow items (pause.txt, stop.txt and close.txt in the marker folder, their pictures from a
 //   rate-limited server): pauses and resumes a task, stops one, works the clean-up button's menu
-//   and the list's right-click menu, and closes the program during a task.
+//   and the list's right-click menu;
+// - on an item two of whose pictures the server withholds at first (failing.txt): checks the report
+//   of the failed pictures and the row's status, then fetches it again through the list menu's
+//   重新下载失败的宝贝 once the withheld pictures are served;
+// - asks 清空所有宝贝 of the clean-up menu and answers 否, then 是 (the window's list and the one
+//   kept on disk);
+// - closes the program during a task on the last slow item.
 // Pauses let the script photograph the window: the driver makes <name>.marker in the marker folder
 // and waits until the script has removed it (dialog, finished, main). Exit code 0 when every check
 // held; each failed check is printed.
 //   window_driver.exe <block file> <download folder> <marker folder> <long folder>
 // The long folder exists and its path is longer than 259 GBK bytes; the addresses are exported into
 // exported.txt in the marker folder. Each slow item has more than ten pictures, so that a task on one
-// takes some seconds.
+// takes some seconds. The picture server serves the marker folder's served\ folder; the pictures it
+// withholds at first wait in the marker folder's withheld\ folder, which the driver moves into it.
 // With --archive it answers the message of a program started from inside an archive instead: the
 // message must come before any main window shows.
 //   window_driver.exe --archive
+#include "app/sqlite_file.h"
 #include "driver_common.h"
 #include "ui/control_ids.h"
 #include "ui/main_window_layout.h"
@@ -37,11 +45,13 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -485,9 +495,9 @@ void take_item_data(HWND main, const std::wstring &block) {
     check(wait_for([&] { return rows() == 0; }, 10), "the list is empty again");
 }
 
-// Adds the slow item of the block file through the dialog, after emptying the list (Ctrl+A, Delete)
-// when asked to.
-bool add_slow_item(HWND main, const wchar_t *blockFile, bool emptyFirst) {
+// Adds the item of a block file in the marker folder through the dialog, after emptying the list
+// (Ctrl+A, Delete) when asked to.
+bool add_block_file_item(HWND main, const wchar_t *blockFile, bool emptyFirst) {
     std::wstring block = read_utf8_file(markerFolder + L"\\" + blockFile);
     HWND list = descendant(main, ID_ITEM_LIST);
     int rows = 0;
@@ -510,7 +520,7 @@ bool add_slow_item(HWND main, const wchar_t *blockFile, bool emptyFirst) {
 // pictures before it, or -1 when the task did not get that far.
 int start_slow_task(HWND main, const wchar_t *blockFile, bool emptyFirst, const std::wstring &downloads,
                     const char *what) {
-    if (!add_slow_item(main, blockFile, emptyFirst)) {
+    if (!add_block_file_item(main, blockFile, emptyFirst)) {
         check(false, what);
         return -1;
     }
@@ -572,15 +582,15 @@ void stop_task(HWND main, const std::wstring &downloads) {
     check(picture_count(downloads) - before < 10, "停止 ended the task before its last picture");
 }
 
-// Waits for the popup menu (class #32768) and chooses its first entry with the keys, as its loop
-// takes them; false when no menu showed.
-bool choose_first_entry() {
+// Waits for the popup menu (class #32768) and chooses an entry with the keys, as its loop takes them:
+// with VK_DOWN its first entry, with VK_UP its last; false when no menu showed.
+bool choose_entry(WPARAM key) {
     HWND menu = nullptr;
     if (!wait_for(
             [&] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr && IsWindowVisible(menu); }, 10))
         return false;
     Sleep(200);
-    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, key, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     return wait_for([&] { return !IsWindowVisible(menu) || !IsWindow(menu); }, 10);
 }
@@ -592,15 +602,118 @@ void list_menus(HWND main) {
     auto rows = [&] { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); };
     check(rows() == 2, "the list holds the finished item and the stopped one");
     click(main, descendant(main, ID_CLEANUP));
-    check(choose_first_entry(), "the clean-up button opens its menu when the statuses differ");
+    check(choose_entry(VK_DOWN), "the clean-up button opens its menu when the statuses differ");
     check(wait_for([&] { return rows() == 1; }, 5), "删除【完成】的宝贝 leaves the stopped item alone");
     PostMessageW(list, WM_CHAR, 1, 0); // Ctrl+A
     check(wait_for([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 5),
           "Ctrl+A selects the remaining row");
     PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 30));
     PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
-    check(choose_first_entry(), "a right click in the list opens its menu");
+    check(choose_entry(VK_DOWN), "a right click in the list opens its menu");
     check(wait_for([&] { return rows() == 0; }, 5), "the list menu's 删除 removes the selected row");
+}
+
+// The names of the files in folder, sorted and joined by '|'.
+std::wstring file_names(const std::wstring &folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    std::wstring joined;
+    for (const std::wstring &name : names)
+        joined += (joined.empty() ? L"" : L"|") + name;
+    return joined;
+}
+
+// An item two of whose four pictures (three main ones, a description one) the server withholds
+// (404): the task ends saying how many failed and the row says so, with only the pictures that came in
+// the item's folder. Once the server has them (the script's withheld folder moved into the served
+// one), the list menu's last entry, 重新下载失败的宝贝, fetches the item again: the row reads 完成 and
+// the folder holds its four pictures, nothing else.
+void retry_failed_pictures(HWND main, const std::wstring &downloads) {
+    if (!add_block_file_item(main, L"failing.txt", false)) {
+        check(false, "the item with withheld pictures was added");
+        return;
+    }
+    HWND list = descendant(main, ID_ITEM_LIST);
+    std::wstring folder = downloads + L"\\缺图重下";
+    click(main, descendant(main, ID_START));
+    HWND finished = wait_message(main, L"完成", L"宝贝图片已下载完成", 60);
+    check(finished != nullptr, "the task with withheld pictures ended with its question");
+    if (finished == nullptr) return;
+    check(message_text(finished) ==
+              L"宝贝图片已下载完成，2 张图片下载失败（在宝贝列表中标出，可点右键菜单中的"
+              L"“重新下载失败的宝贝”再次下载），是否要打开文件夹查看图片？",
+          "the task's end says that 2 pictures failed and how to fetch them again");
+    answer(finished, IDNO, "the question after the failed pictures closed");
+    check(wait_for([&] { return IsWindowVisible(descendant(main, ID_START)) != FALSE; }, 10),
+          "开始下载 is back once the task with failed pictures has ended");
+    check(wait_for([&] { return list_cell(list, 0, 1) == L"完成（2 张失败）"; }, 5),
+          "the row reads 完成（2 张失败）");
+    check(file_names(folder) == L"主图-1.jpg|宝贝描述图-01.jpg",
+          "only the pictures that came are in the item's folder");
+
+    check(MoveFileW((markerFolder + L"\\withheld").c_str(), (markerFolder + L"\\served\\withheld").c_str()),
+          "the withheld pictures were put where the server finds them");
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 30));
+    PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    check(choose_entry(VK_UP), "a right click in the list opens its menu");
+    HWND again = wait_message(main, L"完成", L"宝贝图片已下载完成", 30);
+    check(again != nullptr, "重新下载失败的宝贝 fetched the item again");
+    if (again == nullptr) return;
+    check(message_text(again) == L"宝贝图片已下载完成，是否要打开文件夹查看图片？",
+          "the second task ends with no failed picture");
+    answer(again, IDNO, "the question after 重新下载失败的宝贝 closed");
+    check(wait_for([&] { return list_cell(list, 0, 1) == L"完成"; }, 10), "the row reads 完成 again");
+    check(file_names(folder) == L"主图-1.jpg|主图-2.jpg|主图-3.png|宝贝描述图-01.jpg",
+          "the item's folder holds its four pictures and nothing else");
+}
+
+// The rows of the list the program keeps on disk (%APPDATA%\TamberlowPics\items.sqlite3), read
+// beside the program; -1 when the file cannot be read.
+int kept_rows() {
+    wchar_t appData[MAX_PATH] = L"";
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) return -1;
+    SqliteFile db;
+    std::string path = gbk_from_wide(std::wstring(appData) + L"\\TamberlowPics\\items.sqlite3");
+    if (sqlite_file_open(path.c_str(), false, &db) != SQLITE_OK) return -1;
+    int code = SQLITE_OK;
+    int64_t rows = sqlite_file_integer(db.get(), "SELECT count(*) FROM items", &code);
+    return code == SQLITE_OK ? static_cast<int>(rows) : -1;
+}
+
+// 清空所有宝贝, the last entry of the clean-up button's menu (a ready row beside the finished one makes
+// the statuses differ), asks first with the number of items: 否 keeps every row, in the window and in
+// the kept list, 是 empties both.
+void clear_after_asking(HWND main) {
+    if (!add_block_file_item(main, L"pause.txt", false)) {
+        check(false, "a ready row was added beside the finished one");
+        return;
+    }
+    HWND list = descendant(main, ID_ITEM_LIST);
+    auto rows = [&] { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); };
+    for (int reply : {IDNO, IDYES}) {
+        click(main, descendant(main, ID_CLEANUP));
+        check(choose_entry(VK_UP), "the clean-up button opens its menu");
+        HWND sure = wait_message(main, L"提示", L"确认要清空所有", 10);
+        check(sure != nullptr && message_text(sure) == L"确认要清空所有 2 个宝贝吗？",
+              "清空所有宝贝 asks first, naming the number of items");
+        if (sure == nullptr) return;
+        answer(sure, reply, "the question of 清空所有宝贝 closed");
+        if (reply == IDNO) {
+            Sleep(500); // a clearing that came in spite of 否 would be done by now
+            check(rows() == 2 && kept_rows() == 2, "否 keeps every item, in the window and in the kept list");
+        } else {
+            check(wait_for([&] { return rows() == 0 && kept_rows() == 0; }, 5),
+                  "是 empties the list, in the window and in the kept list");
+        }
+    }
 }
 
 // Closing the window during a task asks first; Yes stops the worker and the program ends without
@@ -684,6 +797,8 @@ int wmain(int argc, wchar_t **argv) {
     pause_and_resume(main, argv[2]);
     stop_task(main, argv[2]);
     list_menus(main);
+    retry_failed_pictures(main, argv[2]);
+    clear_after_asking(main);
     close_during_task(main, argv[2]);
     check(wait_for([&] { return !IsWindow(main); }, 20), "the program ended when its window was closed");
     DWORD type = 0, size = 0;
