@@ -52,6 +52,16 @@ const char *refusal_by_type(const std::string &type) {
     return nullptr;
 }
 
+// No control byte but white space: a text of any ASCII-compatible encoding. A binary body (every
+// picture format) holds one within its first bytes almost surely, whatever its first byte is.
+bool is_text(const unsigned char *bytes, size_t length) {
+    for (size_t at = 0; at < length; at++) {
+        unsigned char c = bytes[at];
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return false;
+    }
+    return true;
+}
+
 const char *refusal_by_bytes(const unsigned char *first, size_t length) {
     const char *text = reinterpret_cast<const char *>(first);
     size_t at = 0;
@@ -59,7 +69,7 @@ const char *refusal_by_bytes(const unsigned char *first, size_t length) {
     while (at < length && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
         at++;
     if (at == length) return nullptr;
-    if (text[at] == '{' || text[at] == '[') return NOT_A_PICTURE_DATA;
+    if ((text[at] == '{' || text[at] == '[') && is_text(first + at, length - at)) return NOT_A_PICTURE_DATA;
     for (const char *tag : {"<!doctype html", "<html", "<head", "<body", "<script", "<title"})
         if (starts_with_nocase(text + at, length - at, tag)) return NOT_A_PICTURE_PAGE;
     return nullptr;

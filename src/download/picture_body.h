@@ -2,8 +2,9 @@
 // status 200 in place of the picture (a content network's error or verification page). Only what is
 // certainly text is refused, by the response's Content-Type (text/html, application/xhtml+xml,
 // application/json, text/json) or by the body's first bytes (after a byte order mark and white space:
-// "<!DOCTYPE html", "<html", "<head", "<body", "<script", "<title", or "{" / "[" ). Every other body
-// passes, pictures in formats the size reader does not know (WebP, AVIF) included.
+// "<!DOCTYPE html", "<html", "<head", "<body", "<script", "<title", or "{" / "[" leading bytes that are
+// all text). Every other body passes, pictures in formats the size reader does not know (WebP, AVIF)
+// included, and binary bytes that happen to begin with "{" or "[".
 #pragma once
 
 #include <cstddef>
