@@ -496,7 +496,7 @@ TEST_F(ListStoreTest, AFullDiskKeepsChangesInMemorySaysSoOnceAndWritesThemWhenTh
     big.descImages.assign(200, "https://img.example/" + std::string(900, 'd') + ".jpg");
     item_list_append(big);
     item_list_append(record_of("after"));
-    item_list_set_status(item_list_id_at(0), ITEM_DONE);
+    item_list_set_done(item_list_id_at(0), 1);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("改动保留在内存中"), std::string::npos) << notices[0];
     expect_rows({{"before", ITEM_DONE}, {"big", ITEM_READY}, {"after", ITEM_READY}});
@@ -508,6 +508,8 @@ TEST_F(ListStoreTest, AFullDiskKeepsChangesInMemorySaysSoOnceAndWritesThemWhenTh
     end_run();
     list_store_open(path.c_str());
     expect_rows({{"before", ITEM_DONE}, {"big", ITEM_READY}, {"after", ITEM_SKIPPED}});
+    EXPECT_EQ(item_list_status_text_at(0), "完成（1 张失败）")
+        << "the whole list written again keeps the count";
     EXPECT_EQ(item_list_record_at(1)->descImages.size(), 200u);
     EXPECT_EQ(notices.size(), 1u);
     list_store_on_notice(nullptr);
