@@ -1,5 +1,6 @@
 // Arbitrary bytes as the kept item list's file: no crash; the file is either read (no row comes back
-// 下载中, no title longer than a title may be) or renamed aside unchanged, and a new list starts.
+// 下载中, no title longer than a title may be, failed pictures only on a finished row and never more
+// than its files) or renamed aside unchanged, and a new list starts.
 #include "items/item_list.h"
 #include "items/list_store.h"
 
@@ -39,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     for (const ItemRow &row : item_list_rows()) {
         if (row.status == ITEM_DOWNLOADING || row.record->title.size() >= ITEM_TITLE_SIZE) abort();
+        const ItemRecord &r = *row.record;
+        size_t files = r.mainImages.size() + r.colourImages.size() + r.descImages.size() +
+                       r.mainVideos.size() + r.descVideos.size();
+        if (row.failedPictures < 0 || static_cast<size_t>(row.failedPictures) > files ||
+            (row.failedPictures > 0 && row.status != ITEM_DONE))
+            abort();
     }
     list_store_close();
     item_list_clear();

@@ -19,6 +19,11 @@ void BatchView::task_started(int count) {
     next_.task_started(count);
 }
 
+void BatchView::names_changed(const ItemEvent &item, const std::vector<NameChange> &changes) {
+    log(task_line_names_changed(item, changes));
+    next_.names_changed(item, changes);
+}
+
 void BatchView::picture_started(const PictureEvent &picture) {
     log(task_line_picture_started(picture));
     next_.picture_started(picture);

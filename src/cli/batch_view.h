@@ -24,6 +24,7 @@ class BatchView : public TaskObserver {
 
     void task_started(int count) override;
     void item_started(const ItemEvent &item) override { next_.item_started(item); }
+    void names_changed(const ItemEvent &item, const std::vector<NameChange> &changes) override;
     void picture_started(const PictureEvent &picture) override;
     void picture_saved(const PictureEvent &picture) override { next_.picture_saved(picture); }
     void picture_failed(const PictureEvent &picture) override;

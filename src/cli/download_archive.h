@@ -45,6 +45,9 @@ class ArchiveRecorder : public TaskObserver {
 
     void task_started(int count) override { next_.task_started(count); }
     void item_started(const ItemEvent &item) override { next_.item_started(item); }
+    void names_changed(const ItemEvent &item, const std::vector<NameChange> &changes) override {
+        next_.names_changed(item, changes);
+    }
     void picture_started(const PictureEvent &picture) override { next_.picture_started(picture); }
     void picture_saved(const PictureEvent &picture) override { next_.picture_saved(picture); }
     void picture_failed(const PictureEvent &picture) override;

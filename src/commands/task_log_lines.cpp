@@ -33,6 +33,29 @@ const char *picture_kind_name(PictureKind kind) {
     return "主图";
 }
 
+namespace {
+
+// What became of one name, one reason each: the cut first (a cut name may have lost a character to "-"
+// as well, which the name shown makes plain), then a reserved name, then a character replaced.
+std::string name_change_words(const NameChange &change) {
+    std::string given =
+        (change.folder ? "宝贝名称“" : "颜色分类“") + text_escape_controls(change.given) + "”";
+    const char *name = change.folder ? "文件夹名称" : "文件名";
+    if (change.how & NAME_CUT) return given + "过长，" + name + "已截短为：" + change.used;
+    if (change.how & NAME_RESERVED) return given + "在本系统中不能用作" + name + "，已改为：" + change.used;
+    return given + "中有本系统的文件名不能使用的字符，" + name + "已改为：" + change.used;
+}
+
+} // namespace
+
+std::string task_line_names_changed(const ItemEvent &item, const std::vector<NameChange> &changes) {
+    std::string line =
+        "第 " + std::to_string(item.position + 1) + "/" + std::to_string(item.count) + " 个宝贝 ";
+    for (size_t i = 0; i < changes.size(); i++)
+        line += (i > 0 ? "；" : "") + name_change_words(changes[i]);
+    return line;
+}
+
 std::string task_line_picture_started(const PictureEvent &picture) {
     char line[128];
     snprintf(line, sizeof line, "正在下载第:%d/%d 个宝贝 %s %d/%d", picture.item.position + 1,

@@ -10,6 +10,11 @@
 // The kind's name in log lines: "主图", "颜色分类图" or "宝贝描述图".
 const char *picture_kind_name(PictureKind kind);
 
+// "第 1/2 个宝贝 " and what became of each name the file system could not take as it was, joined by
+// "；": "宝贝名称“TITLE”过长，文件夹名称已截短为：NAME",
+// "颜色分类“COLOUR”在本系统中不能用作文件名，已改为：NAME",
+// "…中有本系统的文件名不能使用的字符，文件名已改为：NAME". The given texts' control bytes are shown escaped.
+std::string task_line_names_changed(const ItemEvent &item, const std::vector<NameChange> &changes);
 // "正在下载第:1/2 个宝贝 主图 1/3"
 std::string task_line_picture_started(const PictureEvent &picture);
 // "下载失败@主图：ADDRESS，返回的错误信息：" CR LF and the error's message; the address's control

@@ -37,6 +37,11 @@ void TaskView::item_started(const ItemEvent &item) {
     if (also_ != nullptr) also_->item_started(item);
 }
 
+void TaskView::names_changed(const ItemEvent &item, const std::vector<NameChange> &changes) {
+    log_append(ui_, task_line_names_changed(item, changes).c_str());
+    if (also_ != nullptr) also_->names_changed(item, changes);
+}
+
 // A file that takes a while (a video above all) shows its bytes in the status bar, so the window
 // moves while the log waits for its line.
 void TaskView::picture_progress(const PictureEvent &picture, unsigned long long received) {

@@ -19,6 +19,7 @@ class TaskView : public TaskObserver {
 
     void task_started(int count) override;
     void item_started(const ItemEvent &item) override;
+    void names_changed(const ItemEvent &item, const std::vector<NameChange> &changes) override;
     void picture_started(const PictureEvent &picture) override;
     void picture_saved(const PictureEvent &picture) override;
     void picture_failed(const PictureEvent &picture) override;

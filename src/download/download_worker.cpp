@@ -31,6 +31,8 @@ void download_item(WorkerTask &task, ItemPlan &plan) {
     }
     // An earlier version fetched into the item folder: a run of it that was killed left these.
     platform_remove_stale_temp_files(item.folder);
+    std::vector<NameChange> renamed = item_name_changes(*item.record, task.options.downloadColour);
+    if (!renamed.empty()) task.observer.names_changed(item.event, renamed);
     int failedBefore = task.failedPictures;
     worker_save_pictures(task, item, plan);
     worker_save_address(task, item);

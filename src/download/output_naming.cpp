@@ -33,13 +33,6 @@ __attribute__((format(printf, 2, 3))) int format_path(OutputPath &out, const cha
     return 1;
 }
 
-// Copies text into a path-sized buffer, cut on a character boundary to what a path can hold, and
-// cleans it.
-void clean_copy(const char *text, OutputPath &out) {
-    text_copy_cut(out, sizeof out, text, strlen(text));
-    file_name_clean(out);
-}
-
 // Bytes of a cleaned GBK text once converted to the system's file names.
 size_t system_length(const char *text) {
     std::string converted;
@@ -85,6 +78,20 @@ int item_folder_prepare(const char *downloadFolder, const char *title, OutputPat
     return 0;
 }
 
+NameMade colour_image_name(int n, const char *ext, const char *colourName, const FileNameRules &rules) {
+    char prefix[32];
+    snprintf(prefix, sizeof prefix, n <= 9 ? "颜色分类图-0%d-" : "颜色分类图-%d-", n);
+    // Cut first to what a path can hold, on a character boundary.
+    OutputPath name;
+    size_t length = strlen(colourName);
+    unsigned changes = length >= sizeof name ? NAME_CUT : NAME_UNCHANGED;
+    text_copy_cut(name, sizeof name, colourName, length);
+    changes |= file_name_clean_noting(name);
+    size_t fixed = system_length(prefix) + system_length(ext);
+    if (file_name_fit(name, fixed < rules.nameMax ? rules.nameMax - fixed : 0)) changes |= NAME_CUT;
+    return NameMade{std::string(prefix) + name + ext, changes};
+}
+
 int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kind, int n, const char *ext,
                      const char *colourName) {
     out[0] = '\0';
@@ -99,13 +106,8 @@ int output_file_name(OutputPath &out, const char *itemFolder, OutputFileKind kin
             return n <= 9 ? format_path(out, "%s%s颜色分类图-0%d%s", itemFolder, sep, n, ext)
                           : format_path(out, "%s%s颜色分类图-%d%s", itemFolder, sep, n, ext);
         }
-        char prefix[32];
-        snprintf(prefix, sizeof prefix, n <= 9 ? "颜色分类图-0%d-" : "颜色分类图-%d-", n);
-        OutputPath name;
-        clean_copy(colourName, name);
-        size_t fixed = system_length(prefix) + system_length(ext);
-        file_name_fit(name, fixed < PLATFORM_NAME_MAX ? PLATFORM_NAME_MAX - fixed : 0);
-        return format_path(out, "%s%s%s%s%s", itemFolder, sep, prefix, name, ext);
+        return format_path(out, "%s%s%s", itemFolder, sep,
+                           colour_image_name(n, ext, colourName).name.c_str());
     }
     case OUTPUT_DESC_IMAGE:
         return n <= 9 ? format_path(out, "%s%s宝贝描述图-0%d%s", itemFolder, sep, n, ext)

@@ -10,6 +10,8 @@
 #include "platform/fs.h"
 #include "text/file_name.h"
 
+#include <string>
+
 inline constexpr int OUTPUT_PATH_SIZE = PATH_MAX_GBK + 1;
 using OutputPath = char[OUTPUT_PATH_SIZE];
 
@@ -44,6 +46,18 @@ enum OutputFileKind : int {
     OUTPUT_MAIN_VIDEO,   // 主图视频-n
     OUTPUT_DESC_VIDEO,   // 宝贝描述视频-0n, two digits below 10
 };
+
+// A name made from outside text, and how it differs from the text beyond the ordinary cleaning
+// (FileNameChange bits).
+struct NameMade {
+    std::string name;
+    unsigned changes;
+};
+
+// The file name, without its folder, of colour picture n (from 1) named after colourName:
+// 颜色分类图-0n- (two digits below 10), the cleaned name cut so that the whole name with ext takes at
+// most rules.nameMax bytes of its system form, and ext.
+NameMade colour_image_name(int n, const char *ext, const char *colourName, const FileNameRules &rules = {});
 
 // Forms the path of one output file inside itemFolder (a path from item_folder_path) into out. ext is
 // one of image_extension_for's or video_extension_for's texts. colourName is used only for

@@ -4,6 +4,7 @@
 // block (a window carries the call out on its own thread); the worker waits for it.
 #pragma once
 
+#include "download/name_changes.h"
 #include "items/item_list.h"
 
 #include <string>
@@ -80,6 +81,12 @@ class TaskObserver {
     virtual void task_started(int count) = 0;
     // The worker turns to an item (its status is ITEM_DOWNLOADING now).
     virtual void item_started(const ItemEvent &item) = 0;
+    // The item's folder is ready, and some of its names are not its texts cleaned (name_changes.h):
+    // told once for the item, before its first picture, only when there are such names.
+    virtual void names_changed(const ItemEvent &item, const std::vector<NameChange> &changes) {
+        (void)item;
+        (void)changes;
+    }
     // A picture's request is about to begin; then it is saved or it failed.
     virtual void picture_started(const PictureEvent &picture) = 0;
     virtual void picture_saved(const PictureEvent &picture) = 0;

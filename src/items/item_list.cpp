@@ -159,7 +159,7 @@ int item_rows_place(const std::vector<ItemRow> &rows, ItemId id) {
     return static_cast<int>(it - rows.begin());
 }
 
-ItemId item_list_append(ItemRecord record, int status) {
+ItemId item_list_append(ItemRecord record, int status, int failedPictures) {
     auto shared = std::make_shared<const ItemRecord>(std::move(record));
     std::string folder = folder_key(shared->title); // outside the lock: it cleans the whole title
     ItemList &l = list();
@@ -172,7 +172,8 @@ ItemId item_list_append(ItemRecord record, int status) {
         auto [entry, added] = l.titles.try_emplace(shared->title, TitleEntry{0, shared});
         entry->second.rows++;
         count_status(l, status, 1);
-        l.rows.push_back(ItemRow{id, std::move(shared), status});
+        l.rows.push_back(ItemRow{id, std::move(shared), status,
+                                 status == ITEM_DONE && failedPictures > 0 ? failedPictures : 0});
         told = tell(l, [&l](ItemListObserver &o) { o.added(l.rows.back(), l.rows); });
     }
     settle(told);

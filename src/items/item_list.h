@@ -61,8 +61,9 @@ void item_list_unobserve(ItemListObserver *observer);
 // Where the item with this id stands in rows (whose ids rise), or -1.
 int item_rows_place(const std::vector<ItemRow> &rows, ItemId id);
 
-// Puts a new row at the end; returns its id.
-ItemId item_list_append(ItemRecord record, int status = ITEM_READY);
+// Puts a new row at the end; returns its id. failedPictures counts only with ITEM_DONE (a restored
+// row that finished with failures).
+ItemId item_list_append(ItemRecord record, int status = ITEM_READY, int failedPictures = 0);
 int item_list_count();
 // True when some row's title equals the text exactly.
 bool item_list_has_title(const std::string &title);

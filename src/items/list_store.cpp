@@ -7,7 +7,9 @@
 #include "platform/fs.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
@@ -16,20 +18,30 @@
 
 namespace {
 
-// The file's layout, version 2. Texts are GBK bytes kept as blobs. Rows keep their order by id, which
+// The file's layout, version 3. Texts are GBK bytes kept as blobs. Rows keep their order by id, which
 // only grows; a record's picture and video lists are rows of their own, in order, so no list is ever
-// packed into one text that would have to be parsed back. Version 1 had the same tables without the
-// video lists: it is upgraded in place by its number alone, and an older program refuses a file
-// that may hold videos instead of dropping them when it writes the list again.
-const char *const SCHEMA_SQL = "CREATE TABLE items(id INTEGER PRIMARY KEY, status INTEGER NOT NULL,"
-                               " title BLOB NOT NULL, page BLOB NOT NULL);"
-                               "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL,"
-                               " pos INTEGER NOT NULL, address BLOB NOT NULL, name BLOB,"
-                               " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID;"
-                               "PRAGMA user_version=2;";
+// packed into one text that would have to be parsed back. A finished row keeps how many of its
+// pictures failed in its last run (failed), so 完成（2 张失败） and 重新下载失败的宝贝 outlive a restart.
+//
+// Versions 1 (no video lists) and 2 had the same tables without failed. They are upgraded in place
+// once their rows were read whole: the column is added (SQLite then keeps the table's text exactly as
+// SCHEMA_SQL spells it) and the number raised, in one transaction. An older program refuses the
+// newer number and sets the file aside whole instead of dropping what it cannot keep.
+#define ITEMS_COLUMNS                                                                                        \
+    "id INTEGER PRIMARY KEY, status INTEGER NOT NULL, title BLOB NOT NULL, page BLOB NOT NULL"
+#define FAILED_COLUMN "failed INTEGER NOT NULL DEFAULT 0"
+#define PICTURES_TABLE                                                                                       \
+    "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL, pos INTEGER NOT NULL,"              \
+    " address BLOB NOT NULL, name BLOB, PRIMARY KEY(item, kind, pos)) WITHOUT ROWID;"
 
-// The layout version whose files are upgraded in place (its tables are the same).
-constexpr int64_t UPGRADED_SCHEMA = 1;
+const char *const SCHEMA_SQL =
+    "CREATE TABLE items(" ITEMS_COLUMNS ", " FAILED_COLUMN ");" PICTURES_TABLE "PRAGMA user_version=3;";
+const char *const OLDER_SCHEMA_SQL = "CREATE TABLE items(" ITEMS_COLUMNS ");" PICTURES_TABLE;
+const char *const UPGRADE_SQL = "ALTER TABLE items ADD COLUMN " FAILED_COLUMN "; PRAGMA user_version=3;";
+static_assert(LIST_STORE_SCHEMA == 3, "SCHEMA_SQL and UPGRADE_SQL write the number");
+
+// The oldest layout version still read (and upgraded in place).
+constexpr int64_t OLDEST_SCHEMA = 1;
 
 enum PictureList : int {
     LIST_MAIN = 0,
@@ -45,6 +57,7 @@ constexpr long long RETRY_AFTER_MS = 1000;
 struct Restored {
     std::vector<std::pair<ItemRecord, int64_t>> records; // with their ids in the file
     std::vector<int> statuses;
+    std::vector<int> failed; // the failed pictures of each row
 };
 
 class ListStore final : public ItemListObserver {
@@ -67,7 +80,7 @@ class ListStore final : public ItemListObserver {
 
   private:
     template <class Writes> void change(const std::vector<ItemRow> &rows, Writes writes);
-    // write(file id) for each id that has a row in the file; false as soon as one write fails.
+    // write(id, file id) for each id that has a row in the file; false as soon as one write fails.
     template <class Write> bool each_file_id(const std::vector<ItemId> &ids, Write write);
     bool write_item(const ItemRow &row);
     bool rewrite(const std::vector<ItemRow> &rows);
@@ -81,13 +94,13 @@ class ListStore final : public ItemListObserver {
 };
 
 bool ListStore::prepare() {
-    return insertItem_.prepare(db.get(), "INSERT INTO items(status, title, page) VALUES(?, ?, ?)") ==
-               SQLITE_OK &&
+    return insertItem_.prepare(
+               db.get(), "INSERT INTO items(status, title, page, failed) VALUES(?, ?, ?, ?)") == SQLITE_OK &&
            insertPicture_.prepare(db.get(), "INSERT INTO pictures(item, kind, pos, address, name)"
                                             " VALUES(?, ?, ?, ?, ?)") == SQLITE_OK &&
            deleteItem_.prepare(db.get(), "DELETE FROM items WHERE id = ?") == SQLITE_OK &&
            deletePictures_.prepare(db.get(), "DELETE FROM pictures WHERE item = ?") == SQLITE_OK &&
-           setStatus_.prepare(db.get(), "UPDATE items SET status = ? WHERE id = ?") == SQLITE_OK;
+           setStatus_.prepare(db.get(), "UPDATE items SET status = ?, failed = ? WHERE id = ?") == SQLITE_OK;
 }
 
 // One transaction around writes(); a failure rolls it back and leaves the change in memory only. After
@@ -107,7 +120,7 @@ template <class Writes> void ListStore::change(const std::vector<ItemRow> &rows,
 template <class Write> bool ListStore::each_file_id(const std::vector<ItemId> &ids, Write write) {
     for (ItemId id : ids) {
         auto it = fileIds.find(id);
-        if (it != fileIds.end() && !write(it->second)) return false;
+        if (it != fileIds.end() && !write(id, it->second)) return false;
     }
     return true;
 }
@@ -117,6 +130,7 @@ bool ListStore::write_item(const ItemRow &row) {
     insertItem_.bind_int(1, row.status);
     insertItem_.bind_bytes(2, record.title);
     insertItem_.bind_bytes(3, record.pageAddress);
+    insertItem_.bind_int(4, row.failedPictures);
     if (insertItem_.run() != SQLITE_DONE) return false;
     int64_t fileId = sqlite3_last_insert_rowid(db.get());
     auto write_list = [&](PictureList kind, const std::vector<std::string> &addresses,
@@ -178,7 +192,7 @@ void ListStore::added(const ItemRow &row, const std::vector<ItemRow> &rows) {
 
 void ListStore::deleted(const std::vector<ItemId> &ids, const std::vector<ItemRow> &rows) {
     change(rows, [&] {
-        bool written = each_file_id(ids, [this](int64_t fileId) {
+        bool written = each_file_id(ids, [this](ItemId, int64_t fileId) {
             deletePictures_.bind_int(1, fileId);
             if (deletePictures_.run() != SQLITE_DONE) return false;
             deleteItem_.bind_int(1, fileId);
@@ -193,9 +207,12 @@ void ListStore::deleted(const std::vector<ItemId> &ids, const std::vector<ItemRo
 
 void ListStore::statuses_set(const std::vector<ItemId> &ids, int status, const std::vector<ItemRow> &rows) {
     change(rows, [&] {
-        return each_file_id(ids, [this, status](int64_t fileId) {
+        return each_file_id(ids, [&](ItemId id, int64_t fileId) {
+            // Only a finished row has failed pictures: the others are not looked up.
+            int place = status == ITEM_DONE ? item_rows_place(rows, id) : -1;
             setStatus_.bind_int(1, status);
-            setStatus_.bind_int(2, fileId);
+            setStatus_.bind_int(2, place >= 0 ? rows[static_cast<size_t>(place)].failedPictures : 0);
+            setStatus_.bind_int(3, fileId);
             return setStatus_.run() == SQLITE_DONE;
         });
     });
@@ -244,12 +261,14 @@ Reading unreadable(sqlite3 *db, int code) {
     return refuse(code, "无法读取：" + sqlite_file_error(db));
 }
 
-// Makes the layout in a new file, or checks that a file holds a list this program can read.
-Reading check_layout(sqlite3 *db) {
+// Makes the layout in a new file, or checks that a file holds a list this program can read; the
+// file's layout version in version.
+Reading check_layout(sqlite3 *db, int64_t &version) {
     int code;
-    int64_t version = sqlite_file_integer(db, "PRAGMA user_version", &code);
+    version = sqlite_file_integer(db, "PRAGMA user_version", &code);
     if (code != SQLITE_OK) return unreadable(db, code);
     if (version > LIST_STORE_SCHEMA) return refuse(SQLITE_ERROR, "由更新版本的程序写入");
+    if (version < 0) return refuse(SQLITE_ERROR, "不是本程序的宝贝列表");
     if (version == 0) {
         int64_t tables = sqlite_file_integer(db, "SELECT count(*) FROM sqlite_master", &code);
         if (code != SQLITE_OK) return unreadable(db, code);
@@ -261,8 +280,9 @@ Reading check_layout(sqlite3 *db) {
             sqlite_file_exec(db, "ROLLBACK");
             return refuse(code, "无法写入：" + sqlite_file_error(db));
         }
+        version = LIST_STORE_SCHEMA;
     }
-    int ours = sqlite_file_schema_is(db, SCHEMA_SQL, &code);
+    int ours = sqlite_file_schema_is(db, version < LIST_STORE_SCHEMA ? OLDER_SCHEMA_SQL : SCHEMA_SQL, &code);
     if (code != SQLITE_OK) return unreadable(db, code);
     if (!ours) return refuse(SQLITE_ERROR, "不是本程序的宝贝列表");
     // No separate integrity check: reading the rows walks every page of both tables, and a damaged
@@ -270,16 +290,18 @@ Reading check_layout(sqlite3 *db) {
     return {};
 }
 
-// A file of the layout upgraded in place takes today's number only once its rows were read whole, so
-// a damaged one is set aside exactly as it was found.
-Reading stamp_layout(sqlite3 *db) {
-    int code;
-    int64_t version = sqlite_file_integer(db, "PRAGMA user_version", &code);
-    if (code != SQLITE_OK) return unreadable(db, code);
-    if (version != UPGRADED_SCHEMA) return {};
-    code = sqlite_file_exec(db, "PRAGMA user_version=2");
-    if (code != SQLITE_OK) return refuse(code, "无法写入：" + sqlite_file_error(db));
-    return {};
+// A file of an older layout is upgraded only once its rows were read whole, so a damaged one is set
+// aside exactly as it was found; the column and the number come in one transaction, so no file is
+// ever left with the one and without the other.
+Reading upgrade_layout(sqlite3 *db, int64_t version) {
+    if (version < OLDEST_SCHEMA || version >= LIST_STORE_SCHEMA) return {};
+    int code = sqlite_file_exec(db, "BEGIN IMMEDIATE");
+    if (code == SQLITE_OK) code = sqlite_file_exec(db, UPGRADE_SQL);
+    if (code == SQLITE_OK) code = sqlite_file_exec(db, "COMMIT");
+    if (code == SQLITE_OK) return {};
+    Reading failure = refuse(code, "无法写入：" + sqlite_file_error(db));
+    sqlite_file_exec(db, "ROLLBACK");
+    return failure;
 }
 
 int restored_status(int64_t stored) {
@@ -288,10 +310,24 @@ int restored_status(int64_t stored) {
     return ITEM_READY;
 }
 
-// Reads every row into out, in order.
-Reading read_rows(sqlite3 *db, Restored &out) {
+// The failed pictures a row comes back with: a finished row's count as kept, but never below 0 nor above
+// the files the item has (a file changed behind the program's back); 0 for any other row.
+int restored_failed(int status, int64_t stored, const ItemRecord &record) {
+    if (status != ITEM_DONE || stored <= 0) return 0;
+    size_t files = record.mainImages.size() + record.colourImages.size() + record.descImages.size() +
+                   record.mainVideos.size() + record.descVideos.size();
+    int64_t most = static_cast<int64_t>(std::min<size_t>(files, INT_MAX));
+    return static_cast<int>(std::min(stored, most));
+}
+
+// Reads every row into out, in order; a file of an older layout (version) has no failed pictures.
+Reading read_rows(sqlite3 *db, int64_t version, Restored &out) {
     SqliteStatement items, pictures;
-    if (items.prepare(db, "SELECT id, status, title, page FROM items ORDER BY id") != SQLITE_OK ||
+    const char *itemsSql = version < LIST_STORE_SCHEMA
+                               ? "SELECT id, status, title, page, 0 FROM items ORDER BY id"
+                               : "SELECT id, status, title, page, failed FROM items ORDER BY id";
+    std::vector<int64_t> failed;
+    if (items.prepare(db, itemsSql) != SQLITE_OK ||
         pictures.prepare(db, "SELECT item, kind, address, name FROM pictures ORDER BY item, kind, pos") !=
             SQLITE_OK)
         return unreadable(db, sqlite3_errcode(db));
@@ -302,6 +338,7 @@ Reading read_rows(sqlite3 *db, Restored &out) {
         record.pageAddress = item_record_cut_text(items.column_bytes(3).c_str(), ITEM_ADDRESS_SIZE);
         out.records.emplace_back(std::move(record), items.column_int(0));
         out.statuses.push_back(restored_status(items.column_int(1)));
+        failed.push_back(items.column_int(4));
     }
     if (code != SQLITE_DONE) return refuse(code, "文件已损坏");
     // Both come in the order of the rows' ids: the owner of each picture is found by walking on.
@@ -334,6 +371,8 @@ Reading read_rows(sqlite3 *db, Restored &out) {
         }
     }
     if (code != SQLITE_DONE) return refuse(code, "文件已损坏");
+    for (size_t i = 0; i < out.records.size(); i++)
+        out.failed.push_back(restored_failed(out.statuses[i], failed[i], out.records[i].first));
     return {};
 }
 
@@ -347,9 +386,10 @@ Reading open_and_read(ListStore &store, Restored &out) {
         store.db.reset();
         return failure;
     }
-    Reading reading = check_layout(store.db.get());
-    if (reading.code == SQLITE_OK) reading = read_rows(store.db.get(), out);
-    if (reading.code == SQLITE_OK) reading = stamp_layout(store.db.get());
+    int64_t version = 0;
+    Reading reading = check_layout(store.db.get(), version);
+    if (reading.code == SQLITE_OK) reading = read_rows(store.db.get(), version, out);
+    if (reading.code == SQLITE_OK) reading = upgrade_layout(store.db.get(), version);
     if (reading.code == SQLITE_OK && (code = sqlite_file_keep_changes(store.db.get())) != SQLITE_OK)
         reading = refuse(code, "无法写入：" + sqlite_file_error(store.db.get()));
     if (reading.code == SQLITE_OK && !store.prepare())
@@ -428,7 +468,7 @@ std::string restore_rows(ListStore &store, Restored &restored) {
                        why + "\n";
             continue;
         }
-        ItemId id = item_list_append(std::move(record), restored.statuses[i]);
+        ItemId id = item_list_append(std::move(record), restored.statuses[i], restored.failed[i]);
         store.fileIds[id] = restored.records[i].second;
     }
     if (count == 0) return "";

@@ -1,9 +1,11 @@
 // The item list kept on disk: an SQLite file that holds every row of the core's item list (order,
-// status, record) and is changed in one transaction for every change of the list, so a program that
-// ends in any way (closed, killed, a power cut) starts again with the list it had.
+// status with the failed pictures of a finished row, record) and is changed in one transaction for every
+// change of the list, so a program that ends in any way (closed, killed, a power cut) starts again with the
+// list it had.
 //
 // Opening restores the file's rows into the item list (which must be empty) and then keeps the list
-// (item_list_observe). A row that was being downloaded comes back ready. A file that cannot be used
+// (item_list_observe). A row that was being downloaded comes back ready. A file of an older layout is
+// upgraded in place once its rows were read. A file that cannot be used
 // (not a database, damaged, from a newer version of the program, unreadable) is never written to: it
 // is renamed aside with the date and a new list starts; when even that fails, the list lives in memory
 // only. A change that cannot be written (a full disk) stays in memory: the user is told once, and
@@ -17,7 +19,7 @@
 #include <string>
 
 // The version of the file's layout that this program writes (PRAGMA user_version).
-inline constexpr int LIST_STORE_SCHEMA = 2;
+inline constexpr int LIST_STORE_SCHEMA = 3;
 
 enum ListStoreOutcome {
     LIST_STORE_RESTORED,  // the file was read (it may have held no rows)

@@ -103,6 +103,14 @@ char *file_name_clean(char *text) {
     return text;
 }
 
+unsigned file_name_clean_noting(char *text) {
+    if (text == nullptr) return NAME_UNCHANGED;
+    std::string sanitized(text);
+    file_name_sanitize(sanitized.data());
+    file_name_clean(text);
+    return sanitized == text ? NAME_UNCHANGED : NAME_REPLACED;
+}
+
 char *file_name_avoid_reserved(char *name, bool windowsRules) {
     if (name == nullptr || !windowsRules) return name;
     // The devices, and whether a digit 1-9 follows their letters.
@@ -127,9 +135,9 @@ char *file_name_avoid_reserved(char *name, bool windowsRules) {
 // A name of 255 bytes grows by half once converted and would not fit a Linux name otherwise. Every
 // character of a cleaned name converts to exactly one character, so the two forms are walked side by
 // side, and a four-byte character is kept or cut whole.
-void file_name_fit(char *name, size_t room) {
+bool file_name_fit(char *name, size_t room) {
     std::string converted;
-    if (!gbk_to_utf8_string(name, strlen(name), converted) || converted.size() <= room) return;
+    if (!gbk_to_utf8_string(name, strlen(name), converted) || converted.size() <= room) return false;
     size_t gbk = 0;
     size_t used = 0;
     while (name[gbk] != '\0') {
@@ -140,15 +148,24 @@ void file_name_fit(char *name, size_t room) {
         used += grown;
     }
     name[gbk] = '\0';
+    return true;
 }
 
-void item_folder_name(const char *title, char *out, size_t outSize) {
-    text_copy_cut(out, outSize, title != nullptr ? title : "", title != nullptr ? strlen(title) : 0);
-    file_name_clean(out);
+unsigned item_folder_name(const char *title, char *out, size_t outSize, const FileNameRules &rules) {
+    if (title == nullptr) title = "";
+    size_t length = strlen(title);
+    unsigned changes = length >= outSize ? NAME_CUT : NAME_UNCHANGED;
+    text_copy_cut(out, outSize, title, length);
+    changes |= file_name_clean_noting(out);
     // ".", ".." and "..." would name the download folder, its parent, or a name some systems refuse.
-    if (out[0] != '\0' && strspn(out, ".") == strlen(out)) memset(out, '-', strlen(out));
-    file_name_fit(out, PLATFORM_NAME_MAX);
-    file_name_avoid_reserved(out, PLATFORM_WINDOWS_NAMES);
+    if (out[0] != '\0' && strspn(out, ".") == strlen(out)) {
+        memset(out, '-', strlen(out));
+        changes |= NAME_RESERVED;
+    }
+    if (file_name_fit(out, rules.nameMax)) changes |= NAME_CUT;
+    std::string fitted(out);
+    if (fitted != file_name_avoid_reserved(out, rules.windows)) changes |= NAME_RESERVED;
+    return changes;
 }
 
 std::string item_folder_key(const char *title, bool foldCase) {

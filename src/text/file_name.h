@@ -4,8 +4,27 @@
 // folder with an earlier one.
 #pragma once
 
+#include "platform/fs.h"
+
 #include <cstddef>
 #include <string>
+
+// How a name came to differ from its text beyond the ordinary cleaning (the "-" that file_name_sanitize
+// puts for "/", ":", a space and the like): bits, for telling the user which name was used instead.
+enum FileNameChange : unsigned {
+    NAME_UNCHANGED = 0,
+    NAME_REPLACED = 1u << 0, // a character the system's names cannot hold (a broken one, or one without a
+                             // mapping) became "-"
+    NAME_RESERVED = 1u << 1, // a name the system reserves (CON, NUL, COM1...), dots or spaces at its end, or
+                             // a name of dots only was changed
+    NAME_CUT = 1u << 2,      // cut to the file system's name limit
+};
+
+// The rules names are made under: the system's own unless a caller (a test) names others.
+struct FileNameRules {
+    bool windows = PLATFORM_WINDOWS_NAMES; // file_name_avoid_reserved's windowsRules
+    size_t nameMax = PLATFORM_NAME_MAX;    // longest name, in bytes of its system form
+};
 
 // Replaces, in place, every byte that a file name must not hold by "-": backslash, "/", ":", "*", "?",
 // the double quote, "<", ">", "|", space, every control byte (below 0x20) and 0x7F. A byte 0x81-0xFE
@@ -20,6 +39,10 @@ char *file_name_sanitize(char *text);
 // a separator or vanish when the name is converted. The length stays the same. Returns text.
 char *file_name_clean(char *text);
 
+// file_name_clean; NAME_REPLACED when it replaced more than file_name_sanitize alone would have, else
+// NAME_UNCHANGED.
+unsigned file_name_clean_noting(char *text);
+
 // With windowsRules, changes a cleaned name that Windows would not take as it stands, keeping its
 // length: a device name it reserves (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 in any case, alone or
 // before an extension) has those letters replaced by "-", and dots or spaces at the end of the name
@@ -29,13 +52,14 @@ char *file_name_clean(char *text);
 char *file_name_avoid_reserved(char *name, bool windowsRules);
 
 // Cuts a cleaned name, on a character boundary, so that its system form (UTF-8 on Linux) takes at most
-// room bytes.
-void file_name_fit(char *name, size_t room);
+// room bytes. true when it was cut.
+bool file_name_fit(char *name, size_t room);
 
 // The name of an item's folder for a title, into out (outSize bytes, at least 2): the cleaned title,
 // cut to the longest name the file system takes, a title of dots only turned into dashes, and the
-// names Windows reserves avoided there. An empty title gives an empty name.
-void item_folder_name(const char *title, char *out, size_t outSize);
+// names Windows reserves avoided there. An empty title gives an empty name. Returns how the name
+// differs from the title beyond the ordinary cleaning (FileNameChange bits).
+unsigned item_folder_name(const char *title, char *out, size_t outSize, const FileNameRules &rules = {});
 
 // true when two titles would give the same item folder: their folder names are equal, and on a
 // system whose names ignore case (foldCase), equal but for the case of their letters (ASCII and the

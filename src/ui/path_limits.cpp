@@ -7,13 +7,15 @@
 namespace {
 
 std::string too_long(const char *what, const std::string &path) {
+    // The limit is in bytes of the program's GB18030 texts: the count and the hint say bytes, as an
+    // emoji or a rare character takes four of them where a Chinese character takes two.
     char head[160];
-    snprintf(head, sizeof head, "%s路径长度不能大于 %d 个字符！\n\n当前%s路径长度：%d 个字符\n", what,
+    snprintf(head, sizeof head, "%s路径长度不能大于 %d 字节！\n\n当前%s路径长度：%d 字节\n", what,
              PATH_MAX_GBK, what, static_cast<int>(path.size()));
-    char tail[240];
+    char tail[320];
     snprintf(tail, sizeof tail,
-             "\n\n解决方案：修改%s路径长度，使其长度不超过 %d 个字符。\n\n提示：一个英文字母占 1 "
-             "个字符，一个汉字占 2 个字符。",
+             "\n\n解决方案：修改%s路径，使其长度不超过 %d 字节。\n\n提示：一个英文字母或数字占 1 字节，"
+             "一个汉字占 2 字节，表情符号和部分生僻字占 4 字节。",
              what, PATH_MAX_GBK);
     return head + path + tail;
 }

@@ -1,6 +1,6 @@
 // The path rules of the file and folder dialogs: every path of the program fits a 260-byte buffer, so
 // a dialog refuses a chosen path whose GBK form is longer than PATH_MAX_GBK bytes (a Chinese character
-// counts twice) and tells the user why and what to do.
+// takes two, an emoji or a rare character four) and tells the user why and what to do, in bytes.
 #pragma once
 
 #include <string>

@@ -90,6 +90,23 @@ TEST_F(BatchRun, BlocksFromSeveralFilesAndStandardInputEachGetAFolder) {
     EXPECT_NE(output.find(u8" 第 4/4 个宝贝 下载完成！\n"), std::string::npos);
 }
 
+// The window's line for a name the file system made the program change, in the terminal too.
+TEST_F(BatchRun, ANameCutForTheFileSystemIsLogged) {
+    std::string title, cut;
+    for (int i = 0; i < 100; i++) {
+        title += u8"长";
+        if (i < 85) cut += u8"长"; // 255 bytes
+    }
+    int code =
+        run({"--to", to, "--no-desc-check", write_file("long.txt", block(title, url("gif-640x480.gif")))});
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_TRUE(fs::exists(to + "/" + cut + u8"/主图-1.gif")) << output;
+    EXPECT_NE(
+        output.find(u8" 第 1/1 个宝贝 宝贝名称“" + title + u8"”过长，文件夹名称已截短为：" + cut + "\n"),
+        std::string::npos)
+        << output;
+}
+
 TEST_F(BatchRun, AFileThatIsNotUtf8IsReadAsGbk) {
     std::string gbk = "\xBA\xEC\xC9\xAB\n" + url("gif-640x480.gif") + ",,,,\n"; // 红色 in GBK
     int code = run({"--to", to, "--no-desc-check", write_file("gbk.txt", gbk)});

@@ -235,6 +235,46 @@ TEST_F(TaskOverHttp, AColourNameThatCannotBeCreatedGivesWayToTheUnnamedForm) {
     EXPECT_EQ(message_texts(), std::vector<std::string>{"宝贝图片已下载完成，是否要打开文件夹查看图片？"});
 }
 
+// An item whose folder and colour picture names had to be changed for the file system says so in one
+// line before its pictures, naming each; an item whose names were only cleaned says nothing. The names
+// on disk are the ones reported.
+TEST_F(TaskOverHttp, NamesChangedForTheFileSystemAreReportedOnceForEachItem) {
+    serve_pictures(nginx_fixture());
+    std::string title, cut, cutOnDisk;
+    for (int i = 0; i < 100; i++) {
+        title += "长";
+        if (i < 85) cut += "长", cutOnDisk += u8"长"; // 255 bytes in UTF-8
+    }
+    add_item({title,
+              {},
+              {url("jpeg-baseline-300x260.jpg"), url("gif-640x480.gif")},
+              {"红\xff", "蓝\xff"},
+              {},
+              ""});
+    add_item({"女装/连衣裙", {url("gif-640x480.gif")}, {}, {}, {}, ""});
+    run_task();
+
+    expect_tree(downloads.path(),
+                (std::map<std::string, std::string>{
+                    {cutOnDisk + "/", ""},
+                    {cutOnDisk + u8"/颜色分类图-01-红-.jpg", picture("jpeg-baseline-300x260.jpg")},
+                    {cutOnDisk + u8"/颜色分类图-02-蓝-.gif", picture("gif-640x480.gif")},
+                    {u8"女装-连衣裙/", ""},
+                    {u8"女装-连衣裙/主图-1.gif", picture("gif-640x480.gif")}}));
+    std::vector<std::string> lines = {
+        "第 1/2 个宝贝 宝贝名称“" + title + "”过长，文件夹名称已截短为：" + cut +
+            "；颜色分类“红\xff”中有本系统的文件名不能使用的字符，文件名已改为：颜色分类图-01-红-.jpg"
+            "；颜色分类“蓝\xff”中有本系统的文件名不能使用的字符，文件名已改为：颜色分类图-02-蓝-.gif",
+        "正在下载第:1/2 个宝贝 颜色分类图 1/2",
+        "正在下载第:1/2 个宝贝 颜色分类图 2/2",
+        "第 1/2 个宝贝 下载完成！",
+        "正在下载第:2/2 个宝贝 主图 1/1",
+        "第 2/2 个宝贝 下载完成！",
+        "宝贝图片已下载完成。",
+    };
+    EXPECT_EQ(log_lines(), lines);
+}
+
 TEST_F(TaskOverHttp, AFolderThatCannotBeCreatedEndsTheTaskNotTheProgram) {
     serve_pictures(nginx_fixture());
     { std::ofstream(downloads.path() + "/blocked") << "a file where the folder would go"; }

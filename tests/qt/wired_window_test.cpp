@@ -267,7 +267,7 @@ TEST_F(WiredWindow, TheSaveDialogRefusesAPathLongerThanTheProgramTakes) {
         }
     });
     button(ID_EXPORT_ADDRESSES)->click();
-    EXPECT_TRUE(message.startsWith(qs(u8"文件路径长度不能大于 259 个字符！\n\n当前文件路径长度：")))
+    EXPECT_TRUE(message.startsWith(qs(u8"文件路径长度不能大于 259 字节！\n\n当前文件路径长度：")))
         << message.toStdString();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(fine)));
 }

@@ -124,42 +124,119 @@ TEST_F(ListStoreTest, ANewFileRestoresRowsInOrderWithTheirStatusesAndPictures) {
         {{"甲", ITEM_DONE}, {"乙", ITEM_DONE}, {"丁", ITEM_SKIPPED}, {"戊", ITEM_READY}, {"己", ITEM_READY}});
 }
 
-// A list written before the lists held videos opens with its rows and pictures, and is upgraded in
-// place: from then on it keeps the videos of the items added, and an older program would refuse it
-// rather than drop them.
-TEST_F(ListStoreTest, AListOfTheFirstLayoutIsUpgradedInPlace) {
-    database_of(path, "CREATE TABLE items(id INTEGER PRIMARY KEY, status INTEGER NOT NULL,"
-                      " title BLOB NOT NULL, page BLOB NOT NULL);"
-                      "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL,"
-                      " pos INTEGER NOT NULL, address BLOB NOT NULL, name BLOB,"
-                      " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID;"
-                      "PRAGMA user_version=1;"
-                      "INSERT INTO items VALUES(7, 3, 'old', 'https://item.example/7');"
-                      "INSERT INTO pictures VALUES(7, 0, 0, 'https://img.example/m.jpg', NULL);"
-                      "INSERT INTO pictures VALUES(7, 1, 0, 'https://img.example/c.jpg', 'red');"
-                      "INSERT INTO pictures VALUES(7, 2, 0, 'https://img.example/d.jpg', NULL);");
-    ListStoreOpened opened = list_store_open(path.c_str());
-    EXPECT_EQ(opened.outcome, LIST_STORE_RESTORED);
-    EXPECT_EQ(opened.message, "");
-    expect_rows({{"old", ITEM_DONE}});
-    const ItemRecord &old = *item_list_record_at(0);
-    EXPECT_EQ(old.mainImages, std::vector<std::string>{"https://img.example/m.jpg"});
-    EXPECT_EQ(old.colourNames, std::vector<std::string>{"red"});
-    EXPECT_EQ(old.descImages, std::vector<std::string>{"https://img.example/d.jpg"});
-    EXPECT_TRUE(old.mainVideos.empty());
-    item_list_append(record_of("new"));
+// The tables of the layouts before failed pictures were kept (versions 1 and 2 had the same), with
+// one finished row: the version number is appended.
+const char OLDER_TABLES[] = "CREATE TABLE items(id INTEGER PRIMARY KEY, status INTEGER NOT NULL,"
+                            " title BLOB NOT NULL, page BLOB NOT NULL);"
+                            "CREATE TABLE pictures(item INTEGER NOT NULL, kind INTEGER NOT NULL,"
+                            " pos INTEGER NOT NULL, address BLOB NOT NULL, name BLOB,"
+                            " PRIMARY KEY(item, kind, pos)) WITHOUT ROWID;"
+                            "INSERT INTO items VALUES(7, 3, 'old', 'https://item.example/7');"
+                            "INSERT INTO pictures VALUES(7, 0, 0, 'https://img.example/m.jpg', NULL);"
+                            "INSERT INTO pictures VALUES(7, 1, 0, 'https://img.example/c.jpg', 'red');"
+                            "INSERT INTO pictures VALUES(7, 2, 0, 'https://img.example/d.jpg', NULL);";
+
+// A list written before the lists held videos (1), or before they kept failed pictures (2), opens with
+// its rows and pictures and no failures, and is upgraded in place: from then on it keeps the videos
+// and the failed pictures, and an older program would refuse it rather than drop them.
+TEST_F(ListStoreTest, AListOfAnOlderLayoutIsUpgradedInPlace) {
+    for (int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        remove(path.c_str());
+        database_of(path,
+                    (OLDER_TABLES + std::string("PRAGMA user_version=") + std::to_string(version)).c_str());
+        ListStoreOpened opened = list_store_open(path.c_str());
+        EXPECT_EQ(opened.outcome, LIST_STORE_RESTORED);
+        EXPECT_EQ(opened.message, "");
+        expect_rows({{"old", ITEM_DONE}});
+        EXPECT_EQ(item_list_status_text_at(0), "完成");
+        const ItemRecord &old = *item_list_record_at(0);
+        EXPECT_EQ(old.mainImages, std::vector<std::string>{"https://img.example/m.jpg"});
+        EXPECT_EQ(old.colourNames, std::vector<std::string>{"red"});
+        EXPECT_EQ(old.descImages, std::vector<std::string>{"https://img.example/d.jpg"});
+        EXPECT_TRUE(old.mainVideos.empty());
+        item_list_append(record_of("new"));
+        item_list_set_done(item_list_id_at(0), 1);
+        end_run();
+
+        {
+            SqliteFile db;
+            ASSERT_EQ(sqlite_file_open(path.c_str(), false, &db), SQLITE_OK);
+            int code;
+            EXPECT_EQ(sqlite_file_integer(db.get(), "PRAGMA user_version", &code), LIST_STORE_SCHEMA);
+        }
+        ListStoreOpened again = list_store_open(path.c_str());
+        ASSERT_EQ(again.outcome, LIST_STORE_RESTORED) << again.message;
+        expect_rows({{"old", ITEM_DONE}, {"new", ITEM_READY}});
+        EXPECT_EQ(item_list_status_text_at(0), "完成（1 张失败）");
+        EXPECT_EQ(item_list_record_at(1)->mainVideos, record_of("new").mainVideos);
+        EXPECT_EQ(item_list_record_at(1)->descVideos, record_of("new").descVideos);
+        end_run();
+    }
+}
+
+// A finished row's failed pictures come back with it, in its cell and for 重新下载失败的宝贝, and
+// every later change of them is kept too.
+TEST_F(ListStoreTest, AFinishedRowKeepsItsFailedPictures) {
+    list_store_open(path.c_str());
+    ItemId a = item_list_append(record_of("a"));
+    ItemId b = item_list_append(record_of("b"));
+    item_list_append(record_of("c"), ITEM_DONE); // finished in another way: no count
+    item_list_set_done(a, 2);
+    item_list_set_done(b, 3);
+    item_list_set_done(b, 1); // its next run: the status stays, the count changes
     end_run();
 
-    {
-        SqliteFile db;
-        ASSERT_EQ(sqlite_file_open(path.c_str(), false, &db), SQLITE_OK);
-        int code;
-        EXPECT_EQ(sqlite_file_integer(db.get(), "PRAGMA user_version", &code), LIST_STORE_SCHEMA);
+    list_store_open(path.c_str());
+    EXPECT_EQ(item_list_status_text_at(0), "完成（2 张失败）");
+    EXPECT_EQ(item_list_status_text_at(1), "完成（1 张失败）");
+    EXPECT_EQ(item_list_status_text_at(2), "完成");
+    EXPECT_EQ(item_list_count_failed(), 2);
+    item_list_set_done(item_list_id_at(1), 0);
+    end_run();
+
+    list_store_open(path.c_str());
+    EXPECT_EQ(item_list_status_text_at(1), "完成");
+    EXPECT_EQ(item_list_ready_failed(), 1);
+    end_run();
+
+    list_store_open(path.c_str());
+    expect_rows({{"a", ITEM_READY}, {"b", ITEM_DONE}, {"c", ITEM_DONE}});
+    EXPECT_EQ(item_list_count_failed(), 0);
+}
+
+// A count changed behind the program's back comes back as no run could have left it otherwise: only
+// on a finished row, never below 0, never more than the item's files (2 main, 2 colour, 1
+// description picture and 3 videos).
+TEST_F(ListStoreTest, AFailedCountNoRunCouldLeaveIsKeptInBounds) {
+    struct Case {
+        int status;
+        const char *failed;
+        const char *cell;
+    } cases[] = {
+        {ITEM_DONE, "4", "完成（4 张失败）"},
+        {ITEM_DONE, "-5", "完成"},
+        {ITEM_DONE, "9223372036854775807", "完成（8 张失败）"},
+        {ITEM_SKIPPED, "2", "跳过"},
+        {ITEM_DOWNLOADING, "2", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failed);
+        remove(path.c_str());
+        list_store_open(path.c_str());
+        item_list_append(record_of("a"));
+        end_run();
+        {
+            SqliteFile db;
+            ASSERT_EQ(sqlite_file_open(path.c_str(), false, &db), SQLITE_OK);
+            std::string sql =
+                "UPDATE items SET status = " + std::to_string(c.status) + ", failed = " + c.failed;
+            ASSERT_EQ(sqlite_file_exec(db.get(), sql.c_str()), SQLITE_OK);
+        }
+        ASSERT_EQ(list_store_open(path.c_str()).outcome, LIST_STORE_RESTORED);
+        EXPECT_EQ(item_list_status_text_at(0), c.cell);
+        end_run();
     }
-    ASSERT_EQ(list_store_open(path.c_str()).outcome, LIST_STORE_RESTORED);
-    expect_rows({{"old", ITEM_DONE}, {"new", ITEM_READY}});
-    EXPECT_EQ(item_list_record_at(1)->mainVideos, record_of("new").mainVideos);
-    EXPECT_EQ(item_list_record_at(1)->descVideos, record_of("new").descVideos);
 }
 
 TEST_F(ListStoreTest, EveryKindOfChangeIsKept) {
@@ -305,8 +382,28 @@ TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
         {"not a database", [](const std::string &p) { write_bytes(p, std::string(5000, 'x')); },
          "不是宝贝列表文件或已损坏"},
         {"a newer layout",
-         [](const std::string &p) { database_of(p, "CREATE TABLE items(x); PRAGMA user_version=3;"); },
+         [](const std::string &p) {
+             database_of(
+                 p, ("CREATE TABLE items(x); PRAGMA user_version=" + std::to_string(LIST_STORE_SCHEMA + 1))
+                        .c_str());
+         },
          "由更新版本的程序写入"},
+        // Today's number on the older tables: a careless upgrade would read a column that is not there.
+        {"today's version without its column",
+         [](const std::string &p) {
+             database_of(
+                 p, (OLDER_TABLES + std::string("PRAGMA user_version=") + std::to_string(LIST_STORE_SCHEMA))
+                        .c_str());
+         },
+         "不是本程序的宝贝列表"},
+        // An older number on today's tables: the upgrade would add a column that is there already.
+        {"an older version with today's column",
+         [](const std::string &p) {
+             ASSERT_EQ(list_store_open(p.c_str()).outcome, LIST_STORE_NEW);
+             list_store_close();
+             database_of(p, "PRAGMA user_version=2");
+         },
+         "不是本程序的宝贝列表"},
         {"another program's database", [](const std::string &p) { database_of(p, "CREATE TABLE other(x)"); },
          "不是本程序的宝贝列表"},
         {"the list's version in another shape",
@@ -328,10 +425,18 @@ TEST_F(ListStoreTest, AnUnusableFileIsSetAsideAndANewListStarts) {
          },
          "不是本程序的宝贝列表"},
         {"damaged pages", [](const std::string &p) { damaged_list(p, "PRAGMA user_version"); }, "损坏"},
-        // The layout upgraded in place: a damaged file must not get today's number before its rows
-        // were read, or it is set aside changed.
+        // The layouts upgraded in place: a damaged file must not be upgraded before its rows were read,
+        // or it is set aside changed.
         {"damaged pages of the first layout",
-         [](const std::string &p) { damaged_list(p, "PRAGMA user_version=1"); }, "损坏"},
+         [](const std::string &p) {
+             damaged_list(p, "ALTER TABLE items DROP COLUMN failed; PRAGMA user_version=1");
+         },
+         "损坏"},
+        {"damaged pages of the second layout",
+         [](const std::string &p) {
+             damaged_list(p, "ALTER TABLE items DROP COLUMN failed; PRAGMA user_version=2");
+         },
+         "损坏"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,7 +496,7 @@ TEST_F(ListStoreTest, AFullDiskKeepsChangesInMemorySaysSoOnceAndWritesThemWhenTh
     big.descImages.assign(200, "https://img.example/" + std::string(900, 'd') + ".jpg");
     item_list_append(big);
     item_list_append(record_of("after"));
-    item_list_set_status(item_list_id_at(0), ITEM_DONE);
+    item_list_set_done(item_list_id_at(0), 1);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("改动保留在内存中"), std::string::npos) << notices[0];
     expect_rows({{"before", ITEM_DONE}, {"big", ITEM_READY}, {"after", ITEM_READY}});
@@ -403,6 +508,8 @@ TEST_F(ListStoreTest, AFullDiskKeepsChangesInMemorySaysSoOnceAndWritesThemWhenTh
     end_run();
     list_store_open(path.c_str());
     expect_rows({{"before", ITEM_DONE}, {"big", ITEM_READY}, {"after", ITEM_SKIPPED}});
+    EXPECT_EQ(item_list_status_text_at(0), "完成（1 张失败）")
+        << "the whole list written again keeps the count";
     EXPECT_EQ(item_list_record_at(1)->descImages.size(), 200u);
     EXPECT_EQ(notices.size(), 1u);
     list_store_on_notice(nullptr);

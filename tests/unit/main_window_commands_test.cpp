@@ -6,12 +6,14 @@
 #include "app/site.h"
 #include "commands/desktop_shortcut.h"
 #include "commands/list_commands.h"
+#include "commands/list_keeping.h"
 #include "commands/list_notifications.h"
 #include "commands/list_watch.h"
 #include "commands/main_window_commands.h"
 #include "commands/main_window_setup.h"
 #include "commands/startup.h"
 #include "download/download_task.h"
+#include "items/list_store.h"
 #include "platform/env.h"
 #include "platform/fs.h"
 #include "support/fake_ui.h"
@@ -499,6 +501,33 @@ TEST_F(WindowCommands, ContextMenuChoiceIsCarriedOut) {
     ui.menuAnswers = {CMD_LIST_DELETE};
     main_window_list_right_click(ui, task);
     EXPECT_EQ(titles(), (Titles{"r0", "r2"}));
+}
+
+// The start restores the kept list: a row that finished with failed pictures says so in its cell
+// again, and 重新下载失败的宝贝 finds it.
+TEST_F(WindowCommands, ARestoredRowShowsItsFailedPicturesAndIsOfferedTheRetry) {
+    ItemRecord record;
+    record.title = "两张失败";
+    record.mainImages = {"https://img.example/1.jpg", "https://img.example/2.jpg"};
+    struct StoreClosed { // however the test ends: the store, and its notice to this window, go
+        ~StoreClosed() {
+            list_store_close();
+            list_store_on_notice(nullptr);
+        }
+    } closed;
+    list_keeping_open(ui, scratch.path());
+    item_list_set_done(add_test_item(record), 2);
+    list_store_close();
+    ui.clear_list();
+
+    list_keeping_open(ui, scratch.path());
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(ui.rows.size(), 1u);
+    EXPECT_EQ(ui.rows[0].status, "完成（2 张失败）");
+    main_window_list_right_click(ui, task);
+    ASSERT_EQ(ui.menusShown.size(), 1u);
+    EXPECT_EQ(ui.menusShown[0][3].command, CMD_LIST_RETRY_FAILED);
+    EXPECT_TRUE(ui.menusShown[0][3].enabled);
 }
 
 TEST_F(WindowCommands, ItemChangedRefreshesControls) {

@@ -46,11 +46,11 @@ TEST(PathLimits, ASavePathIsRefusedByItsFolderFirstThenByItsLength) {
         std::string path;
         const char *expectedStart; // nullptr: accepted
     } cases[] = {
-        {path_of(100, 158), nullptr},                             // 259 bytes in all
-        {path_of(100, 159), "文件路径长度不能大于 259 个字符！"}, // 260 bytes
-        {path_of(257, 1), nullptr},                               // 259 bytes with a one-byte name
-        {path_of(258, 1), "文件路径长度不能大于 259 个字符！"},   // the folder passes, the path does not
-        {path_of(259, 1), "文件夹路径长度不能大于 259 个字符！"}, // its name would start past the limit
+        {path_of(100, 158), nullptr},                           // 259 bytes in all
+        {path_of(100, 159), "文件路径长度不能大于 259 字节！"}, // 260 bytes
+        {path_of(257, 1), nullptr},                             // 259 bytes with a one-byte name
+        {path_of(258, 1), "文件路径长度不能大于 259 字节！"},   // the folder passes, the path does not
+        {path_of(259, 1), "文件夹路径长度不能大于 259 字节！"}, // its name would start past the limit
         {"relative.txt", nullptr},
     };
     for (const Case &c : cases) {
@@ -69,10 +69,19 @@ TEST(PathLimits, TheMessageShowsTheLengthInGbkBytesThePathAndTheRemedy) {
     for (int i = 0; i < 130; i++)
         folder += "图";
     std::string message = folder_path_refusal(folder);
-    EXPECT_EQ(message, "文件夹路径长度不能大于 259 个字符！\n\n当前文件夹路径长度：261 个字符\n" + folder +
-                           "\n\n解决方案：修改文件夹路径长度，使其长度不超过 259 个字符。\n\n"
-                           "提示：一个英文字母占 1 个字符，一个汉字占 2 个字符。");
+    EXPECT_EQ(message,
+              "文件夹路径长度不能大于 259 字节！\n\n当前文件夹路径长度：261 字节\n" + folder +
+                  "\n\n解决方案：修改文件夹路径，使其长度不超过 259 字节。\n\n"
+                  "提示：一个英文字母或数字占 1 字节，一个汉字占 2 字节，表情符号和部分生僻字占 4 字节。");
     EXPECT_EQ(folder_path_refusal(folder.substr(0, 259)), "");
+    // An emoji takes four bytes: 65 of them, 66 characters with the "/", are counted as the 261 bytes
+    // they take, the figure the hint explains.
+    std::string emoji = "/";
+    for (int i = 0; i < 65; i++)
+        emoji += "😀";
+    EXPECT_EQ(folder_path_refusal(emoji).rfind(
+                  "文件夹路径长度不能大于 259 字节！\n\n当前文件夹路径长度：261 字节\n", 0),
+              0u);
     EXPECT_EQ(missing_folder_message("D:\\无此文件夹"), "文件夹 'D:\\无此文件夹' 不存在");
 }
 

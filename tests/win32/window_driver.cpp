@@ -331,7 +331,7 @@ void export_addresses(HWND main, const std::wstring &tooLong, const std::wstring
         if (path == &tooLong) {
             HWND refusal = wait_owned_dialog(main, "a path too long for the program is refused");
             if (refusal == nullptr) continue;
-            check(message_starts_with(refusal, L"文件夹路径长度不能大于 259 个字符！"),
+            check(message_starts_with(refusal, L"文件夹路径长度不能大于 259 字节！"),
                   "the refusal says the folder path is too long");
             click(refusal, GetDlgItem(refusal, IDOK));
             check(wait_for([&] { return !IsWindow(refusal); }, 10), "the refusal closed");
