@@ -7,6 +7,7 @@
 
 #include <nghttp2/nghttp2.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,8 @@ namespace {
 // round trip from throttling the transfer.
 constexpr int32_t STREAM_WINDOW = 1 << 20;
 constexpr int32_t CONNECTION_WINDOW = 16 << 20;
-constexpr size_t RECEIVE_SIZE = 65536;
+// Read in one go, as many TLS records as have arrived, before the session takes them under its lock.
+constexpr size_t RECEIVE_SIZE = 131072;
 // While nothing happens the session's thread looks up this often (a lost wake-up cannot hang it).
 constexpr int IDLE_WAIT_MS = 1000;
 
@@ -57,6 +59,14 @@ struct H2Session::State {
     bool closing = false;                // the owner is going: the thread ends
     bool lost = false;                   // lost or told GOAWAY: no new stream
     std::string lostMessage;
+    std::atomic<int> streamLimit{H2_MAX_STREAMS}; // the server's limit, read without the lock
+    std::atomic<bool> open{true};                 // takes new streams (usable), read without the lock
+    bool polling = false;                         // the thread waits in poll: a byte must wake it
+    bool woken = false;                           // a byte was sent since it began waiting
+    // While the thread hands received bytes to the session, the requesters to wake wait in toWake
+    // until the bytes are all taken: woken at once, each would only wait for the lock.
+    bool receiving = false;
+    std::vector<Stream *> toWake;
     std::thread thread;
 
     ~State() {
@@ -66,7 +76,11 @@ struct H2Session::State {
         platform_close_socket(wake[1]);
     }
 
+    // Under the lock, after something was given the session to send or do: the thread is woken only
+    // when it waits in poll (otherwise it sends before it waits again), and then once.
     void wake_up() {
+        if (!polling || woken) return;
+        woken = true;
         char byte = 0;
         (void)platform_send_all(wake[1], &byte, 1);
     }
@@ -81,8 +95,15 @@ struct H2Session::State {
         stream.finished = true;
         streams.erase(stream.id);
         // Under the lock: the requester cannot have gone (and taken the stream with it) before this.
-        stream.ended.notify_one();
+        if (receiving) {
+            toWake.push_back(&stream);
+        } else {
+            stream.ended.notify_one();
+        }
     }
+
+    // Whether the session takes new streams, for the pool to read without the lock.
+    void update_open() { open.store(!lost && nghttp2_session_check_request_allowed(session) != 0); }
 
     // Fails a stream whose response is still open, and resets it on the connection.
     void fail_and_reset(Stream &stream) {
@@ -92,6 +113,7 @@ struct H2Session::State {
 
     void fail_all(const char *message) {
         lost = true;
+        open.store(false);
         if (lostMessage.empty()) lostMessage = message;
         while (!streams.empty()) {
             Stream &stream = *streams.begin()->second;
@@ -170,6 +192,13 @@ int on_header(nghttp2_session *, const nghttp2_frame *frame, const uint8_t *name
 
 int on_frame_recv(nghttp2_session *, const nghttp2_frame *frame, void *user) {
     State &s = state_of(user);
+    if (frame->hd.type == NGHTTP2_SETTINGS) {
+        uint32_t allowed =
+            nghttp2_session_get_remote_settings(s.session, NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS);
+        s.streamLimit.store(allowed < static_cast<uint32_t>(H2_MAX_STREAMS) ? static_cast<int>(allowed)
+                                                                            : H2_MAX_STREAMS);
+        return 0;
+    }
     if (frame->hd.type == NGHTTP2_GOAWAY) {
         s.lost = true;
         if (s.lostMessage.empty()) s.lostMessage = "服务器结束了 HTTP/2 连接 (GOAWAY), 这张图片没有下载完";
@@ -282,20 +311,36 @@ bool flush(State &s, std::unique_lock<std::mutex> &guard) {
     }
 }
 
-// Takes what arrived on the connection into the session. false when the connection ended or failed.
-// The session reads without OpenSSL's automatic retry (H2Session::start): a record that carries no
-// data (a session ticket, a key update) comes back as "nothing yet" instead of holding the read, and
-// with it the requests submitted meanwhile, until the server sends data again.
-bool receive(State &s, std::unique_lock<std::mutex> &guard, char *buffer) {
-    size_t got = 0;
-    guard.unlock();
-    ERR_clear_error();
-    int read = SSL_read_ex(s.tls->ssl, buffer, RECEIVE_SIZE, &got);
-    int reason = read == 1 ? SSL_ERROR_NONE : SSL_get_error(s.tls->ssl, read);
-    ERR_clear_error();
-    guard.lock();
-    if (read != 1) return reason == SSL_ERROR_WANT_READ;
-    return nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer), got) >= 0;
+// Reads what has arrived on the connection, record after record while OpenSSL holds more, up to
+// RECEIVE_SIZE bytes into buffer (*got says how many). false when the connection ended or failed
+// (the bytes read before still count). The session reads without OpenSSL's automatic retry
+// (H2Session::start): a record that carries no data (a session ticket, a key update) comes back as
+// "nothing yet" instead of holding the read, and with it the requests submitted meanwhile, until the
+// server sends data again.
+bool read_arrived(SSL *ssl, char *buffer, size_t *got) {
+    *got = 0;
+    do {
+        size_t length = 0;
+        ERR_clear_error();
+        int read = SSL_read_ex(ssl, buffer + *got, RECEIVE_SIZE - *got, &length);
+        int reason = read == 1 ? SSL_ERROR_NONE : SSL_get_error(ssl, read);
+        ERR_clear_error();
+        if (read != 1) return reason == SSL_ERROR_WANT_READ;
+        *got += length;
+    } while (*got < RECEIVE_SIZE && SSL_has_pending(ssl) != 0);
+    return true;
+}
+
+// Gives the session the bytes read; the requesters whose streams ended are woken after. false when
+// the bytes break the connection's rules.
+bool take_in(State &s, const char *buffer, size_t got) {
+    s.receiving = true;
+    bool ok = nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer), got) >= 0;
+    s.receiving = false;
+    for (Stream *stream : s.toWake)
+        stream->ended.notify_one();
+    s.toWake.clear();
+    return ok;
 }
 
 void drain_wake(State &s) {
@@ -314,11 +359,17 @@ void run(State &s) {
             break;
         }
         bool buffered = SSL_has_pending(s.tls->ssl) != 0;
+        s.polling = !buffered;
+        s.woken = false;
         guard.unlock();
         int ready = buffered ? 1 : platform_wait_readable(s.tls->socket, s.wake[0], IDLE_WAIT_MS);
         if (ready > 0 && (ready & 2) != 0) drain_wake(s);
+        size_t got = 0;
+        bool connected = ready >= 0 && ((ready & 1) == 0 || read_arrived(s.tls->ssl, buffer.get(), &got));
         guard.lock();
-        if (ready < 0 || ((ready & 1) != 0 && !receive(s, guard, buffer.get()))) break;
+        s.polling = false;
+        if ((got > 0 && !take_in(s, buffer.get(), got)) || !connected) break;
+        s.update_open();
     }
     if (s.closing) {
         nghttp2_session_terminate_session(s.session, NGHTTP2_NO_ERROR);
@@ -357,21 +408,17 @@ H2Session::~H2Session() {
     {
         std::lock_guard guard(state_->lock);
         state_->closing = true;
+        state_->wake_up();
     }
-    state_->wake_up();
     state_->thread.join();
 }
 
 bool H2Session::usable() {
-    std::lock_guard guard(state_->lock);
-    return !state_->lost && nghttp2_session_check_request_allowed(state_->session) != 0;
+    return state_->open.load();
 }
 
 int H2Session::stream_limit() {
-    std::lock_guard guard(state_->lock);
-    uint32_t allowed =
-        nghttp2_session_get_remote_settings(state_->session, NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS);
-    return allowed < static_cast<uint32_t>(H2_MAX_STREAMS) ? static_cast<int>(allowed) : H2_MAX_STREAMS;
+    return state_->streamLimit.load();
 }
 
 namespace {

@@ -8,6 +8,16 @@
 // a stall) or SOCKET_IO_TIMEOUT_MS without a byte end it at once, resetting the stream. A lost
 // connection, or a GOAWAY from the server, fails only the streams it took (as a failure the retry
 // rule applies to); the session then takes no new stream and its owner opens another.
+//
+// What the session's thread does per pass, cheaply: it reads every TLS record that has arrived (up to
+// 128 KiB) without the lock and takes them into the session under the lock in one go; the requesters
+// whose streams ended meanwhile are woken only after that, when the lock is about to be free (woken
+// from inside, each would only wait for it). A requester wakes the thread through the socket pair only
+// when the thread waits in poll, and once per wait: otherwise the thread sends what was submitted
+// before it waits again. usable and stream_limit read values the thread keeps, without the lock (the
+// pool asks them for every picture). Handing the body pieces to the requesters, to write them outside
+// the lock, was measured and dropped: the extra copy and the held buffers cost more CPU and memory
+// than the shorter lock saved on two cores.
 #pragma once
 
 #include "net/connection.h"

@@ -1,6 +1,7 @@
 // HTTP/2 servers that misbehave: a scripted TLS peer that chooses h2 and then sends frames written
 // here byte for byte. Each download ends, with a failure that says what went wrong and no file left
-// behind, however long the server would go on; a stop ends even a stream that never ends.
+// behind, however long the server would go on; a stop ends even a stream that never ends. The same
+// scripted peer also shows that the stream limit a server sets reaches the pool.
 #include "net/connection_pool.h"
 #include "net/http_download.h"
 #include "platform/clock.h"
@@ -176,6 +177,24 @@ TEST(H2HostileStop, AStopEndsAStreamThatNeverEndsAfterItsGrace) {
     EXPECT_TRUE(std::filesystem::is_empty(out.path()));
     EXPECT_GE(took, 500);
     EXPECT_LT(took, 5000);
+}
+
+// The server's SETTINGS_MAX_CONCURRENT_STREAMS reaches the pool, which sizes the fetch threads by it.
+TEST(H2ServerSettings, TheServersStreamLimitReachesThePool) {
+    ConnectionScript script = after_request();
+    script
+        .send(frame(SETTINGS, 0, 0, std::string("\x00\x03\x00\x00\x00\x03", 6)) +
+              frame(HEADERS, END_HEADERS, 1, STATUS_200) + frame(DATA, END_STREAM, 1, "\xff\xd8\xff picture"))
+        .stall(20000);
+    ScriptedServer server({script}, &h2_identity(), 0, PEER_ADDRESS);
+    ScratchDir out;
+    ConnectionPool pool;
+    std::string url = "https://" + std::string(PEER_ADDRESS) + ":" + std::to_string(server.port()) + "/p.jpg";
+    std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
+        http_download(url.c_str(), nullptr, nullptr, 1, 0, out.file("p.jpg").c_str(), &pool),
+        http_file_result_free);
+    ASSERT_EQ(result->success, 1) << (result->errorMessage != nullptr ? result->errorMessage : "");
+    EXPECT_EQ(pool.stream_limit(), 3);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // HTTP/2 against nginx: a download over an h2 stream ends exactly as the same download over HTTP/1.1
-// (the same file, or the same failure and message), and many downloads at once share one connection.
+// (the same file, or the same failure and message), many downloads at once share one connection, and
+// downloads one after another each go out at once.
 #include "nginx/nginx_test.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,31 @@ TEST(NginxH2Streams, ManyDownloadsAtOnceShareOneConnection) {
         EXPECT_TRUE(entry.request.ends_with(" HTTP/2.0")) << entry.request;
     }
     EXPECT_GT(pool.stream_limit(), 1);
+}
+
+// Between two downloads the session's thread waits in poll for the connection, so each request has
+// to wake it; a missed wake-up would hold every request until the thread's idle look (a second).
+TEST(NginxH2Streams, DownloadsOneAfterAnotherWakeTheSessionEachTime) {
+    NginxFixture &nginx = nginx_fixture();
+    constexpr int COUNT = 12;
+    ConnectionPool pool;
+    ScratchDir out;
+    size_t mark = nginx.server().log_mark();
+    long long began = platform_monotonic_ms();
+    for (int i = 0; i < COUNT; i++) {
+        std::string name = "one-after-another-" + std::to_string(i);
+        DownloadResult result(http_download(nginx.https_url(TlsSite::http2, "/files/small.txt").c_str(),
+                                            nullptr, nullptr, 1, 0, out.file(name).c_str(), &pool),
+                              http_file_result_free);
+        ASSERT_EQ(result->success, 1) << message_of(result->errorMessage);
+    }
+    long long took = platform_monotonic_ms() - began;
+    std::vector<NginxLogEntry> log = nginx.server().log_since(mark);
+
+    ASSERT_EQ(log.size(), static_cast<size_t>(COUNT));
+    for (const NginxLogEntry &entry : log)
+        EXPECT_EQ(entry.connection, log[0].connection) << entry.request;
+    EXPECT_LT(took, COUNT * 1000 / 2) << "requests waited for the session's idle look";
 }
 
 TEST(NginxH2Streams, APoolWithoutHttp2AsksForHttp11Only) {
