@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,11 +21,29 @@ std::string read_whole(const std::string &path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string folder;
+
+void remove_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// A new folder of this run's own under the temporary folder, removed when the run ends.
+std::string list_folder() {
+    const char *tmp = getenv("TMPDIR");
+    folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/tamberlow-list-fuzz-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) abort();
+    atexit(remove_folder);
+    return folder;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > 1 << 20) return 0;
-    static const std::string path = "/tmp/tamberlow-list-fuzz-" + std::to_string(getpid()) + ".sqlite3";
+    // The store makes the list's folder its owner's only: the file lives in a folder of its own, never
+    // straight in the shared temporary folder.
+    static const std::string path = list_folder() + "/items.sqlite3";
     std::string bytes(reinterpret_cast<const char *>(data), size);
     for (const char *tail : {"", "-wal", "-shm"})
         remove((path + tail).c_str());
