@@ -53,9 +53,10 @@ constexpr MenuEntry MENU[] = {
     {CMD_HELP_PAGE, "使用帮助"},
 };
 
+// The status column is wide enough for a row with failures, 完成（12 张失败）.
 constexpr ListColumn COLUMNS[] = {
-    {"宝贝名称", 489, false},
-    {"状态", 68, true},
+    {"宝贝名称", 439, false},
+    {"状态", 118, true},
 };
 
 // The button menus open under their button, the list's context menu at the pointer.

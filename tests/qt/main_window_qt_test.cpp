@@ -87,7 +87,7 @@ TEST(MainWindowQt, EveryControlSitsWhereTheClientCoordinatesSay) {
     // The title column is as wide as the Windows window's (the status column takes the rest).
     auto *tree = qobject_cast<QTreeView *>(list);
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->header()->sectionSize(0), 489);
+    EXPECT_EQ(tree->header()->sectionSize(0), 439);
 
     // A picture of the window for people to look at, in the build folder.
     QDir().mkpath(TAMBERLOW_BINARY_DIR "/qt-screenshots");
