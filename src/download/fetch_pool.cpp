@@ -2,6 +2,7 @@
 
 #include "download/download_task.h"
 #include "download/picture_body.h"
+#include "net/h2_session.h"
 #include "net/http_download.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -110,12 +111,17 @@ void FetchPool::submit(FetchJob *job) {
 
 void FetchPool::wait(FetchJob *job) {
     std::unique_lock lock(mutex_);
+    job->awaited = true;
     done_.wait(lock, [job] { return job->done; });
+    job->awaited = false;
 }
 
 bool FetchPool::wait_for(FetchJob *job, int milliseconds) {
     std::unique_lock lock(mutex_);
-    return done_.wait_for(lock, std::chrono::milliseconds(milliseconds), [job] { return job->done; });
+    job->awaited = true;
+    bool done = done_.wait_for(lock, std::chrono::milliseconds(milliseconds), [job] { return job->done; });
+    job->awaited = false;
+    return done;
 }
 
 void FetchPool::drop_waiting() {
@@ -139,12 +145,17 @@ void FetchPool::run() {
             queue_.pop_front();
         }
         fetch(*job);
-        size_t streams = static_cast<size_t>(connections_.stream_limit());
+        // Only a multiplexing connection asks for more threads, and never more than it may carry.
+        size_t streams = threads() < static_cast<size_t>(H2_MAX_STREAMS)
+                             ? static_cast<size_t>(connections_.stream_limit())
+                             : 0;
+        bool awaited = false;
         {
             std::lock_guard lock(mutex_);
             job->done = true;
+            awaited = job->awaited;
             if (streams > threads_.size()) grow(streams);
         }
-        done_.notify_all();
+        if (awaited) done_.notify_all();
     }
 }

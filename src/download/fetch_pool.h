@@ -51,7 +51,8 @@ struct FetchJob {
     unsigned long long bytes = 0;
     std::string tempPath; // on success: the file that holds the picture, now the caller's
 
-    bool done = false; // guarded by the pool's lock
+    bool done = false;    // guarded by the pool's lock
+    bool awaited = false; // the same: a thread waits for this job, so its end must wake it
 };
 
 class FetchPool {
@@ -67,7 +68,8 @@ class FetchPool {
     // Queues the job; the next free thread fetches it. Before its request a thread waits at the task's
     // pause gate, and when the task is stopping it makes none.
     void submit(FetchJob *job);
-    // Blocks until the job is done.
+    // Blocks until the job is done. A job's end wakes only a thread that waits for that job, so a
+    // committer waiting for the next picture in order sleeps through the ends of those after it.
     void wait(FetchJob *job);
     // Blocks until the job is done or milliseconds have passed; true when it is done.
     bool wait_for(FetchJob *job, int milliseconds);

@@ -13,6 +13,7 @@
 
 #include "net/connection.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <list>
@@ -89,6 +90,7 @@ class ConnectionPool {
     std::list<Idle> idle_; // least recently returned first
     std::map<std::string, H2Host> h2Hosts_;
     std::condition_variable h2Changed_;
+    std::atomic<bool> h2Made_{false}; // a session was ever made: until then stream_limit takes no lock
     bool http2_ = true;
     int maxIdleTotal_;
     int idleTimeoutMs_;

@@ -36,6 +36,7 @@ std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned sho
     guard.lock();
     entry.connecting = false;
     entry.session = session;
+    if (session != nullptr) h2Made_.store(true);
     if (tls != nullptr) {
         entry.http1 = true;
         *http1 = tls;
@@ -45,6 +46,7 @@ std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned sho
 }
 
 int ConnectionPool::stream_limit() {
+    if (!h2Made_.load()) return 0;
     int most = 0;
     std::lock_guard guard(lock_);
     for (auto &[key, entry] : h2Hosts_) {

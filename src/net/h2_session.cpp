@@ -4,15 +4,14 @@
 #include "net/h2_fields.h"
 #include "net/http_head_parser.h"
 #include "platform/clock.h"
+#include "platform/done_flag.h"
 
 #include <nghttp2/nghttp2.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <string>
@@ -28,25 +27,32 @@ namespace {
 // round trip from throttling the transfer.
 constexpr int32_t STREAM_WINDOW = 1 << 20;
 constexpr int32_t CONNECTION_WINDOW = 16 << 20;
-// Read in one go, as many TLS records as have arrived, before the session takes them under its lock.
+// Read in one go, as many TLS records as have arrived, before the session takes them.
 constexpr size_t RECEIVE_SIZE = 131072;
 // While nothing happens the session's thread looks up this often (a lost wake-up cannot hang it).
 constexpr int IDLE_WAIT_MS = 1000;
 
-struct Stream {
-    const H2StreamRequest *request;
-    HttpExchangeOutcome *out;
+// One request's stream. The requester and the session's thread share it (each holds it), so that
+// the thread can still tell the end after the requester, seeing it, has gone.
+struct Stream : std::enable_shared_from_this<Stream> {
+    const H2StreamRequest *request = nullptr;
+    HttpExchangeOutcome *out = nullptr;
+    std::vector<nghttp2_nv> fields; // point into the requester's fields, which outlive the stream
+    Stream *nextQueued = nullptr;   // the stream queued before it, while queued
+
+    // The session's thread alone, once the stream was taken from the queue.
     int32_t id = 0;
     std::string head;
     bool inBody = false;
     int64_t contentLength = -1;
     int64_t total = 0;
     long long lastProgress = 0;
-    bool finished = false;
-    // Its requester waits on this alone: a stream's end wakes one thread, not every requester of
-    // the session (a hundred streams at once would each wake a hundred threads).
-    std::condition_variable ended;
+
+    // The end, told to the requester; once set, the thread no longer touches request or out.
+    PlatformDoneFlag finished;
 };
+
+using StreamRef = std::shared_ptr<Stream>;
 
 } // namespace
 
@@ -54,20 +60,27 @@ struct H2Session::State {
     SslSocket *tls = nullptr;
     nghttp2_session *session = nullptr;
     PlatformSocket wake[2] = {PLATFORM_NO_SOCKET, PLATFORM_NO_SOCKET};
-    std::mutex lock;
-    std::map<int32_t, Stream *> streams; // the streams under way, by id
-    bool closing = false;                // the owner is going: the thread ends
-    bool lost = false;                   // lost or told GOAWAY: no new stream
-    std::string lostMessage;
-    std::atomic<int> streamLimit{H2_MAX_STREAMS}; // the server's limit, read without the lock
-    std::atomic<bool> open{true};                 // takes new streams (usable), read without the lock
-    bool polling = false;                         // the thread waits in poll: a byte must wake it
-    bool woken = false;                           // a byte was sent since it began waiting
-    // While the thread hands received bytes to the session, the requesters to wake wait in toWake
-    // until the bytes are all taken: woken at once, each would only wait for the lock.
-    bool receiving = false;
-    std::vector<Stream *> toWake;
     std::thread thread;
+
+    // What requesters and the thread share, without a lock. A requester pushes its stream on
+    // incoming, then looks whether the thread waits in poll; the thread says it does, then looks at
+    // incoming: one of them always sees the other.
+    std::atomic<Stream *> incoming{nullptr}; // streams to open, the last queued first
+    std::atomic<bool> closing{false};        // the owner is going: the thread ends
+    std::atomic<bool> ended{false};          // the thread takes no more streams: requests fail at once
+    std::string endMessage;                  // why; written before ended is set
+    std::atomic<bool> polling{false};        // the thread waits in poll: a byte must wake it
+    std::atomic<bool> woken{false};          // a byte was sent since it began waiting
+
+    std::atomic<int> streamLimit{H2_MAX_STREAMS}; // the server's limit, read without a lock
+    std::atomic<bool> open{true};                 // takes new streams (usable), read without a lock
+
+    // The session's thread alone.
+    std::map<int32_t, StreamRef> streams; // the streams under way, by id
+    bool lost = false;                    // lost or told GOAWAY: no new stream
+    std::string lostMessage;
+    long long nextCheck = 0; // no stream's time limit runs out before this
+    std::string pending;     // bytes to send
 
     ~State() {
         if (session != nullptr) nghttp2_session_del(session);
@@ -76,33 +89,55 @@ struct H2Session::State {
         platform_close_socket(wake[1]);
     }
 
-    // Under the lock, after something was given the session to send or do: the thread is woken only
-    // when it waits in poll (otherwise it sends before it waits again), and then once.
+    // After something was given the thread to do: it is woken only when it waits in poll (otherwise
+    // it looks at the queue before it waits again), and then once.
     void wake_up() {
-        if (!polling || woken) return;
-        woken = true;
+        if (!polling.load() || woken.exchange(true)) return;
         char byte = 0;
         (void)platform_send_all(wake[1], &byte, 1);
     }
 
+    // Queues a stream to open (any thread).
+    void queue(Stream *stream) {
+        Stream *top = incoming.load(std::memory_order_relaxed);
+        do {
+            stream->nextQueued = top;
+        } while (!incoming.compare_exchange_weak(top, stream));
+    }
+
+    // Takes every queued stream, in the order queued.
+    std::vector<StreamRef> take_queued() {
+        std::vector<StreamRef> taken;
+        for (Stream *stream = incoming.exchange(nullptr); stream != nullptr; stream = stream->nextQueued)
+            taken.push_back(stream->shared_from_this()); // its requester holds it until it ends
+        return {taken.rbegin(), taken.rend()};
+    }
+
+    // Once the thread takes no more: every stream still queued fails with why.
+    void fail_queued() {
+        for (StreamRef &stream : take_queued()) {
+            http_exchange_fail(stream->out, HTTP_ERR_CONNECT, "%s", endMessage.c_str());
+            stream->finished.set();
+        }
+    }
+
     Stream *find(int32_t id) {
         auto found = streams.find(id);
-        return found != streams.end() ? found->second : nullptr;
+        return found != streams.end() ? found->second.get() : nullptr;
     }
 
     // The stream's outcome is decided: its requester may go, and nothing here touches it again.
     void finish(Stream &stream) {
-        stream.finished = true;
-        streams.erase(stream.id);
-        // Under the lock: the requester cannot have gone (and taken the stream with it) before this.
-        if (receiving) {
-            toWake.push_back(&stream);
-        } else {
-            stream.ended.notify_one();
+        StreamRef kept; // the requester may be gone the moment it sees the end
+        auto found = streams.find(stream.id);
+        if (found != streams.end()) {
+            kept = std::move(found->second);
+            streams.erase(found);
         }
+        stream.finished.set();
     }
 
-    // Whether the session takes new streams, for the pool to read without the lock.
+    // Whether the session takes new streams, for the pool to read without a lock.
     void update_open() { open.store(!lost && nghttp2_session_check_request_allowed(session) != 0); }
 
     // Fails a stream whose response is still open, and resets it on the connection.
@@ -289,25 +324,78 @@ nghttp2_session *new_session(State *s) {
     return session;
 }
 
-// Sends whatever the session has to send. The bytes are copied out and sent without the lock, so
-// requesters can add streams meanwhile. false when the connection failed.
-bool flush(State &s, std::unique_lock<std::mutex> &guard) {
-    std::string pending;
+// How long the stream may still wait for its next bytes at now; 0 when the wait is over (its watch
+// ended it, or nothing came for SOCKET_IO_TIMEOUT_MS).
+int wait_allowed(Stream &stream, long long now) {
+    long long wait = stream.lastProgress + SOCKET_IO_TIMEOUT_MS - now;
+    TransferWatch *watch = stream.request->watch;
+    if (watch != nullptr) {
+        int watched = transfer_watch_before_receive(watch, now);
+        if (watched < wait) wait = watched;
+    }
+    return wait > 0 ? static_cast<int>(wait) : 0;
+}
+
+// Ends the streams whose time ran out at now, resetting them, and says when the next may run out.
+// The limits only move later between two looks (a stop's grace ends later than the receive wait it
+// cuts short), so nothing needs a look before then.
+void check_time_limits(State &s, long long now) {
+    s.nextCheck = now + IDLE_WAIT_MS;
+    for (auto next = s.streams.begin(); next != s.streams.end();) {
+        Stream &stream = *next->second;
+        ++next; // the stream may leave the map
+        int wait = wait_allowed(stream, now);
+        if (wait > 0) {
+            if (now + wait < s.nextCheck) s.nextCheck = now + wait;
+            continue;
+        }
+        // The watch ended it (the exchange then reports the watch's message), or nothing came for too long.
+        http_exchange_fail(stream.out, HTTP_ERR_RESPONSE, "%d 秒内没有收到这张图片的数据 (HTTP/2)",
+                           SOCKET_IO_TIMEOUT_MS / 1000);
+        s.fail_and_reset(stream);
+    }
+}
+
+// Opens a stream for every request queued since the last look. false when the owner is going.
+bool take_requests(State &s) {
+    if (s.closing.load()) return false;
+    if (s.incoming.load() == nullptr) return true;
+    long long now = platform_monotonic_ms();
+    for (StreamRef &stream : s.take_queued()) {
+        if (s.lost) {
+            http_exchange_fail(stream->out, HTTP_ERR_CONNECT, "%s", s.lostMessage.c_str());
+            stream->finished.set();
+            continue;
+        }
+        stream->id = nghttp2_submit_request(s.session, nullptr, stream->fields.data(), stream->fields.size(),
+                                            nullptr, nullptr);
+        if (stream->id < 0) {
+            http_exchange_fail(stream->out, HTTP_ERR_CONNECT, "HTTP/2 请求无法发送 (%s)",
+                               nghttp2_strerror(stream->id));
+            stream->finished.set();
+            continue;
+        }
+        stream->lastProgress = now;
+        s.streams[stream->id] = std::move(stream);
+        if (now + SOCKET_IO_TIMEOUT_MS < s.nextCheck) s.nextCheck = now + SOCKET_IO_TIMEOUT_MS;
+    }
+    return true;
+}
+
+// Sends whatever the session has to send. false when the connection failed.
+bool flush(State &s) {
     for (;;) {
-        pending.clear();
+        s.pending.clear();
         for (;;) {
             const uint8_t *data = nullptr;
             ssize_t length = nghttp2_session_mem_send(s.session, &data);
             if (length < 0) return false;
             if (length == 0) break;
-            pending.append(reinterpret_cast<const char *>(data), static_cast<size_t>(length));
-            if (pending.size() >= RECEIVE_SIZE) break;
+            s.pending.append(reinterpret_cast<const char *>(data), static_cast<size_t>(length));
+            if (s.pending.size() >= RECEIVE_SIZE) break;
         }
-        if (pending.empty()) return true;
-        guard.unlock();
-        int sent = ssl_socket_send_all(s.tls, pending.data(), pending.size());
-        guard.lock();
-        if (!sent) return false;
+        if (s.pending.empty()) return true;
+        if (!ssl_socket_send_all(s.tls, s.pending.data(), s.pending.size())) return false;
     }
 }
 
@@ -315,7 +403,7 @@ bool flush(State &s, std::unique_lock<std::mutex> &guard) {
 // RECEIVE_SIZE bytes into buffer (*got says how many). false when the connection ended or failed
 // (the bytes read before still count). The session reads without OpenSSL's automatic retry
 // (H2Session::start): a record that carries no data (a session ticket, a key update) comes back as
-// "nothing yet" instead of holding the read, and with it the requests submitted meanwhile, until the
+// "nothing yet" instead of holding the read, and with it the requests queued meanwhile, until the
 // server sends data again.
 bool read_arrived(SSL *ssl, char *buffer, size_t *got) {
     *got = 0;
@@ -331,52 +419,70 @@ bool read_arrived(SSL *ssl, char *buffer, size_t *got) {
     return true;
 }
 
-// Gives the session the bytes read; the requesters whose streams ended are woken after. false when
-// the bytes break the connection's rules.
-bool take_in(State &s, const char *buffer, size_t got) {
-    s.receiving = true;
-    bool ok = nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer), got) >= 0;
-    s.receiving = false;
-    for (Stream *stream : s.toWake)
-        stream->ended.notify_one();
-    s.toWake.clear();
-    return ok;
+// Waits until the connection or the wake pair has something, or the next time limit comes. Returns
+// as platform_wait_readable does (1: the connection; 2: the pair), or 0 without waiting when
+// requests came meanwhile. The requesters learn that a byte must wake the thread while it waits.
+int wait_for_work(State &s) {
+    if (SSL_has_pending(s.tls->ssl) != 0) return 1;
+    s.woken.store(false);
+    s.polling.store(true);
+    if (s.incoming.load() != nullptr || s.closing.load()) {
+        s.polling.store(false);
+        return 0;
+    }
+    long long wait = s.nextCheck - platform_monotonic_ms();
+    int waitMs = wait < 0 ? 0 : (wait > IDLE_WAIT_MS ? IDLE_WAIT_MS : static_cast<int>(wait));
+    int ready = platform_wait_readable(s.tls->socket, s.wake[0], waitMs);
+    s.polling.store(false);
+    if (ready > 0 && (ready & 2) != 0) {
+        char bytes[64];
+        (void)platform_recv(s.wake[0], bytes, sizeof bytes);
+    }
+    return ready;
 }
 
-void drain_wake(State &s) {
-    char bytes[64];
-    (void)platform_recv(s.wake[0], bytes, sizeof bytes);
+// The thread's end: no request is taken any more, and every one still queued fails with why (a
+// requester that queues after this sees ended and fails what it finds queued itself).
+void end_requests(State &s, const char *why) {
+    s.endMessage = s.lostMessage.empty() ? why : s.lostMessage;
+    s.ended.store(true);
+    s.fail_queued();
 }
 
 void run(State &s) {
     auto buffer = std::make_unique_for_overwrite<char[]>(RECEIVE_SIZE);
-    std::unique_lock guard(s.lock);
     const char *why = "HTTP/2 连接中断, 这张图片没有下载完";
-    while (!s.closing) {
-        if (!flush(s, guard)) break;
+    bool closing = false;
+    for (;;) {
+        if (!take_requests(s)) {
+            closing = true;
+            break;
+        }
+        long long now = platform_monotonic_ms();
+        if (now >= s.nextCheck) check_time_limits(s, now);
+        if (!flush(s)) break;
         if (!nghttp2_session_want_read(s.session) && !nghttp2_session_want_write(s.session)) {
             why = "服务器结束了 HTTP/2 连接, 这张图片没有下载完";
             break;
         }
-        bool buffered = SSL_has_pending(s.tls->ssl) != 0;
-        s.polling = !buffered;
-        s.woken = false;
-        guard.unlock();
-        int ready = buffered ? 1 : platform_wait_readable(s.tls->socket, s.wake[0], IDLE_WAIT_MS);
-        if (ready > 0 && (ready & 2) != 0) drain_wake(s);
-        size_t got = 0;
-        bool connected = ready >= 0 && ((ready & 1) == 0 || read_arrived(s.tls->ssl, buffer.get(), &got));
-        guard.lock();
-        s.polling = false;
-        if ((got > 0 && !take_in(s, buffer.get(), got)) || !connected) break;
         s.update_open();
+        int ready = wait_for_work(s);
+        if (ready < 0) break;
+        if ((ready & 1) == 0) continue;
+        size_t got = 0;
+        bool connected = read_arrived(s.tls->ssl, buffer.get(), &got);
+        if (got > 0 &&
+            nghttp2_session_mem_recv(s.session, reinterpret_cast<const uint8_t *>(buffer.get()), got) < 0)
+            break;
+        if (!connected) break;
     }
-    if (s.closing) {
+    if (closing) {
         nghttp2_session_terminate_session(s.session, NGHTTP2_NO_ERROR);
-        (void)flush(s, guard);
+        (void)flush(s);
     }
-    s.tls->broken = s.closing ? 0 : 1;
+    s.tls->broken = closing ? 0 : 1;
     s.fail_all(why);
+    end_requests(s, why);
 }
 
 } // namespace
@@ -405,11 +511,8 @@ std::shared_ptr<H2Session> H2Session::start(SslSocket *tls, char *errorText) {
 
 H2Session::~H2Session() {
     if (!state_->thread.joinable()) return;
-    {
-        std::lock_guard guard(state_->lock);
-        state_->closing = true;
-        state_->wake_up();
-    }
+    state_->closing.store(true);
+    state_->wake_up();
     state_->thread.join();
 }
 
@@ -421,61 +524,28 @@ int H2Session::stream_limit() {
     return state_->streamLimit.load();
 }
 
-namespace {
-
-// How long the requester may wait for its stream now; 0 when the wait is over.
-int wait_allowed(Stream &stream, long long now) {
-    long long wait = stream.lastProgress + SOCKET_IO_TIMEOUT_MS - now;
-    TransferWatch *watch = stream.request->watch;
-    if (watch != nullptr) {
-        int watched = transfer_watch_before_receive(watch, now);
-        if (watched < wait) wait = watched;
-    }
-    return wait > 0 ? static_cast<int>(wait) : 0;
-}
-
-} // namespace
-
 void H2Session::exchange(const H2StreamRequest &request, HttpExchangeOutcome *out) {
     std::vector<H2Field> fields;
     if (!h2_request_fields(request.requestHead, fields)) {
         http_exchange_fail(out, HTTP_ERR_CONNECT, "HTTP 请求头无法转换为 HTTP/2, 请求没有发送");
         return;
     }
-    std::vector<nghttp2_nv> nv;
+    auto stream = std::make_shared<Stream>();
+    stream->request = &request;
+    stream->out = out;
     for (H2Field &field : fields) {
-        nv.push_back({reinterpret_cast<uint8_t *>(field.name.data()),
-                      reinterpret_cast<uint8_t *>(field.value.data()), field.name.size(), field.value.size(),
-                      NGHTTP2_NV_FLAG_NONE});
+        stream->fields.push_back({reinterpret_cast<uint8_t *>(field.name.data()),
+                                  reinterpret_cast<uint8_t *>(field.value.data()), field.name.size(),
+                                  field.value.size(), NGHTTP2_NV_FLAG_NONE});
     }
     State &s = *state_;
-    Stream stream;
-    stream.request = &request;
-    stream.out = out;
-    stream.lastProgress = platform_monotonic_ms();
-    std::unique_lock guard(s.lock);
-    if (s.lost) {
-        http_exchange_fail(out, HTTP_ERR_CONNECT, "%s", s.lostMessage.c_str());
-        return;
+    s.queue(stream.get());
+    if (s.ended.load()) {
+        s.fail_queued(); // the thread has gone: nobody else takes what is queued
+    } else {
+        s.wake_up();
     }
-    stream.id = nghttp2_submit_request(s.session, nullptr, nv.data(), nv.size(), nullptr, nullptr);
-    if (stream.id < 0) {
-        http_exchange_fail(out, HTTP_ERR_CONNECT, "HTTP/2 请求无法发送 (%s)", nghttp2_strerror(stream.id));
-        return;
-    }
-    s.streams[stream.id] = &stream;
-    s.wake_up();
-    for (;;) {
-        if (stream.finished) return;
-        int waitMs = wait_allowed(stream, platform_monotonic_ms());
-        if (waitMs == 0) break;
-        stream.ended.wait_for(guard, std::chrono::milliseconds(waitMs));
-    }
-    // The watch ended it (the exchange then reports the watch's message), or nothing came for too long.
-    http_exchange_fail(out, HTTP_ERR_RESPONSE, "%d 秒内没有收到这张图片的数据 (HTTP/2)",
-                       SOCKET_IO_TIMEOUT_MS / 1000);
-    s.fail_and_reset(stream);
-    s.wake_up();
+    stream->finished.wait();
 }
 
 int h2_session_feed_offline(const uint8_t *data, size_t size, const H2StreamRequest &request,
@@ -483,9 +553,9 @@ int h2_session_feed_offline(const uint8_t *data, size_t size, const H2StreamRequ
     State s;
     s.session = new_session(&s);
     if (s.session == nullptr) return 0;
-    Stream stream;
-    stream.request = &request;
-    stream.out = out;
+    auto stream = std::make_shared<Stream>();
+    stream->request = &request;
+    stream->out = out;
     char method[] = ":method", get[] = "GET", scheme[] = ":scheme", https[] = "https",
          authority[] = ":authority", host[] = "fuzz.example", path[] = ":path", slash[] = "/";
     auto field = [](char *name, size_t nameLength, char *value, size_t valueLength) {
@@ -494,10 +564,9 @@ int h2_session_feed_offline(const uint8_t *data, size_t size, const H2StreamRequ
     };
     nghttp2_nv nv[] = {field(method, 7, get, 3), field(scheme, 7, https, 5), field(authority, 10, host, 12),
                        field(path, 5, slash, 1)};
-    stream.id = nghttp2_submit_request(s.session, nullptr, nv, 4, nullptr, nullptr);
-    if (stream.id < 0) return 0;
-    s.streams[stream.id] = &stream;
-    std::unique_lock guard(s.lock);
+    stream->id = nghttp2_submit_request(s.session, nullptr, nv, 4, nullptr, nullptr);
+    if (stream->id < 0) return 0;
+    s.streams[stream->id] = stream;
     const uint8_t *sent = nullptr;
     while (nghttp2_session_mem_send(s.session, &sent) > 0) {
     }
@@ -505,7 +574,7 @@ int h2_session_feed_offline(const uint8_t *data, size_t size, const H2StreamRequ
         s.fail_all("HTTP/2 连接中断, 这张图片没有下载完");
     while (nghttp2_session_mem_send(s.session, &sent) > 0) {
     }
-    if (stream.finished) return 1;
+    if (stream->finished.is_set()) return 1;
     s.streams.clear();
     return 0;
 }

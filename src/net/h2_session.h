@@ -9,15 +9,13 @@
 // connection, or a GOAWAY from the server, fails only the streams it took (as a failure the retry
 // rule applies to); the session then takes no new stream and its owner opens another.
 //
-// What the session's thread does per pass, cheaply: it reads every TLS record that has arrived (up to
-// 128 KiB) without the lock and takes them into the session under the lock in one go; the requesters
-// whose streams ended meanwhile are woken only after that, when the lock is about to be free (woken
-// from inside, each would only wait for it). A requester wakes the thread through the socket pair only
-// when the thread waits in poll, and once per wait: otherwise the thread sends what was submitted
-// before it waits again. usable and stream_limit read values the thread keeps, without the lock (the
-// pool asks them for every picture). Handing the body pieces to the requesters, to write them outside
-// the lock, was measured and dropped: the extra copy and the held buffers cost more CPU and memory
-// than the shorter lock saved on two cores.
+// The session's thread alone works the connection and nghttp2: a requester only puts its stream in
+// the thread's queue (under a lock held for nothing else, never while bytes are sent, read or written
+// to a file) and waits for its stream's end, which wakes that requester alone. The thread also keeps
+// every stream's time limits (the watch, SOCKET_IO_TIMEOUT_MS), so a requester waits without a
+// clock of its own. A requester wakes the thread through the socket pair only while the thread waits
+// in poll, and once per wait. usable and stream_limit read values the thread keeps (the pool asks
+// them for every picture).
 #pragma once
 
 #include "net/connection.h"
@@ -33,7 +31,7 @@ struct H2StreamRequest {
     const char *requestHead; // the HTTP/1.1 head of the request (h2_fields.h translates it)
     const char *url;         // the address, which relative redirect targets are resolved against
     HttpBodySink *sink;      // opened has been called by the requester; begin, take and finish come here
-    TransferWatch *watch;    // null, or what may end the stream
+    TransferWatch *watch;    // null, or what may end the stream (the session's thread uses it meanwhile)
     // Called on the session's thread once the final response head is in out->head and out->header:
     // 1 when a body follows into the sink (after its begin), 0 when the head decided the outcome.
     int (*onHead)(void *context, HttpExchangeOutcome *out);
