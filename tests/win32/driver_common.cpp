@@ -1,9 +1,13 @@
 #include "driver_common.h"
 
+#include "ui/control_ids.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <fstream>
+#include <sstream>
 
 int driver_failures = 0;
 
@@ -184,4 +188,56 @@ HWND wait_message(HWND main, const wchar_t *caption, const wchar_t *start, int s
 void answer(HWND box, int button, const char *what) {
     click(box, GetDlgItem(box, button));
     check(wait_for([&] { return !IsWindow(box); }, 10), what);
+}
+
+// Clicks 添加宝贝 and waits for the dialog; null when it did not show.
+HWND open_add_dialog(HWND main) {
+    click(main, descendant(main, ID_ADD_ITEM));
+    HWND dialog = nullptr;
+    if (!wait_for(
+            [&] {
+                dialog = FindWindowW(L"Add_Duvari_Images_URL", nullptr);
+                return dialog != nullptr && IsWindowVisible(dialog);
+            },
+            20)) {
+        check(false, "the add dialog opened");
+        return nullptr;
+    }
+    return dialog;
+}
+
+// The picture files under folder and its subfolders (a picture in flight is a temporary file of
+// another name until it is complete).
+int picture_count(const std::wstring &folder) {
+    int count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            count += picture_count(folder + L"\\" + name);
+            continue;
+        }
+        size_t dot = name.rfind(L'.');
+        std::wstring ext = dot == std::wstring::npos ? L"" : name.substr(dot);
+        if (_wcsicmp(ext.c_str(), L".jpg") == 0 || _wcsicmp(ext.c_str(), L".png") == 0 ||
+            _wcsicmp(ext.c_str(), L".gif") == 0)
+            ++count;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+std::wstring read_utf8_file(const std::wstring &path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string utf8 = bytes.str();
+    std::wstring text;
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    text.resize(static_cast<size_t>(units));
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), units);
+    return text;
 }

@@ -70,3 +70,13 @@ HWND wait_message(HWND main, const wchar_t *caption, const wchar_t *start, int s
 
 // Presses the box's button and checks that the box went.
 void answer(HWND box, int button, const char *what);
+
+// Clicks 添加宝贝 and waits for the dialog; null (and a failed check) when it did not show.
+HWND open_add_dialog(HWND main);
+
+// The picture files under folder and its subfolders (a picture in flight is a temporary file of
+// another name until it is complete).
+int picture_count(const std::wstring &folder);
+
+// A UTF-8 file's text ("" when it cannot be read).
+std::wstring read_utf8_file(const std::wstring &path);
