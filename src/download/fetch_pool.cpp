@@ -68,8 +68,20 @@ void FetchPool::fetch(FetchJob &job) {
 
 FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task) {
     connections_.set_http2(!task.options().http1Only);
+    connections_.set_session_listener(session_made, this);
     std::lock_guard lock(mutex_);
     grow(threads > 0 ? static_cast<size_t>(threads) : 0);
+}
+
+void FetchPool::session_made(void *pool, int streams) {
+    auto *self = static_cast<FetchPool *>(pool);
+    size_t before = 0;
+    {
+        std::lock_guard lock(self->mutex_);
+        before = self->threads_.size();
+        self->grow(static_cast<size_t>(streams));
+    }
+    if (self->threads() > before) self->done_.notify_all(); // a committer waiting may hand out more
 }
 
 bool FetchPool::grow(size_t want) {
@@ -119,7 +131,10 @@ void FetchPool::wait(FetchJob *job) {
 bool FetchPool::wait_for(FetchJob *job, int milliseconds) {
     std::unique_lock lock(mutex_);
     job->awaited = true;
-    bool done = done_.wait_for(lock, std::chrono::milliseconds(milliseconds), [job] { return job->done; });
+    size_t threads = threads_.size();
+    bool done = done_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
+        return job->done || threads_.size() != threads;
+    }) && job->done;
     job->awaited = false;
     return done;
 }
@@ -149,13 +164,14 @@ void FetchPool::run() {
         size_t streams = threads() < static_cast<size_t>(H2_MAX_STREAMS)
                              ? static_cast<size_t>(connections_.stream_limit())
                              : 0;
-        bool awaited = false;
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             job->done = true;
-            awaited = job->awaited;
-            if (streams > threads_.size()) grow(streams);
+            size_t before = threads_.size();
+            if (streams > before) grow(streams);
+            wake = job->awaited || threads_.size() > before;
         }
-        if (awaited) done_.notify_all();
+        if (wake) done_.notify_all();
     }
 }

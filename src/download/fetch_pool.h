@@ -71,7 +71,8 @@ class FetchPool {
     // Blocks until the job is done. A job's end wakes only a thread that waits for that job, so a
     // committer waiting for the next picture in order sleeps through the ends of those after it.
     void wait(FetchJob *job);
-    // Blocks until the job is done or milliseconds have passed; true when it is done.
+    // Blocks until the job is done, milliseconds have passed, or the pool grew (it may then take more
+    // jobs at once); true when the job is done.
     bool wait_for(FetchJob *job, int milliseconds);
     // Jobs not yet taken by a thread are done at once without a request (begun stays false).
     void drop_waiting();
@@ -83,6 +84,8 @@ class FetchPool {
     void fetch(FetchJob &job);
     // Starts threads up to want (under mutex_, not while closing). false when none could be started.
     bool grow(size_t want);
+    // A new HTTP/2 session allows streams at once: as many threads, at once.
+    static void session_made(void *pool, int streams);
 
     DownloadTask &task_;
     std::mutex mutex_;

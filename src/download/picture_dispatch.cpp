@@ -165,6 +165,7 @@ std::unique_ptr<PlannedPicture> PictureDispatcher::next_picture(ItemPlan &plan,
     // The slot goes to the next picture while this one is still being fetched.
     top_up();
     while (!pool_.wait_for(&picture->job, PROGRESS_INTERVAL_MS)) {
+        top_up(); // the pool may have grown for a multiplexing server
         // A fetch held at the pause gate or still connecting has nothing to show yet.
         long long received = picture->job.received.load();
         if (waiting && received > 0) waiting(*picture, static_cast<unsigned long long>(received));

@@ -127,3 +127,8 @@ size_t ConnectionPool::idle_count() {
     std::lock_guard guard(lock_);
     return idle_.size();
 }
+
+void ConnectionPool::set_session_listener(void (*listener)(void *context, int streams), void *context) {
+    sessionListener_ = listener;
+    sessionListenerContext_ = context;
+}

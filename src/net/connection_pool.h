@@ -66,6 +66,10 @@ class ConnectionPool {
                                                     TransferWatch *watch, SslSocket **http1, char *errorText);
     // The most streams one of the pool's HTTP/2 sessions allows at once now; 0 while it has none.
     [[nodiscard]] int stream_limit();
+    // Told, on the thread that made it, of each new HTTP/2 session and the streams it allows (as far
+    // as known then): the pool's owner may start carrying more at once before any stream has ended.
+    // Set before the pool's first use.
+    void set_session_listener(void (*listener)(void *context, int streams), void *context);
 
   private:
     struct Idle {
@@ -91,6 +95,8 @@ class ConnectionPool {
     std::map<std::string, H2Host> h2Hosts_;
     std::condition_variable h2Changed_;
     std::atomic<bool> h2Made_{false}; // a session was ever made: until then stream_limit takes no lock
+    void (*sessionListener_)(void *context, int streams) = nullptr;
+    void *sessionListenerContext_ = nullptr;
     bool http2_ = true;
     int maxIdleTotal_;
     int idleTimeoutMs_;

@@ -42,6 +42,9 @@ std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned sho
         *http1 = tls;
     }
     h2Changed_.notify_all();
+    guard.unlock();
+    if (session != nullptr && sessionListener_ != nullptr)
+        sessionListener_(sessionListenerContext_, session->stream_limit());
     return session;
 }
 

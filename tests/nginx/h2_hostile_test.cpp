@@ -197,4 +197,47 @@ TEST(H2ServerSettings, TheServersStreamLimitReachesThePool) {
     EXPECT_EQ(pool.stream_limit(), 3);
 }
 
+// A new session is told to the pool's owner at once, while its first stream is still under way, so
+// the owner can start carrying more pictures before any has ended; the same session used again is
+// not told again.
+TEST(H2ServerSettings, ANewSessionIsToldBeforeItsFirstStreamEnds) {
+    // The second request goes out as soon as the first download has ended, well within the pause.
+    ConnectionScript script = after_request();
+    script
+        .send(frame(SETTINGS, 0, 0, "") + frame(HEADERS, END_HEADERS, 1, STATUS_200) +
+              frame(DATA, END_STREAM, 1, "\xff\xd8\xff a"))
+        .stall(500)
+        .send(frame(HEADERS, END_HEADERS, 3, STATUS_200) + frame(DATA, END_STREAM, 3, "\xff\xd8\xff b"))
+        .stall(20000);
+    ScriptedServer server({script}, &h2_identity(), 0, PEER_ADDRESS);
+    ScratchDir out;
+    ConnectionPool pool;
+    struct Told {
+        std::string firstFile; // in place once the first download has ended
+        int calls = 0;
+        int streams = 0;
+        bool firstFileThen = true;
+    } told;
+    told.firstFile = out.file("a.jpg");
+    pool.set_session_listener(
+        [](void *context, int streams) {
+            auto *t = static_cast<Told *>(context);
+            t->calls++;
+            t->streams = streams;
+            t->firstFileThen = std::filesystem::exists(t->firstFile);
+        },
+        &told);
+    std::string base = "https://" + std::string(PEER_ADDRESS) + ":" + std::to_string(server.port());
+    for (const char *name : {"a.jpg", "b.jpg"}) {
+        std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
+            http_download((base + "/" + name).c_str(), nullptr, nullptr, 1, 0, out.file(name).c_str(), &pool),
+            http_file_result_free);
+        ASSERT_EQ(result->success, 1)
+            << name << ": " << (result->errorMessage != nullptr ? result->errorMessage : "");
+    }
+    EXPECT_EQ(told.calls, 1);
+    EXPECT_FALSE(told.firstFileThen);
+    EXPECT_GT(told.streams, 0);
+}
+
 } // namespace
