@@ -3,8 +3,9 @@
 // the order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
 // business: the pool never names, renames or reports anything. The threads share one set of keep-alive
 // connections, closed when the pool goes (at the task's end). Once a server multiplexes (HTTP/2), one
-// connection carries many pictures at once: the pool then grows to as many threads as the server
-// allows streams (at most H2_MAX_STREAMS), each waiting for its own stream.
+// connection carries many pictures at once: the pool then grows, as soon as the connection is made,
+// to as many threads as the server allows streams (at most H2_MAX_STREAMS), each waiting for its own
+// stream.
 #pragma once
 
 #include "net/connection_pool.h"
