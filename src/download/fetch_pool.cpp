@@ -66,9 +66,9 @@ void FetchPool::fetch(FetchJob &job) {
         refuse_if_not_a_picture(job, result->header);
 }
 
-FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task) {
+FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task), multiplexes_(threads > 1) {
     connections_.set_http2(!task.options().http1Only);
-    connections_.set_session_listener(session_made, this);
+    if (multiplexes_) connections_.set_session_listener(session_made, this);
     std::lock_guard lock(mutex_);
     grow(threads > 0 ? static_cast<size_t>(threads) : 0);
 }
@@ -161,7 +161,7 @@ void FetchPool::run() {
         }
         fetch(*job);
         // Only a multiplexing connection asks for more threads, and never more than it may carry.
-        size_t streams = threads() < static_cast<size_t>(H2_MAX_STREAMS)
+        size_t streams = multiplexes_ && threads() < static_cast<size_t>(H2_MAX_STREAMS)
                              ? static_cast<size_t>(connections_.stream_limit())
                              : 0;
         bool wake = false;

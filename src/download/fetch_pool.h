@@ -3,9 +3,9 @@
 // the order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
 // business: the pool never names, renames or reports anything. The threads share one set of keep-alive
 // connections, closed when the pool goes (at the task's end). Once a server multiplexes (HTTP/2), one
-// connection carries many pictures at once: the pool then grows, as soon as the connection is made,
-// to as many threads as the server allows streams (at most H2_MAX_STREAMS), each waiting for its own
-// stream.
+// connection carries many pictures at once: a pool of more than one thread then grows, as soon as
+// the connection is made, to as many threads as the server allows streams (at most H2_MAX_STREAMS),
+// each waiting for its own stream. A pool of one fetches one picture after another, and stays so.
 #pragma once
 
 #include "net/connection_pool.h"
@@ -97,4 +97,5 @@ class FetchPool {
     ConnectionPool connections_; // made before the threads, gone after them
     std::vector<std::thread> threads_;
     std::atomic<size_t> threadCount_{0};
+    bool multiplexes_ = true; // grows for a multiplexing connection (not a pool of one)
 };

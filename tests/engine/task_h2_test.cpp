@@ -2,6 +2,9 @@
 // the same log lines, statuses and figures; the stored value http2=0 keeps it on HTTP/1.1.
 #include "app/settings_store.h"
 #include "commands/list_commands.h"
+#include "download/download_task.h"
+#include "download/fetch_pool.h"
+#include "platform/fs.h"
 #include "support/nginx_fixture.h"
 #include "support/task_fixture.h"
 #include "ui/control_ids.h"
@@ -113,6 +116,28 @@ TEST_F(TaskH2, TheStoredValueHttp2Off) {
     std::map<std::string, std::string> tree = run_into(downloads.file("off"), lines);
     EXPECT_EQ(protocols(nginx_fixture().server().log_since(mark)), std::vector<std::string>{"HTTP/1.1"});
     EXPECT_EQ(tree.size(), 3u);
+}
+
+// Over HTTP/2 a pool of more than one thread grows to the server's streams once the connection is
+// made; a pool of one (one picture after another) stays one thread.
+TEST_F(TaskH2, APoolOfOneStaysOneWhileALargerOneGrowsForTheStreams) {
+    nginx_fixture().put_file("gif-640x480.gif", fixture_bytes("images/gif-640x480.gif"));
+    for (int threads : {1, 2}) {
+        DownloadTask task(DownloadOptions{});
+        FetchPool pool(task, threads);
+        FetchJob job;
+        job.address = url(TlsSite::http2, "gif-640x480.gif");
+        job.nearPath = downloads.file("near");
+        pool.submit(&job);
+        pool.wait(&job);
+        EXPECT_EQ(job.outcome, FETCH_SAVED) << job.message;
+        if (!job.tempPath.empty()) platform_remove(job.tempPath.c_str());
+        if (threads == 1) {
+            EXPECT_EQ(pool.threads(), 1u);
+        } else {
+            EXPECT_GT(pool.threads(), 2u);
+        }
+    }
 }
 
 } // namespace
