@@ -9,13 +9,15 @@
 // connection, or a GOAWAY from the server, fails only the streams it took (as a failure the retry
 // rule applies to); the session then takes no new stream and its owner opens another.
 //
-// The session's thread alone works the connection and nghttp2: a requester only puts its stream in
-// the thread's queue (under a lock held for nothing else, never while bytes are sent, read or written
-// to a file) and waits for its stream's end, which wakes that requester alone. The thread also keeps
-// every stream's time limits (the watch, SOCKET_IO_TIMEOUT_MS), so a requester waits without a
-// clock of its own. A requester wakes the thread through the socket pair only while the thread waits
-// in poll, and once per wait. usable and stream_limit read values the thread keeps (the pool asks
-// them for every picture).
+// The session's thread alone works the connection and nghttp2, and no lock is held while bytes are
+// sent, read or written to a file: a requester only puts its stream on the thread's queue (a list
+// changed by atomic operations) and waits for its stream's end, which wakes that requester alone.
+// The thread also keeps every stream's time limits (the watch, SOCKET_IO_TIMEOUT_MS), so a requester
+// waits without a clock of its own. A requester wakes the thread through the socket pair only while
+// the thread waits in poll, and once per wait. usable and stream_limit read values the thread keeps
+// (the pool asks them for every picture). Handing the body pieces to the requesters, to write them
+// on their own threads, was measured and dropped: the extra copy and the held buffers cost more CPU
+// and memory than they saved on two cores.
 #pragma once
 
 #include "net/connection.h"
