@@ -75,25 +75,25 @@ FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task), multiplexes
 
 void FetchPool::session_made(void *pool, int streams) {
     auto *self = static_cast<FetchPool *>(pool);
-    size_t before = 0;
+    bool grew = false;
     {
         std::lock_guard lock(self->mutex_);
-        before = self->threads_.size();
-        self->grow(static_cast<size_t>(streams));
+        grew = self->grow(static_cast<size_t>(streams));
     }
-    if (self->threads() > before) self->done_.notify_all(); // a committer waiting may hand out more
+    if (grew) self->done_.notify_all(); // a committer waiting may hand out more
 }
 
 bool FetchPool::grow(size_t want) {
+    size_t before = threads_.size();
     while (threads_.size() < want && !closing_) {
         try {
             threads_.emplace_back(&FetchPool::run, this);
         } catch (const std::system_error &) {
-            return false; // fewer threads fetch fewer pictures at once; none, and the submitter fetches
+            break; // fewer threads fetch fewer pictures at once; none, and the submitter fetches
         }
         threadCount_ = threads_.size();
     }
-    return true;
+    return threads_.size() > before;
 }
 
 FetchPool::~FetchPool() {
@@ -168,9 +168,8 @@ void FetchPool::run() {
         {
             std::lock_guard lock(mutex_);
             job->done = true;
-            size_t before = threads_.size();
-            if (streams > before) grow(streams);
-            wake = job->awaited || threads_.size() > before;
+            bool grew = grow(streams);
+            wake = job->awaited || grew;
         }
         if (wake) done_.notify_all();
     }

@@ -83,7 +83,8 @@ class FetchPool {
   private:
     void run();
     void fetch(FetchJob &job);
-    // Starts threads up to want (under mutex_, not while closing). false when none could be started.
+    // Starts threads up to want (under mutex_, not while closing); a thread that cannot be started
+    // leaves the pool smaller. true when it started any.
     bool grow(size_t want);
     // A new HTTP/2 session allows streams at once: as many threads, at once.
     static void session_made(void *pool, int streams);

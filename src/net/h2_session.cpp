@@ -54,6 +54,12 @@ struct Stream : std::enable_shared_from_this<Stream> {
 
 using StreamRef = std::shared_ptr<Stream>;
 
+// A stream that was never opened fails at once, as a connect that failed: its requester may go.
+void refuse(Stream &stream, const char *message) {
+    http_exchange_fail(stream.out, HTTP_ERR_CONNECT, "%s", message);
+    stream.finished.set();
+}
+
 } // namespace
 
 struct H2Session::State {
@@ -115,10 +121,8 @@ struct H2Session::State {
 
     // Once the thread takes no more: every stream still queued fails with why.
     void fail_queued() {
-        for (StreamRef &stream : take_queued()) {
-            http_exchange_fail(stream->out, HTTP_ERR_CONNECT, "%s", endMessage.c_str());
-            stream->finished.set();
-        }
+        for (StreamRef &stream : take_queued())
+            refuse(*stream, endMessage.c_str());
     }
 
     Stream *find(int32_t id) {
@@ -363,16 +367,15 @@ bool take_requests(State &s) {
     long long now = platform_monotonic_ms();
     for (StreamRef &stream : s.take_queued()) {
         if (s.lost) {
-            http_exchange_fail(stream->out, HTTP_ERR_CONNECT, "%s", s.lostMessage.c_str());
-            stream->finished.set();
+            refuse(*stream, s.lostMessage.c_str());
             continue;
         }
         stream->id = nghttp2_submit_request(s.session, nullptr, stream->fields.data(), stream->fields.size(),
                                             nullptr, nullptr);
         if (stream->id < 0) {
-            http_exchange_fail(stream->out, HTTP_ERR_CONNECT, "HTTP/2 请求无法发送 (%s)",
-                               nghttp2_strerror(stream->id));
-            stream->finished.set();
+            char message[HTTP_MESSAGE_SIZE];
+            snprintf(message, sizeof message, "HTTP/2 请求无法发送 (%s)", nghttp2_strerror(stream->id));
+            refuse(*stream, message);
             continue;
         }
         stream->lastProgress = now;
