@@ -2,13 +2,10 @@
 
 #include "download/download_task.h"
 #include "download/picture_body.h"
-#include "net/h2_session.h"
-#include "net/http_download.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 
 #include <chrono>
-#include <memory>
 #include <system_error>
 
 namespace {
@@ -38,62 +35,106 @@ long long stop_requested_at(void *task) {
     return static_cast<DownloadTask *>(task)->stop_requested_at();
 }
 
+// A stop gives the picture under way a short grace, and a server that hardly sends anything cannot
+// hold the task: the watch ends either, and the temporary file with it.
+void start_watch(TransferWatch &watch, DownloadTask &task) {
+    watch = TransferWatch{};
+    watch.stopRequestedAt = stop_requested_at;
+    watch.context = &task;
+    transfer_watch_start(&watch, platform_monotonic_ms());
+}
+
 } // namespace
 
-// Fetches one picture into a temporary file in its folder. A stop gives the picture under way a short
-// grace, and a server that hardly sends anything cannot hold the task: the watch ends either, and
-// the temporary file with it.
-void FetchPool::fetch(FetchJob &job) {
-    task_.gate_pass();
-    if (task_.stopping()) return;
-    TransferWatch watch{};
-    watch.stopRequestedAt = stop_requested_at;
-    watch.context = &task_;
-    transfer_watch_start(&watch, platform_monotonic_ms());
+HttpKeptOptions FetchPool::kept_options(FetchJob &job) {
     HttpKeptOptions kept;
     kept.maxBody = job.media == FETCH_VIDEO ? HTTP_MAX_VIDEO_BODY : HTTP_MAX_BODY;
     kept.received = &job.received;
     kept.userAgent = task_.options().userAgent.c_str();
-    std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
-        http_download_kept(job.address.c_str(), job.nearPath.c_str(), &watch, &connections_, &kept),
-        http_file_result_free);
-    job.outcome = outcome_of(*result, watch);
+    kept.writeBuffers = &writeBuffers_;
+    return kept;
+}
+
+void FetchPool::take_result(FetchJob &job, HttpFileResult *result) {
+    job.outcome = outcome_of(*result, job.watch);
     job.errorType = result->errorType;
     if (result->errorMessage != nullptr) job.message = result->errorMessage;
     job.bytes = result->fileSize;
     if (result->keptPath != nullptr) job.tempPath = result->keptPath;
     if (job.outcome == FETCH_SAVED && job.media == FETCH_PICTURE)
         refuse_if_not_a_picture(job, result->header);
+    http_file_result_free(result);
+}
+
+// Fetches one picture into a temporary file in its folder, or goes on with one begun on a stream.
+void FetchPool::fetch(FetchJob &job) {
+    task_.gate_pass();
+    if (task_.stopping()) return;
+    HttpKeptOptions kept = kept_options(job);
+    if (job.resume != nullptr) {
+        take_result(job, http_download_kept_resume(*job.resume, job.nearPath.c_str(), &job.watch,
+                                                   &connections_, &kept));
+        return;
+    }
+    start_watch(job.watch, task_);
+    take_result(
+        job, http_download_kept(job.address.c_str(), job.nearPath.c_str(), &job.watch, &connections_, &kept));
+}
+
+bool FetchPool::begin(FetchJob &job) {
+    if (!multiplexes_ || task_.state() == TASK_PAUSED || task_.stopping()) return false;
+    {
+        std::lock_guard lock(mutex_);
+        onStreams_++; // its end may come before begin returns
+    }
+    start_watch(job.watch, task_);
+    HttpKeptOptions kept = kept_options(job);
+    if (http_download_kept_begin(job.address.c_str(), job.nearPath.c_str(), &job.watch, &connections_, &kept,
+                                 stream_ended, &job))
+        return true;
+    std::lock_guard lock(mutex_);
+    onStreams_--;
+    return false;
+}
+
+// On the session's thread: a job begun on a stream has ended, or goes on on a fetch thread. The pool
+// is told under its lock, since once the last stream has ended it may go.
+void FetchPool::stream_ended(void *context, HttpFileResult *result, const HttpKeptResume *resume) {
+    FetchJob &job = *static_cast<FetchJob *>(context);
+    FetchPool &pool = *job.pool;
+    if (resume != nullptr) {
+        job.resume = std::make_unique<HttpKeptResume>(*resume);
+    } else {
+        take_result(job, result);
+    }
+    std::lock_guard lock(pool.mutex_);
+    if (resume != nullptr && !pool.closing_) {
+        pool.queue_.push_front(&job);
+        pool.work_.notify_one();
+    } else {
+        job.done = true;
+        if (job.awaited) pool.done_.notify_all();
+    }
+    if (--pool.onStreams_ == 0) pool.streamsEnded_.notify_all();
 }
 
 FetchPool::FetchPool(DownloadTask &task, int threads) : task_(task), multiplexes_(threads > 1) {
     connections_.set_http2(!task.options().http1Only);
     if (multiplexes_) connections_.set_session_listener(session_made, this);
-    std::lock_guard lock(mutex_);
-    grow(threads > 0 ? static_cast<size_t>(threads) : 0);
-}
-
-void FetchPool::session_made(void *pool, int streams) {
-    auto *self = static_cast<FetchPool *>(pool);
-    bool grew = false;
-    {
-        std::lock_guard lock(self->mutex_);
-        grew = self->grow(static_cast<size_t>(streams));
-    }
-    if (grew) self->done_.notify_all(); // a committer waiting may hand out more
-}
-
-bool FetchPool::grow(size_t want) {
-    size_t before = threads_.size();
-    while (threads_.size() < want && !closing_) {
+    for (int started = 0; started < threads; started++) {
         try {
             threads_.emplace_back(&FetchPool::run, this);
         } catch (const std::system_error &) {
             break; // fewer threads fetch fewer pictures at once; none, and the submitter fetches
         }
-        threadCount_ = threads_.size();
     }
-    return threads_.size() > before;
+}
+
+void FetchPool::session_made(void *pool, int) {
+    auto *self = static_cast<FetchPool *>(pool);
+    std::lock_guard lock(self->mutex_);
+    self->sessions_++;
+    self->done_.notify_all();
 }
 
 FetchPool::~FetchPool() {
@@ -105,15 +146,24 @@ FetchPool::~FetchPool() {
     work_.notify_all();
     for (std::thread &thread : threads_)
         thread.join();
+    std::unique_lock lock(mutex_);
+    streamsEnded_.wait(lock, [this] { return onStreams_ == 0; });
+}
+
+size_t FetchPool::capacity() {
+    size_t streams = multiplexes_ ? static_cast<size_t>(connections_.stream_limit()) : 0;
+    return streams > threads_.size() ? streams : threads_.size();
 }
 
 void FetchPool::submit(FetchJob *job) {
-    if (threads() == 0) {
+    job->pool = this;
+    if (threads_.empty()) {
         fetch(*job);
         std::lock_guard lock(mutex_);
         job->done = true;
         return;
     }
+    if (begin(*job)) return;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(job);
@@ -131,9 +181,9 @@ void FetchPool::wait(FetchJob *job) {
 bool FetchPool::wait_for(FetchJob *job, int milliseconds) {
     std::unique_lock lock(mutex_);
     job->awaited = true;
-    size_t threads = threads_.size();
+    unsigned long long sessions = sessions_;
     bool done = done_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
-        return job->done || threads_.size() != threads;
+        return job->done || sessions_ != sessions;
     }) && job->done;
     job->awaited = false;
     return done;
@@ -159,17 +209,17 @@ void FetchPool::run() {
             job = queue_.front();
             queue_.pop_front();
         }
+        // A picture queued while its host's connection was being made goes onto a stream now.
+        if (job->resume == nullptr) {
+            task_.gate_pass();
+            if (begin(*job)) continue;
+        }
         fetch(*job);
-        // Only a multiplexing connection asks for more threads, and never more than it may carry.
-        size_t streams = multiplexes_ && threads() < static_cast<size_t>(H2_MAX_STREAMS)
-                             ? static_cast<size_t>(connections_.stream_limit())
-                             : 0;
         bool wake = false;
         {
             std::lock_guard lock(mutex_);
             job->done = true;
-            bool grew = grow(streams);
-            wake = job->awaited || grew;
+            wake = job->awaited;
         }
         if (wake) done_.notify_all();
     }

@@ -2,23 +2,34 @@
 // them, each into a new temporary file of its own beside job.nearPath (the download folder), taking them in
 // the order handed in. What becomes of a fetched file (its final name, or its removal) is the caller's
 // business: the pool never names, renames or reports anything. The threads share one set of keep-alive
-// connections, closed when the pool goes (at the task's end). Once a server multiplexes (HTTP/2), one
-// connection carries many pictures at once: a pool of more than one thread then grows, as soon as
-// the connection is made, to as many threads as the server allows streams (at most H2_MAX_STREAMS),
-// each waiting for its own stream. A pool of one fetches one picture after another, and stays so.
+// connections, closed when the pool goes (at the task's end).
+//
+// Once a server multiplexes (HTTP/2), a pool of more than one thread fetches a picture for its host
+// without a thread: its request goes onto a stream of the connection as it is handed in, and the end
+// comes on the connection's own thread, which wakes only a committer waiting for that picture. The
+// pool then takes as many pictures at once as the server allows streams (at most H2_MAX_STREAMS). A
+// redirect or a retry of such a picture goes on on a fetch thread, as does every picture while the
+// task is paused or stopping, or before its host's connection is made. A pool of one fetches one
+// picture after another.
 #pragma once
 
+#include "base/buffer_cache.h"
 #include "net/connection_pool.h"
+#include "net/h2_session.h"
+#include "net/http_download.h"
+#include "net/transfer_watch.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 class DownloadTask;
+class FetchPool;
 
 // How a picture's fetch ended.
 enum FetchOutcome : int {
@@ -52,8 +63,12 @@ struct FetchJob {
     unsigned long long bytes = 0;
     std::string tempPath; // on success: the file that holds the picture, now the caller's
 
-    bool done = false;    // guarded by the pool's lock
-    bool awaited = false; // the same: a thread waits for this job, so its end must wake it
+    // The pool's own while it has the job.
+    FetchPool *pool = nullptr;
+    TransferWatch watch{};                  // what may end the fetch (a stop, a stall)
+    std::unique_ptr<HttpKeptResume> resume; // where a fetch begun on a stream goes on, on a thread
+    bool done = false;                      // guarded by the pool's lock
+    bool awaited = false;                   // the same: a thread waits for this job, so its end must wake it
 };
 
 class FetchPool {
@@ -61,42 +76,54 @@ class FetchPool {
     // Starts up to threads fetch threads for the task (at least one is tried; when none can be
     // started, each job is fetched on the submitting thread). The task outlives the pool.
     FetchPool(DownloadTask &task, int threads);
-    // Jobs not yet taken are never begun; waits until the threads have ended.
+    // Jobs not yet taken are never begun; waits until the threads have ended and every stream under
+    // way has ended.
     ~FetchPool();
     FetchPool(const FetchPool &) = delete;
     FetchPool &operator=(const FetchPool &) = delete;
 
-    // Queues the job; the next free thread fetches it. Before its request a thread waits at the task's
-    // pause gate, and when the task is stopping it makes none.
+    // Hands the job in: onto a stream at once when its host's connection multiplexes, else queued for
+    // the next free thread. Before its request a thread waits at the task's pause gate, and when the
+    // task is stopping it makes none.
     void submit(FetchJob *job);
     // Blocks until the job is done. A job's end wakes only a thread that waits for that job, so a
     // committer waiting for the next picture in order sleeps through the ends of those after it.
     void wait(FetchJob *job);
-    // Blocks until the job is done, milliseconds have passed, or the pool grew (it may then take more
-    // jobs at once); true when the job is done.
+    // Blocks until the job is done, milliseconds have passed, or the pool's capacity grew (it may then
+    // take more jobs at once); true when the job is done.
     bool wait_for(FetchJob *job, int milliseconds);
     // Jobs not yet taken by a thread are done at once without a request (begun stays false).
     void drop_waiting();
-    // Threads fetching now (more once a connection multiplexes).
-    [[nodiscard]] size_t threads() const { return threadCount_.load(); }
+    // Pictures the pool fetches at once: its threads, or for a pool of more than one thread once a
+    // connection multiplexes, the streams that connection allows when they are more.
+    [[nodiscard]] size_t capacity();
+    // Fetch threads.
+    [[nodiscard]] size_t threads() const { return threads_.size(); }
 
   private:
     void run();
+    // Begins the job on a stream; false when it cannot go that way now (a thread fetches it).
+    bool begin(FetchJob &job);
     void fetch(FetchJob &job);
-    // Starts threads up to want (under mutex_, not while closing); a thread that cannot be started
-    // leaves the pool smaller. true when it started any.
-    bool grow(size_t want);
-    // A new HTTP/2 session allows streams at once: as many threads, at once.
+    HttpKeptOptions kept_options(FetchJob &job);
+    // Takes the download's result (and frees it) into the job.
+    static void take_result(FetchJob &job, HttpFileResult *result);
+    static void stream_ended(void *job, HttpFileResult *result, const HttpKeptResume *resume);
+    // A new HTTP/2 session allows streams at once: a committer waiting may hand out more.
     static void session_made(void *pool, int streams);
 
     DownloadTask &task_;
     std::mutex mutex_;
     std::condition_variable work_;
     std::condition_variable done_;
+    std::condition_variable streamsEnded_;
     std::deque<FetchJob *> queue_;
     bool closing_ = false;
-    ConnectionPool connections_; // made before the threads, gone after them
+    size_t onStreams_ = 0;            // jobs begun on streams and not yet ended
+    unsigned long long sessions_ = 0; // HTTP/2 sessions made so far
+    bool multiplexes_;                // takes more at once over a multiplexing connection
+    // The files' write buffers, reused: as many are kept as files may be written at once.
+    BufferCache writeBuffers_{HTTP_DOWNLOAD_WRITE_BUFFER_SIZE, H2_MAX_STREAMS};
+    ConnectionPool connections_; // made before the threads, gone after them and the streams
     std::vector<std::thread> threads_;
-    std::atomic<size_t> threadCount_{0};
-    bool multiplexes_ = true; // grows for a multiplexing connection (not a pool of one)
 };

@@ -132,9 +132,10 @@ void PictureDispatcher::hand_out(ItemPlan &plan) {
 }
 
 // Hands out pictures in order until the window is full, planning further items as it goes. A pool
-// that grew for a multiplexing server keeps twice its threads handed out as well.
+// that takes more at once over a multiplexing server keeps twice that many handed out.
 void PictureDispatcher::top_up() {
-    size_t window = window_ > 1 && 2 * pool_.threads() > window_ ? 2 * pool_.threads() : window_;
+    size_t capacity = window_ > 1 ? pool_.capacity() : 1;
+    size_t window = 2 * capacity > window_ ? 2 * capacity : window_;
     while (handedOut_ < window && !task_.stopping()) {
         ItemPlan *last = plans_.empty() ? nullptr : plans_.back().get();
         if (last == nullptr || last->handedOut == last->total) {
@@ -165,7 +166,7 @@ std::unique_ptr<PlannedPicture> PictureDispatcher::next_picture(ItemPlan &plan,
     // The slot goes to the next picture while this one is still being fetched.
     top_up();
     while (!pool_.wait_for(&picture->job, PROGRESS_INTERVAL_MS)) {
-        top_up(); // the pool may have grown for a multiplexing server
+        top_up(); // the pool may take more at once now, over a multiplexing server
         // A fetch held at the pause gate or still connecting has nothing to show yet.
         long long received = picture->job.received.load();
         if (waiting && received > 0) waiting(*picture, static_cast<unsigned long long>(received));

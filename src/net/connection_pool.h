@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class H2Session;
 
@@ -64,6 +65,11 @@ class ConnectionPool {
     // thread connects to a host:port at a time; the others wait for its session.
     [[nodiscard]] std::shared_ptr<H2Session> get_h2(const char *host, unsigned short port,
                                                     TransferWatch *watch, SslSocket **http1, char *errorText);
+    // The usable session for host:port when one is made already; null otherwise (it never connects and
+    // never waits for another thread's connect). The pool keeps every session it made (one replaced
+    // by a new one until its thread has ended): streams begun on one without a waiting requester must
+    // have ended before the pool goes.
+    [[nodiscard]] std::shared_ptr<H2Session> find_h2(const char *host, unsigned short port);
     // The most streams one of the pool's HTTP/2 sessions allows at once now; 0 while it has none.
     [[nodiscard]] int stream_limit();
     // Told, on the thread that made it, of each new HTTP/2 session and the streams it allows (as far
@@ -93,6 +99,9 @@ class ConnectionPool {
     std::mutex lock_;
     std::list<Idle> idle_; // least recently returned first
     std::map<std::string, H2Host> h2Hosts_;
+    // Sessions replaced by a new one for their host: kept until their thread has ended, since streams
+    // begun without a waiting requester (H2Session::begin) may still be under way on them.
+    std::vector<std::shared_ptr<H2Session>> retired_;
     std::condition_variable h2Changed_;
     std::atomic<bool> h2Made_{false}; // a session was ever made: until then stream_limit takes no lock
     void (*sessionListener_)(void *context, int streams) = nullptr;

@@ -6,6 +6,9 @@
 
 #include "net/h2_session.h"
 
+#include <algorithm>
+#include <iterator>
+
 void ConnectionPool::set_http2(bool allowed) {
     http2_ = allowed;
 }
@@ -14,7 +17,6 @@ std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned sho
                                                   SslSocket **http1, char *errorText) {
     *http1 = nullptr;
     std::string key = std::string(host) + ":" + std::to_string(port);
-    std::shared_ptr<H2Session> gone; // a lost session is let go of outside the lock (its thread ends)
     std::unique_lock guard(lock_);
     H2Host &entry = h2Hosts_[key]; // a map's entries stay where they are
     for (;;) {
@@ -24,9 +26,14 @@ std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned sho
         h2Changed_.wait(guard);
     }
     entry.connecting = true;
-    gone = std::move(entry.session);
+    if (entry.session != nullptr) retired_.push_back(std::move(entry.session));
+    std::vector<std::shared_ptr<H2Session>> gone; // let go of outside the lock (their threads end)
+    auto still = std::partition(retired_.begin(), retired_.end(),
+                                [](const std::shared_ptr<H2Session> &session) { return !session->ended(); });
+    std::move(still, retired_.end(), std::back_inserter(gone));
+    retired_.erase(still, retired_.end());
     guard.unlock();
-    gone.reset();
+    gone.clear();
     std::shared_ptr<H2Session> session;
     SslSocket *tls = ssl_connect_alpn(host, port, watch, 1, errorText);
     if (tls != nullptr && ssl_socket_is_h2(tls)) {
@@ -46,6 +53,16 @@ std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned sho
     if (session != nullptr && sessionListener_ != nullptr)
         sessionListener_(sessionListenerContext_, session->stream_limit());
     return session;
+}
+
+std::shared_ptr<H2Session> ConnectionPool::find_h2(const char *host, unsigned short port) {
+    if (!h2Made_.load()) return nullptr;
+    std::string key = std::string(host) + ":" + std::to_string(port);
+    std::lock_guard guard(lock_);
+    auto found = h2Hosts_.find(key);
+    if (found == h2Hosts_.end() || found->second.session == nullptr || !found->second.session->usable())
+        return nullptr;
+    return found->second.session;
 }
 
 int ConnectionPool::stream_limit() {
@@ -69,6 +86,10 @@ void ConnectionPool::set_http2(bool) {
 std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *, unsigned short, TransferWatch *,
                                                   SslSocket **http1, char *) {
     *http1 = nullptr;
+    return nullptr;
+}
+
+std::shared_ptr<H2Session> ConnectionPool::find_h2(const char *, unsigned short) {
     return nullptr;
 }
 

@@ -34,11 +34,13 @@ constexpr int IDLE_WAIT_MS = 1000;
 
 // One request's stream. The requester and the session's thread share it (each holds it), so that
 // the thread can still tell the end after the requester, seeing it, has gone.
-struct Stream : std::enable_shared_from_this<Stream> {
+struct Stream {
     const H2StreamRequest *request = nullptr;
     HttpExchangeOutcome *out = nullptr;
-    std::vector<nghttp2_nv> fields; // point into the requester's fields, which outlive the stream
+    std::vector<H2Field> owned;     // the request's fields
+    std::vector<nghttp2_nv> fields; // point into owned
     Stream *nextQueued = nullptr;   // the stream queued before it, while queued
+    std::shared_ptr<Stream> queued; // the queue's hold on it, while queued
 
     // The session's thread alone, once the stream was taken from the queue.
     int32_t id = 0;
@@ -48,8 +50,17 @@ struct Stream : std::enable_shared_from_this<Stream> {
     int64_t total = 0;
     long long lastProgress = 0;
 
-    // The end, told to the requester; once set, the thread no longer touches request or out.
+    // The end, told to a waiting requester; once set, the thread no longer touches request or out.
     PlatformDoneFlag finished;
+
+    // Tells the requester the outcome is decided: its onEnd, or the flag it waits for.
+    void tell_end() {
+        if (request->onEnd != nullptr) {
+            request->onEnd(request->context);
+        } else {
+            finished.set();
+        }
+    }
 };
 
 using StreamRef = std::shared_ptr<Stream>;
@@ -57,7 +68,7 @@ using StreamRef = std::shared_ptr<Stream>;
 // A stream that was never opened fails at once, as a connect that failed: its requester may go.
 void refuse(Stream &stream, const char *message) {
     http_exchange_fail(stream.out, HTTP_ERR_CONNECT, "%s", message);
-    stream.finished.set();
+    stream.tell_end();
 }
 
 } // namespace
@@ -104,7 +115,9 @@ struct H2Session::State {
     }
 
     // Queues a stream to open (any thread).
-    void queue(Stream *stream) {
+    void queue(StreamRef held) {
+        Stream *stream = held.get();
+        stream->queued = std::move(held);
         Stream *top = incoming.load(std::memory_order_relaxed);
         do {
             stream->nextQueued = top;
@@ -114,8 +127,11 @@ struct H2Session::State {
     // Takes every queued stream, in the order queued.
     std::vector<StreamRef> take_queued() {
         std::vector<StreamRef> taken;
-        for (Stream *stream = incoming.exchange(nullptr); stream != nullptr; stream = stream->nextQueued)
-            taken.push_back(stream->shared_from_this()); // its requester holds it until it ends
+        for (Stream *stream = incoming.exchange(nullptr); stream != nullptr;) {
+            Stream *next = stream->nextQueued;
+            taken.push_back(std::move(stream->queued));
+            stream = next;
+        }
         return {taken.rbegin(), taken.rend()};
     }
 
@@ -138,7 +154,7 @@ struct H2Session::State {
             kept = std::move(found->second);
             streams.erase(found);
         }
-        stream.finished.set();
+        stream.tell_end();
     }
 
     // Whether the session takes new streams, for the pool to read without a lock.
@@ -523,32 +539,61 @@ bool H2Session::usable() {
     return state_->open.load();
 }
 
+bool H2Session::ended() {
+    return state_->ended.load();
+}
+
 int H2Session::stream_limit() {
     return state_->streamLimit.load();
 }
 
-void H2Session::exchange(const H2StreamRequest &request, HttpExchangeOutcome *out) {
-    std::vector<H2Field> fields;
-    if (!h2_request_fields(request.requestHead, fields)) {
-        http_exchange_fail(out, HTTP_ERR_CONNECT, "HTTP 请求头无法转换为 HTTP/2, 请求没有发送");
-        return;
-    }
+namespace {
+
+// The stream for a request, with its fields; null when its head cannot be carried over HTTP/2 (out
+// then says so).
+StreamRef new_stream(const H2StreamRequest &request, HttpExchangeOutcome *out) {
     auto stream = std::make_shared<Stream>();
+    if (!h2_request_fields(request.requestHead, stream->owned)) {
+        http_exchange_fail(out, HTTP_ERR_CONNECT, "HTTP 请求头无法转换为 HTTP/2, 请求没有发送");
+        return nullptr;
+    }
     stream->request = &request;
     stream->out = out;
-    for (H2Field &field : fields) {
+    for (H2Field &field : stream->owned) {
         stream->fields.push_back({reinterpret_cast<uint8_t *>(field.name.data()),
                                   reinterpret_cast<uint8_t *>(field.value.data()), field.name.size(),
                                   field.value.size(), NGHTTP2_NV_FLAG_NONE});
     }
-    State &s = *state_;
-    s.queue(stream.get());
+    return stream;
+}
+
+// Hands the stream to the session's thread; when that has ended, fails it (and whatever else is
+// queued) at once.
+void hand_over(State &s, StreamRef stream) {
+    s.queue(std::move(stream));
     if (s.ended.load()) {
         s.fail_queued(); // the thread has gone: nobody else takes what is queued
     } else {
         s.wake_up();
     }
+}
+
+} // namespace
+
+void H2Session::exchange(const H2StreamRequest &request, HttpExchangeOutcome *out) {
+    StreamRef stream = new_stream(request, out);
+    if (stream == nullptr) return;
+    hand_over(*state_, stream);
     stream->finished.wait();
+}
+
+void H2Session::begin(const H2StreamRequest &request, HttpExchangeOutcome *out) {
+    StreamRef stream = new_stream(request, out);
+    if (stream == nullptr) {
+        request.onEnd(request.context);
+        return;
+    }
+    hand_over(*state_, std::move(stream));
 }
 
 int h2_session_feed_offline(const uint8_t *data, size_t size, const H2StreamRequest &request,

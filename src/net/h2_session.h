@@ -1,7 +1,8 @@
 // One HTTP/2 connection (TLS whose server chose "h2") that carries many requests at once, each on a
 // stream of its own. The session owns the connection and one thread that does all its sending and
-// receiving; a thread that makes a request waits for its own stream only, and the stream's body goes
-// into the request's sink on the session's thread while the requester waits.
+// receiving; a thread that makes a request waits for its own stream only (or, having begun it
+// without waiting, is called back on the session's thread at its end), and the stream's body goes
+// into the request's sink on the session's thread meanwhile.
 //
 // A stream keeps every rule of an HTTP/1.1 exchange: the same header lines, the same head rules (the
 // requester judges the head), the body limit, and the requester's watch (a stop whose grace ran out,
@@ -39,6 +40,9 @@ struct H2StreamRequest {
     int (*onHead)(void *context, HttpExchangeOutcome *out);
     void *context;
     int64_t maxBody; // the most body bytes taken (http_exchange_max_body)
+    // begin only: called once the outcome is in out, with context, on the session's thread (or on
+    // the beginning thread when the session has ended). Nothing of the request is touched after it.
+    void (*onEnd)(void *context) = nullptr;
 };
 
 class H2Session {
@@ -56,12 +60,17 @@ class H2Session {
 
     // false once the connection was lost or the server said GOAWAY: it takes no new stream.
     [[nodiscard]] bool usable();
+    // true once the session's thread has ended: no stream is under way or will be.
+    [[nodiscard]] bool ended();
     // Streams the server allows at once now, at most H2_MAX_STREAMS.
     [[nodiscard]] int stream_limit();
 
     // Runs the request on a new stream and waits for its end. out is filled in as by
     // http_exchange_run: status, errors, head, header and bodyBytes.
     void exchange(const H2StreamRequest &request, HttpExchangeOutcome *out);
+    // Queues the request for a new stream and returns at once; request.onEnd tells its end. request
+    // and out stay the caller's, and must last until then.
+    void begin(const H2StreamRequest &request, HttpExchangeOutcome *out);
 
   private:
     explicit H2Session(std::unique_ptr<State> state);

@@ -7,11 +7,13 @@
 // Safe to call from several threads at once (each with its own output path).
 #pragma once
 
+#include "base/buffer_cache.h"
 #include "net/http_request.h"
 #include "net/transfer_watch.h"
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 inline constexpr int HTTP_ERR_FILE_OPEN = 3;  // the output file could not be created (or put in place)
 inline constexpr int HTTP_ERR_FILE_WRITE = 4; // a write to it failed
@@ -45,13 +47,17 @@ struct HttpFileResult {
 // memory, grows with it.
 inline constexpr int64_t HTTP_MAX_VIDEO_BODY = 2147483648LL; // 2 GiB
 
+// Body bytes are collected this many at a time before they are written to the file.
+inline constexpr size_t HTTP_DOWNLOAD_WRITE_BUFFER_SIZE = 65536;
+
 // What a kept download takes beyond the address: its body limit, where it counts the body bytes
 // written so far (for progress displays; read from any thread, set back to 0 when an attempt begins
-// again), and the User-Agent its requests send.
+// again), the User-Agent its requests send, and where its file's write buffer comes from.
 struct HttpKeptOptions {
     int64_t maxBody = HTTP_MAX_BODY;
     std::atomic<long long> *received = nullptr; // null: not counted
     const char *userAgent = nullptr;            // null or empty: the default (http_request_head.h)
+    BufferCache *writeBuffers = nullptr;        // null: a buffer of its own; else blocks of the size above
 };
 
 // http_download_watched with keep-alive and no cookie or referer, for callers that choose the final
@@ -62,6 +68,32 @@ struct HttpKeptOptions {
 [[nodiscard]] HttpFileResult *http_download_kept(const char *url, const char *nearPath, TransferWatch *watch,
                                                  ConnectionPool *pool = nullptr,
                                                  const HttpKeptOptions *options = nullptr);
+
+// Where a kept download goes on after an attempt begun on a stream that neither ended it nor failed
+// it for good (a redirect, the retry on a fresh connection).
+struct HttpKeptResume {
+    std::string url;
+    int keepAlive;
+    int redirectDepth;
+};
+
+// The end of a begun kept download: result as http_download_kept's (the receiver's to free), or null
+// with resume saying where http_download_kept_resume goes on.
+using HttpKeptEnd = void (*)(void *context, HttpFileResult *result, const HttpKeptResume *resume);
+
+// http_download_kept's first attempt, begun on a stream of an HTTP/2 session the pool has made already
+// for the address's host, without waiting for it: true when it began, and end(context, ...) comes once,
+// on the session's thread (or before this returns). false when it did not begin (no such session at
+// hand, or the address is not for one): nothing was done, and http_download_kept fetches it. watch and
+// options->received must last until end.
+[[nodiscard]] bool http_download_kept_begin(const char *url, const char *nearPath, TransferWatch *watch,
+                                            ConnectionPool *pool, const HttpKeptOptions *options,
+                                            HttpKeptEnd end, void *context);
+
+// Goes on with a kept download where its begun attempt left it, and waits for its end.
+[[nodiscard]] HttpFileResult *http_download_kept_resume(const HttpKeptResume &resume, const char *nearPath,
+                                                        TransferWatch *watch, ConnectionPool *pool,
+                                                        const HttpKeptOptions *options = nullptr);
 
 // Releases the result and everything it owns (not the kept file). Null is ignored.
 void http_file_result_free(HttpFileResult *result);

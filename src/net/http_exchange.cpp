@@ -34,6 +34,11 @@ struct Attempt {
     size_t bufferSize = 0;
     size_t used = 0; // buffer[used, filled) holds bytes not yet parsed
     size_t filled = 0;
+#ifdef TAMBERLOW_HTTP2
+    H2StreamRequest stream{}; // an attempt begun on a stream (http_exchange_begin): its request
+    void (*onEnd)(void *context) = nullptr;
+    void *endContext = nullptr;
+#endif
 
     Attempt() = default;
     Attempt(const Attempt &) = delete;
@@ -305,11 +310,22 @@ int try_h2(Attempt *a) {
     return 1;
 }
 
+// The end of an attempt begun on a stream: the watch has the last word, as in http_exchange_run,
+// and the attempt goes before its caller learns of the end.
+void stream_ended(void *context) {
+    std::unique_ptr<Attempt> a(static_cast<Attempt *>(context));
+    if (a->out->status != HTTP_EXCHANGE_DONE) watch_allows(a->request->watch, a->out);
+    void (*onEnd)(void *context) = a->onEnd;
+    void *endContext = a->endContext;
+    a.reset();
+    onEnd(endContext);
+}
+
 #endif
 
-} // namespace
-
-void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out) {
+// A new attempt of the request, out reset to a failure not yet described.
+std::unique_ptr<Attempt> new_attempt(const HttpExchangeRequest *request, HttpBodySink *sink,
+                                     HttpExchangeOutcome *out) {
     memset(out, 0, sizeof *out);
     out->status = HTTP_EXCHANGE_FAILED;
     http_header_clear(&out->header);
@@ -319,6 +335,42 @@ void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, H
     a->sink = sink;
     a->out = out;
     a->connection.watch = request->watch;
+    return a;
+}
+
+} // namespace
+
+int http_exchange_begin(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out,
+                        void (*onEnd)(void *context), void *context) {
+#ifdef TAMBERLOW_HTTP2
+    ConnectionPool *pool = request->pool;
+    if (pool == nullptr || !pool->http2_allowed() || request->postBody != nullptr) return 0;
+    std::unique_ptr<Attempt> a = new_attempt(request, sink, out);
+    int headLength = 0;
+    if (!watch_allows(request->watch, out) || !prepare(a.get(), &headLength) || !a->parts.tls) return 0;
+    std::shared_ptr<H2Session> session = pool->find_h2(a->parts.host, a->port);
+    if (session == nullptr || (sink->opened != nullptr && !sink->opened(sink->context, out))) return 0;
+    a->stream = {a->head.get(),
+                 request->url,
+                 sink,
+                 request->watch,
+                 h2_on_head,
+                 a.get(),
+                 http_exchange_max_body(request),
+                 stream_ended};
+    a->onEnd = onEnd;
+    a->endContext = context;
+    Attempt *begun = a.release(); // stream_ended takes it back
+    session->begin(begun->stream, out);
+    return 1;
+#else
+    (void)request, (void)sink, (void)out, (void)onEnd, (void)context;
+    return 0;
+#endif
+}
+
+void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out) {
+    std::unique_ptr<Attempt> a = new_attempt(request, sink, out);
     int headLength = 0;
     if (!watch_allows(request->watch, out) || !prepare(a.get(), &headLength)) return;
 #ifdef TAMBERLOW_HTTP2

@@ -34,6 +34,14 @@ inline int64_t http_exchange_max_body(const HttpExchangeRequest *request) {
 // told nothing more after its last failure, and the caller discards what it holds.
 void http_exchange_run(const HttpExchangeRequest *request, HttpBodySink *sink, HttpExchangeOutcome *out);
 
+// Begins the attempt on a new stream of an HTTP/2 session the pool has made already for the address's
+// host, and returns at once: 1 when it began (onEnd(context) then comes once, with *out filled in as
+// by http_exchange_run, on the session's thread or before this returns); 0 when no such session is at
+// hand or the attempt would not go over one as it stands (nothing was sent: run it with
+// http_exchange_run). request, sink and out must last until onEnd.
+[[nodiscard]] int http_exchange_begin(const HttpExchangeRequest *request, HttpBodySink *sink,
+                                      HttpExchangeOutcome *out, void (*onEnd)(void *context), void *context);
+
 // What follows an attempt. A redirect or failure at depth 8 or more is final: a ninth redirect becomes
 // the failure "HTTP连继跳转已超过允许的次数。" (set in out). Any other failure of a keep-alive attempt
 // is repeated once on a fresh connection in close mode; an address or head refused before connecting

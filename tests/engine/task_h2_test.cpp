@@ -4,6 +4,7 @@
 #include "commands/list_commands.h"
 #include "download/download_task.h"
 #include "download/fetch_pool.h"
+#include "nginx/nginx_test.h"
 #include "platform/fs.h"
 #include "support/nginx_fixture.h"
 #include "support/task_fixture.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,9 +120,9 @@ TEST_F(TaskH2, TheStoredValueHttp2Off) {
     EXPECT_EQ(tree.size(), 3u);
 }
 
-// Over HTTP/2 a pool of more than one thread grows to the server's streams once the connection is
-// made; a pool of one (one picture after another) stays one thread.
-TEST_F(TaskH2, APoolOfOneStaysOneWhileALargerOneGrowsForTheStreams) {
+// Over HTTP/2 a pool of more than one thread takes as many pictures at once as the server allows
+// streams, without a thread for each; a pool of one (one picture after another) stays at one.
+TEST_F(TaskH2, APoolOfOneStaysOneWhileALargerOneTakesTheStreams) {
     nginx_fixture().put_file("gif-640x480.gif", fixture_bytes("images/gif-640x480.gif"));
     for (int threads : {1, 2}) {
         DownloadTask task(DownloadOptions{});
@@ -132,12 +134,81 @@ TEST_F(TaskH2, APoolOfOneStaysOneWhileALargerOneGrowsForTheStreams) {
         pool.wait(&job);
         EXPECT_EQ(job.outcome, FETCH_SAVED) << job.message;
         if (!job.tempPath.empty()) platform_remove(job.tempPath.c_str());
+        EXPECT_EQ(pool.threads(), static_cast<size_t>(threads));
         if (threads == 1) {
-            EXPECT_EQ(pool.threads(), 1u);
+            EXPECT_EQ(pool.capacity(), 1u);
         } else {
-            EXPECT_GT(pool.threads(), 2u);
+            EXPECT_GT(pool.capacity(), 2u);
         }
     }
+}
+
+// A picture goes onto a stream only while the task runs: paused, it waits at the gate with no request
+// made and goes once the task runs again; stopping, it is never asked for.
+TEST_F(TaskH2, APausedPoolBeginsNoStreamAndAStoppingOneAsksForNothing) {
+    NginxFixture &nginx = nginx_fixture();
+    nginx.put_file("gif-640x480.gif", fixture_bytes("images/gif-640x480.gif"));
+    DownloadTask task(DownloadOptions{});
+    FetchJob first, paused, stopped;
+    FetchPool pool(task, 2);
+    for (FetchJob *job : {&first, &paused, &stopped}) {
+        job->address = url(TlsSite::http2, "gif-640x480.gif");
+        job->nearPath = downloads.file("near");
+    }
+    pool.submit(&first); // makes the session
+    pool.wait(&first);
+    ASSERT_EQ(first.outcome, FETCH_SAVED) << first.message;
+
+    task.set_state(TASK_PAUSED);
+    size_t mark = nginx.server().log_mark();
+    pool.submit(&paused);
+    EXPECT_FALSE(pool.wait_for(&paused, 500));
+    EXPECT_TRUE(nginx.server().log_since(mark).empty()) << "a request was made while paused";
+    task.set_state(TASK_RUNNING);
+    pool.wait(&paused);
+    EXPECT_EQ(paused.outcome, FETCH_SAVED) << paused.message;
+
+    task.set_state(TASK_STOPPING);
+    mark = nginx.server().log_mark();
+    pool.submit(&stopped);
+    pool.wait(&stopped);
+    EXPECT_EQ(stopped.outcome, FETCH_NOT_BEGUN);
+    EXPECT_TRUE(nginx.server().log_since(mark).empty()) << "a request was made while stopping";
+    for (FetchJob *job : {&first, &paused})
+        platform_remove(job->tempPath.c_str());
+}
+
+// A pool that goes while pictures are under way on streams waits for them: they end complete, and
+// nothing of the pool is touched after it has gone.
+TEST_F(TaskH2, APoolGoesOnlyOnceItsStreamsHaveEnded) {
+    NginxFixture &nginx = nginx_fixture();
+    std::string bytes = pattern_bytes(300000, 41);
+    nginx.put_file("h2-slow.bin", bytes);
+    nginx.put_file("gif-640x480.gif", fixture_bytes("images/gif-640x480.gif"));
+    DownloadTask task(DownloadOptions{});
+    FetchJob first;
+    std::vector<std::unique_ptr<FetchJob>> slow;
+    {
+        FetchPool pool(task, 2);
+        first.address = url(TlsSite::http2, "gif-640x480.gif");
+        first.nearPath = downloads.file("near");
+        pool.submit(&first); // makes the session, so that the rest go onto streams at once
+        pool.wait(&first);
+        for (int i = 0; i < 6; i++) {
+            slow.push_back(std::make_unique<FetchJob>());
+            slow.back()->address = nginx.https_url(TlsSite::http2, "/slow/h2-slow.bin");
+            slow.back()->nearPath = downloads.file("near");
+            slow.back()->media = FETCH_VIDEO; // taken as it comes: no picture check
+            pool.submit(slow.back().get());
+        }
+        EXPECT_LT(slow.back()->received.load(), static_cast<long long>(bytes.size()));
+    }
+    for (auto &job : slow) {
+        ASSERT_EQ(job->outcome, FETCH_SAVED) << job->message;
+        EXPECT_TRUE(file_bytes(job->tempPath) == bytes);
+        platform_remove(job->tempPath.c_str());
+    }
+    platform_remove(first.tempPath.c_str());
 }
 
 } // namespace

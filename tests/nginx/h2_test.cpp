@@ -1,11 +1,16 @@
 // HTTP/2 against nginx: a download over an h2 stream ends exactly as the same download over HTTP/1.1
-// (the same file, or the same failure and message), many downloads at once share one connection, and
-// downloads one after another each go out at once.
+// (the same file, or the same failure and message), whether a thread waits for it or it was begun on
+// the session without waiting; many downloads at once share one connection, and downloads one after
+// another each go out at once.
 #include "nginx/nginx_test.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +26,31 @@ struct H2Case {
 void PrintTo(const H2Case &c, std::ostream *out) {
     *out << c.name;
 }
+
+// The end of a kept download begun on a stream, told on the session's thread.
+struct BegunEnd {
+    std::mutex mutex;
+    std::condition_variable told;
+    bool ended = false;
+    HttpFileResult *result = nullptr;
+    std::unique_ptr<HttpKeptResume> resume;
+
+    static void tell(void *context, HttpFileResult *result, const HttpKeptResume *resume) {
+        auto *end = static_cast<BegunEnd *>(context);
+        std::lock_guard lock(end->mutex);
+        end->result = result;
+        if (resume != nullptr) end->resume = std::make_unique<HttpKeptResume>(*resume);
+        end->ended = true;
+        end->told.notify_all();
+    }
+
+    // The result, or null when the download goes on from resume.
+    HttpFileResult *wait() {
+        std::unique_lock lock(mutex);
+        told.wait(lock, [this] { return ended; });
+        return result;
+    }
+};
 
 class NginxH2 : public ::testing::TestWithParam<H2Case> {
   protected:
@@ -51,6 +81,35 @@ class NginxH2 : public ::testing::TestWithParam<H2Case> {
             message.replace(at, 9, "127.0.0.5");
         return {result->success, result->errorType, message, file_exists(file) ? file_bytes(file) : "(none)"};
     }
+
+    // Downloads the path from the HTTP/2 site as a kept download begun on a stream of a session made
+    // by a download before it; a redirect or a retry goes on here, as a fetch thread would.
+    static Ended fetch_begun(const std::string &path, const ScratchDir &out) {
+        ConnectionPool pool;
+        DownloadResult first(
+            http_download(nginx_fixture().https_url(TlsSite::http2, "/files/small.txt").c_str(), nullptr,
+                          nullptr, 1, 0, out.file("first").c_str(), &pool),
+            http_file_result_free);
+        EXPECT_EQ(first->success, 1);
+        BegunEnd end;
+        std::string url = nginx_fixture().https_url(TlsSite::http2, path);
+        std::string near = out.file("near");
+        if (!http_download_kept_begin(url.c_str(), near.c_str(), nullptr, &pool, nullptr, BegunEnd::tell,
+                                      &end)) {
+            ADD_FAILURE() << "the download did not begin on the session";
+            return {};
+        }
+        HttpFileResult *ended = end.wait();
+        if (end.resume != nullptr)
+            ended = http_download_kept_resume(*end.resume, near.c_str(), nullptr, &pool);
+        DownloadResult result(ended, http_file_result_free);
+        std::string bytes = "(none)";
+        if (result->keptPath != nullptr) {
+            bytes = file_bytes(result->keptPath);
+            std::filesystem::remove(result->keptPath);
+        }
+        return {result->success, result->errorType, message_of(result->errorMessage), bytes};
+    }
 };
 
 const H2Case CASES[] = {
@@ -75,6 +134,7 @@ TEST_P(NginxH2, AStreamEndsAsTheSameDownloadOverHttp11) {
     Ended over1 = fetch(TlsSite::good_by_address, c.path, out);
     size_t mark = server.log_mark();
     Ended over2 = fetch(TlsSite::http2, c.path, out);
+    Ended begun = fetch_begun(c.path, out);
     std::vector<NginxLogEntry> log = server.log_since(mark);
 
     EXPECT_EQ(over1.success, c.saved ? 1 : 0) << over1.message;
@@ -82,6 +142,10 @@ TEST_P(NginxH2, AStreamEndsAsTheSameDownloadOverHttp11) {
     EXPECT_EQ(over2.errorType, over1.errorType);
     EXPECT_EQ(over2.message, over1.message);
     EXPECT_TRUE(same_bytes(over1.bytes, over2.bytes));
+    EXPECT_EQ(begun.success, over1.success);
+    EXPECT_EQ(begun.errorType, over1.errorType);
+    EXPECT_EQ(begun.message, over1.message);
+    EXPECT_TRUE(same_bytes(over1.bytes, begun.bytes));
     ASSERT_FALSE(log.empty());
     for (const NginxLogEntry &entry : log)
         EXPECT_TRUE(entry.request.ends_with(" HTTP/2.0")) << entry.request;
@@ -152,6 +216,31 @@ TEST(NginxH2Streams, DownloadsOneAfterAnotherWakeTheSessionEachTime) {
     for (const NginxLogEntry &entry : log)
         EXPECT_EQ(entry.connection, log[0].connection) << entry.request;
     EXPECT_LT(took, COUNT * 1000 / 2) << "requests waited for the session's idle look";
+}
+
+// A download begins on a stream only where a session is made already: never on a fresh pool, for a
+// plain address, or for a server that chose HTTP/1.1 (those go to a fetch thread), and nothing is
+// sent for them.
+TEST(NginxH2Streams, ADownloadBeginsOnlyOnASessionMadeAlready) {
+    NginxFixture &nginx = nginx_fixture();
+    ConnectionPool pool;
+    ScratchDir out, beside;
+    std::string near = beside.file("near");
+    DownloadResult first(http_download(nginx.https_url(TlsSite::good_by_address, "/files/small.txt").c_str(),
+                                       nullptr, nullptr, 1, 0, out.file("first").c_str(), &pool),
+                         http_file_result_free);
+    ASSERT_EQ(first->success, 1) << message_of(first->errorMessage);
+    size_t mark = nginx.server().log_mark();
+    BegunEnd end;
+    for (const std::string &url :
+         {nginx.https_url(TlsSite::http2, "/files/small.txt"), nginx.http_url("/files/small.txt"),
+          nginx.https_url(TlsSite::good_by_address, "/files/small.txt")}) {
+        EXPECT_FALSE(http_download_kept_begin(url.c_str(), near.c_str(), nullptr, &pool, nullptr,
+                                              BegunEnd::tell, &end))
+            << url;
+    }
+    EXPECT_TRUE(nginx.server().log_since(mark).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(beside.path())) << "a begin that did not begin left a file";
 }
 
 TEST(NginxH2Streams, APoolWithoutHttp2AsksForHttp11Only) {

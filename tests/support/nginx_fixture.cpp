@@ -41,6 +41,10 @@ std::string locations(const std::string &www) {
         "    location /idle/ { alias " +
         www +
         "/files/; keepalive_timeout 1s; }\n"
+        // nginx sends each response from here at 400 KB a second (each stream's on its own).
+        "    location /slow/ { alias " +
+        www +
+        "/files/; limit_rate 400k; }\n"
         "    location = /redirect/301-path { absolute_redirect off; return 301 /files/small.txt; }\n"
         "    location = /redirect/302-full { return 302 /files/small.txt; }\n"
         "    location = /redirect/webp { return 302 /files/small.txt_.webp; }\n"
