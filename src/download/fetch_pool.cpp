@@ -55,15 +55,30 @@ HttpKeptOptions FetchPool::kept_options(FetchJob &job) {
     return kept;
 }
 
-void FetchPool::take_result(FetchJob &job, HttpFileResult *result) {
+void FetchPool::take_result(FetchJob &job, HttpFileResult *result, bool checkNow) {
     job.outcome = outcome_of(*result, job.watch);
     job.errorType = result->errorType;
     if (result->errorMessage != nullptr) job.message = result->errorMessage;
     job.bytes = result->fileSize;
     if (result->keptPath != nullptr) job.tempPath = result->keptPath;
-    if (job.outcome == FETCH_SAVED && job.media == FETCH_PICTURE)
-        refuse_if_not_a_picture(job, result->header);
+    if (job.outcome == FETCH_SAVED && job.media == FETCH_PICTURE) {
+        if (checkNow) {
+            refuse_if_not_a_picture(job, result->header);
+        } else {
+            job.uncheckedHead = result->header != nullptr ? result->header : "";
+            job.unchecked = true;
+        }
+    }
     http_file_result_free(result);
+}
+
+// On the waiting thread: a picture that ended on a stream is checked here rather than on the
+// session's thread, which carries every stream of the connection.
+void FetchPool::check(FetchJob &job) {
+    if (!job.unchecked) return;
+    job.unchecked = false;
+    refuse_if_not_a_picture(job, job.uncheckedHead.c_str());
+    job.uncheckedHead.clear();
 }
 
 // Fetches one picture into a temporary file in its folder, or goes on with one begun on a stream.
@@ -105,7 +120,7 @@ void FetchPool::stream_ended(void *context, HttpFileResult *result, const HttpKe
     if (resume != nullptr) {
         job.resume = std::make_unique<HttpKeptResume>(*resume);
     } else {
-        take_result(job, result);
+        take_result(job, result, false);
     }
     std::lock_guard lock(pool.mutex_);
     if (resume != nullptr && !pool.closing_) {
@@ -172,10 +187,13 @@ void FetchPool::submit(FetchJob *job) {
 }
 
 void FetchPool::wait(FetchJob *job) {
-    std::unique_lock lock(mutex_);
-    job->awaited = true;
-    done_.wait(lock, [job] { return job->done; });
-    job->awaited = false;
+    {
+        std::unique_lock lock(mutex_);
+        job->awaited = true;
+        done_.wait(lock, [job] { return job->done; });
+        job->awaited = false;
+    }
+    check(*job);
 }
 
 bool FetchPool::wait_for(FetchJob *job, int milliseconds) {
@@ -186,6 +204,8 @@ bool FetchPool::wait_for(FetchJob *job, int milliseconds) {
         return job->done || sessions_ != sessions;
     }) && job->done;
     job->awaited = false;
+    lock.unlock();
+    if (done) check(*job);
     return done;
 }
 

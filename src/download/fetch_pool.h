@@ -67,6 +67,8 @@ struct FetchJob {
     FetchPool *pool = nullptr;
     TransferWatch watch{};                  // what may end the fetch (a stop, a stall)
     std::unique_ptr<HttpKeptResume> resume; // where a fetch begun on a stream goes on, on a thread
+    bool unchecked = false;                 // a saved picture whose body is still to be checked
+    std::string uncheckedHead;              // its response head
     bool done = false;                      // guarded by the pool's lock
     bool awaited = false;                   // the same: a thread waits for this job, so its end must wake it
 };
@@ -106,8 +108,10 @@ class FetchPool {
     bool begin(FetchJob &job);
     void fetch(FetchJob &job);
     HttpKeptOptions kept_options(FetchJob &job);
-    // Takes the download's result (and frees it) into the job.
-    static void take_result(FetchJob &job, HttpFileResult *result);
+    // Takes the download's result (and frees it) into the job; a picture is checked now, or by
+    // check once its job is waited for.
+    static void take_result(FetchJob &job, HttpFileResult *result, bool checkNow = true);
+    static void check(FetchJob &job);
     static void stream_ended(void *job, HttpFileResult *result, const HttpKeptResume *resume);
     // A new HTTP/2 session allows streams at once: a committer waiting may hand out more.
     static void session_made(void *pool, int streams);

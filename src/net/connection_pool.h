@@ -70,6 +70,8 @@ class ConnectionPool {
     // by a new one until its thread has ended): streams begun on one without a waiting requester must
     // have ended before the pool goes.
     [[nodiscard]] std::shared_ptr<H2Session> find_h2(const char *host, unsigned short port);
+    // true once the pool made an HTTP/2 session (until then find_h2 finds none, and costs nothing).
+    [[nodiscard]] bool made_h2() const { return h2Made_.load(); }
     // The most streams one of the pool's HTTP/2 sessions allows at once now; 0 while it has none.
     [[nodiscard]] int stream_limit();
     // Told, on the thread that made it, of each new HTTP/2 session and the streams it allows (as far

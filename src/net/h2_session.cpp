@@ -24,9 +24,10 @@ namespace {
 
 // The server may send this much of one stream, and of all streams together, before we say we took
 // it. Bodies go to their sinks as they come, so this buffers nothing of ours; it only keeps a long
-// round trip from throttling the transfer.
-constexpr int32_t STREAM_WINDOW = 1 << 20;
-constexpr int32_t CONNECTION_WINDOW = 16 << 20;
+// round trip from throttling the transfer. Measured over a 50 ms round trip: with 16 MiB for the
+// connection a task of 42 MB waited for the window three times (0.49 s against 0.36 s).
+constexpr int32_t STREAM_WINDOW = 8 << 20;
+constexpr int32_t CONNECTION_WINDOW = 256 << 20;
 // Read in one go, as many TLS records as have arrived, before the session takes them.
 constexpr size_t RECEIVE_SIZE = 131072;
 // While nothing happens the session's thread looks up this often (a lost wake-up cannot hang it).

@@ -274,7 +274,7 @@ HttpFileResult *http_download_kept_resume(const HttpKeptResume &resume, const ch
 bool http_download_kept_begin(const char *url, const char *nearPath, TransferWatch *watch,
                               ConnectionPool *pool, const HttpKeptOptions *options, HttpKeptEnd end,
                               void *context) {
-    if (nearPath == nullptr || pool == nullptr) return false;
+    if (nearPath == nullptr || pool == nullptr || !pool->made_h2()) return false;
     auto begun = std::make_unique<BegunDownload>();
     begun->url = url;
     begun->nearPath = nearPath;

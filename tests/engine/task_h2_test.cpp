@@ -34,7 +34,8 @@ class TaskH2 : public TaskFixture {
                   {"红色"},
                   {url(site, "jpeg-baseline-300x260.jpg"), url(site, "png-1000x2000.png")},
                   "https://item.example/1"});
-        add_item({"second", {}, {}, {}, {url(site, "jpeg-baseline-300x260.jpg")}, ""});
+        add_item(
+            {"second", {}, {}, {}, {url(site, "jpeg-baseline-300x260.jpg"), url(site, "h2-page.jpg")}, ""});
         std::vector<std::string> many;
         for (int i = 0; i < 30; i++)
             many.push_back(url(site, i % 2 ? "gif-640x480.gif" : "png-1000x2000.png"));
@@ -74,6 +75,8 @@ TEST_F(TaskH2, OverHttp2TheTaskLeavesWhatItLeavesOverHttp11) {
     for (const char *name : {"gif-640x480.gif", "png-1000x2000.png", "jpeg-baseline-300x260.jpg"})
         nginx.put_file(name, fixture_bytes(std::string("images/") + name));
     nginx.put_file("h2-large.jpg", std::string(2 * 1024 * 1024, 'j'));
+    // A server's error page under a picture's address: refused, whichever way it came.
+    nginx.put_file("h2-page.jpg", "<!DOCTYPE html><html><body>busy</body></html>\n");
     ui.check_set(ID_CHECK_ADDRESS_FILE, 1);
 
     add_items(TlsSite::good_by_address);
@@ -101,7 +104,7 @@ TEST_F(TaskH2, OverHttp2TheTaskLeavesWhatItLeavesOverHttp11) {
     TaskEnd end2 = events.end();
     EXPECT_EQ(end2.pictures, end1.pictures);
     EXPECT_EQ(end2.bytes, end1.bytes);
-    EXPECT_EQ(end2.failedPictures, 1);
+    EXPECT_EQ(end2.failedPictures, 2);
 }
 
 TEST_F(TaskH2, TheStoredValueHttp2Off) {
