@@ -97,7 +97,8 @@ void FetchPool::fetch(FetchJob &job) {
 }
 
 bool FetchPool::begin(FetchJob &job) {
-    if (!multiplexes_ || task_.state() == TASK_PAUSED || task_.stopping()) return false;
+    if (!multiplexes_ || !connections_.made_h2() || task_.state() == TASK_PAUSED || task_.stopping())
+        return false;
     {
         std::lock_guard lock(mutex_);
         onStreams_++; // its end may come before begin returns
