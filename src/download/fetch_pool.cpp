@@ -86,9 +86,9 @@ void FetchPool::fetch(FetchJob &job) {
     task_.gate_pass();
     if (task_.stopping()) return;
     HttpKeptOptions kept = kept_options(job);
-    if (job.resume != nullptr) {
-        take_result(job, http_download_kept_resume(*job.resume, job.nearPath.c_str(), &job.watch,
-                                                   &connections_, &kept));
+    if (job.next != nullptr) {
+        take_result(
+            job, http_download_kept_from(*job.next, job.nearPath.c_str(), &job.watch, &connections_, &kept));
         return;
     }
     start_watch(job.watch, task_);
@@ -103,9 +103,10 @@ bool FetchPool::begin(FetchJob &job) {
         std::lock_guard lock(mutex_);
         onStreams_++; // its end may come before begin returns
     }
-    start_watch(job.watch, task_);
+    if (job.next == nullptr) start_watch(job.watch, task_); // a redirect or retry goes on under it
+    HttpKeptAttempt attempt = job.next != nullptr ? *job.next : HttpKeptAttempt{job.address, 1, 0};
     HttpKeptOptions kept = kept_options(job);
-    if (http_download_kept_begin(job.address.c_str(), job.nearPath.c_str(), &job.watch, &connections_, &kept,
+    if (http_download_kept_begin(attempt, job.nearPath.c_str(), &job.watch, &connections_, &kept,
                                  stream_ended, &job))
         return true;
     std::lock_guard lock(mutex_);
@@ -113,21 +114,24 @@ bool FetchPool::begin(FetchJob &job) {
     return false;
 }
 
-// On the session's thread: a job begun on a stream has ended, or goes on on a fetch thread. The pool
-// is told under its lock, since once the last stream has ended it may go.
-void FetchPool::stream_ended(void *context, HttpFileResult *result, const HttpKeptResume *resume) {
+// On the session's thread: a job begun on a stream has ended, or goes on (a redirect, the retry) on
+// a stream at once where its host has a session, else on a fetch thread. The pool is told under its
+// lock, since once the last stream has ended it may go.
+void FetchPool::stream_ended(void *context, HttpFileResult *result, const HttpKeptAttempt *next) {
     FetchJob &job = *static_cast<FetchJob *>(context);
     FetchPool &pool = *job.pool;
-    if (resume != nullptr) {
-        job.resume = std::make_unique<HttpKeptResume>(*resume);
+    bool goesOn = next != nullptr;
+    if (goesOn) {
+        job.next = std::make_unique<HttpKeptAttempt>(*next);
+        goesOn = !pool.begin(job); // once begun, the job is no longer this call's to touch
     } else {
         take_result(job, result, false);
     }
     std::lock_guard lock(pool.mutex_);
-    if (resume != nullptr && !pool.closing_) {
+    if (goesOn && !pool.closing_) {
         pool.queue_.push_front(&job);
         pool.work_.notify_one();
-    } else {
+    } else if (next == nullptr || goesOn) {
         job.done = true;
         if (job.awaited) pool.done_.notify_all();
     }
@@ -231,10 +235,8 @@ void FetchPool::run() {
             queue_.pop_front();
         }
         // A picture queued while its host's connection was being made goes onto a stream now.
-        if (job->resume == nullptr) {
-            task_.gate_pass();
-            if (begin(*job)) continue;
-        }
+        task_.gate_pass();
+        if (begin(*job)) continue;
         fetch(*job);
         bool wake = false;
         {

@@ -8,9 +8,9 @@
 // without a thread: its request goes onto a stream of the connection as it is handed in, and the end
 // comes on the connection's own thread, which wakes only a committer waiting for that picture. The
 // pool then takes as many pictures at once as the server allows streams (at most H2_MAX_STREAMS). A
-// redirect or a retry of such a picture goes on on a fetch thread, as does every picture while the
-// task is paused or stopping, or before its host's connection is made. A pool of one fetches one
-// picture after another.
+// redirect or a retry of such a picture goes onto a stream again where its host has a connection, else
+// to a fetch thread, as does every picture while the task is paused or stopping, or before its host's
+// connection is made. A pool of one fetches one picture after another.
 #pragma once
 
 #include "base/buffer_cache.h"
@@ -65,12 +65,12 @@ struct FetchJob {
 
     // The pool's own while it has the job.
     FetchPool *pool = nullptr;
-    TransferWatch watch{};                  // what may end the fetch (a stop, a stall)
-    std::unique_ptr<HttpKeptResume> resume; // where a fetch begun on a stream goes on, on a thread
-    bool unchecked = false;                 // a saved picture whose body is still to be checked
-    std::string uncheckedHead;              // its response head
-    bool done = false;                      // guarded by the pool's lock
-    bool awaited = false;                   // the same: a thread waits for this job, so its end must wake it
+    TransferWatch watch{};                 // what may end the fetch (a stop, a stall)
+    std::unique_ptr<HttpKeptAttempt> next; // where a fetch begun on a stream goes on
+    bool unchecked = false;                // a saved picture whose body is still to be checked
+    std::string uncheckedHead;             // its response head
+    bool done = false;                     // guarded by the pool's lock
+    bool awaited = false;                  // the same: a thread waits for this job, so its end must wake it
 };
 
 class FetchPool {
@@ -112,7 +112,7 @@ class FetchPool {
     // check once its job is waited for.
     static void take_result(FetchJob &job, HttpFileResult *result, bool checkNow = true);
     static void check(FetchJob &job);
-    static void stream_ended(void *job, HttpFileResult *result, const HttpKeptResume *resume);
+    static void stream_ended(void *job, HttpFileResult *result, const HttpKeptAttempt *next);
     // A new HTTP/2 session allows streams at once: a committer waiting may hand out more.
     static void session_made(void *pool, int streams);
 

@@ -115,7 +115,7 @@ FileExchange::FileExchange(const char *url, const char *cookie, const char *refe
 }
 
 HttpFileResult *file_exchange_settle(FileExchange &exchange, const char *url, int keepAlive,
-                                     int redirectDepth, NextAttempt &next) {
+                                     int redirectDepth, HttpKeptAttempt &next) {
     FileBody &body = exchange.body;
     HttpExchangeOutcome &outcome = exchange.outcome;
     if (outcome.status != HTTP_EXCHANGE_DONE) body.discard();

@@ -66,18 +66,11 @@ struct FileExchange {
                  const HttpKeptOptions &kept);
 };
 
-// Where a download goes on after an attempt that neither ended it nor failed it for good.
-struct NextAttempt {
-    std::string url;
-    int keepAlive = 1;
-    int redirectDepth = 0;
-};
-
 // What an attempt at url (made with keepAlive at redirectDepth) leaves: the download's result, or
 // null with next set when another attempt follows (a redirect, the retry). The partial file of an
 // attempt that did not end the download is gone.
 HttpFileResult *file_exchange_settle(FileExchange &exchange, const char *url, int keepAlive,
-                                     int redirectDepth, NextAttempt &next);
+                                     int redirectDepth, HttpKeptAttempt &next);
 
 // A failed download's result, taking over the response head (which may be null).
 HttpFileResult *file_result_failed(char *head, int errorType, const char *message);

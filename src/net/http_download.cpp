@@ -19,7 +19,7 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
     // A name that cannot take a file would fail only once the whole body had been fetched (twice).
     if (outputPath == nullptr || (!keep && !platform_can_create_file(outputPath)))
         return file_result_failed(nullptr, HTTP_ERR_FILE_OPEN, FILE_OPEN_FAILED);
-    NextAttempt next;
+    HttpKeptAttempt next{};
     {
         FileExchange exchange(url, cookie, referer, keepAlive, outputPath, watch, pool, keep, kept);
         http_exchange_run(&exchange.request, &exchange.sink, &exchange.outcome);
@@ -32,7 +32,7 @@ HttpFileResult *download(const char *url, const char *cookie, const char *refere
 
 // A kept download begun on a stream, alive until the stream's end.
 struct BegunDownload {
-    std::string url;
+    HttpKeptAttempt attempt;
     std::string nearPath;
     HttpKeptOptions kept;
     HttpKeptEnd end;
@@ -42,15 +42,16 @@ struct BegunDownload {
 
 void begun_ended(void *context) {
     std::unique_ptr<BegunDownload> begun(static_cast<BegunDownload *>(context));
-    NextAttempt next;
-    HttpFileResult *result = file_exchange_settle(*begun->exchange, begun->url.c_str(), 1, 0, next);
+    HttpKeptAttempt next{};
+    const HttpKeptAttempt &attempt = begun->attempt;
+    HttpFileResult *result = file_exchange_settle(*begun->exchange, attempt.url.c_str(), attempt.keepAlive,
+                                                  attempt.redirectDepth, next);
     begun->exchange.reset(); // a partial file goes before the caller learns of the end
     if (result != nullptr) {
         begun->end(begun->context, result, nullptr);
         return;
     }
-    HttpKeptResume resume{next.url, next.keepAlive, next.redirectDepth};
-    begun->end(begun->context, nullptr, &resume);
+    begun->end(begun->context, nullptr, &next);
 }
 
 } // namespace
@@ -68,25 +69,26 @@ HttpFileResult *http_download_kept(const char *url, const char *nearPath, Transf
                     options != nullptr ? *options : HttpKeptOptions{});
 }
 
-HttpFileResult *http_download_kept_resume(const HttpKeptResume &resume, const char *nearPath,
-                                          TransferWatch *watch, ConnectionPool *pool,
-                                          const HttpKeptOptions *options) {
-    return download(resume.url.c_str(), nullptr, nullptr, resume.keepAlive, resume.redirectDepth, nearPath,
+HttpFileResult *http_download_kept_from(const HttpKeptAttempt &attempt, const char *nearPath,
+                                        TransferWatch *watch, ConnectionPool *pool,
+                                        const HttpKeptOptions *options) {
+    return download(attempt.url.c_str(), nullptr, nullptr, attempt.keepAlive, attempt.redirectDepth, nearPath,
                     watch, pool, true, options != nullptr ? *options : HttpKeptOptions{});
 }
 
-bool http_download_kept_begin(const char *url, const char *nearPath, TransferWatch *watch,
+bool http_download_kept_begin(const HttpKeptAttempt &attempt, const char *nearPath, TransferWatch *watch,
                               ConnectionPool *pool, const HttpKeptOptions *options, HttpKeptEnd end,
                               void *context) {
     if (nearPath == nullptr || pool == nullptr || !pool->made_h2()) return false;
     auto begun = std::make_unique<BegunDownload>();
-    begun->url = url;
+    begun->attempt = attempt;
     begun->nearPath = nearPath;
     begun->kept = options != nullptr ? *options : HttpKeptOptions{};
     begun->end = end;
     begun->context = context;
-    begun->exchange = std::make_unique<FileExchange>(begun->url.c_str(), nullptr, nullptr, 1,
-                                                     begun->nearPath.c_str(), watch, pool, true, begun->kept);
+    begun->exchange =
+        std::make_unique<FileExchange>(begun->attempt.url.c_str(), nullptr, nullptr, attempt.keepAlive,
+                                       begun->nearPath.c_str(), watch, pool, true, begun->kept);
     FileExchange &exchange = *begun->exchange;
     if (!http_exchange_begin(&exchange.request, &exchange.sink, &exchange.outcome, begun_ended, begun.get()))
         return false;

@@ -69,31 +69,32 @@ struct HttpKeptOptions {
                                                  ConnectionPool *pool = nullptr,
                                                  const HttpKeptOptions *options = nullptr);
 
-// Where a kept download goes on after an attempt begun on a stream that neither ended it nor failed
-// it for good (a redirect, the retry on a fresh connection).
-struct HttpKeptResume {
+// One attempt of a kept download: its address, whether it keeps the connection alive, and how many
+// redirects led to it. A download starts at {url, 1, 0}; an attempt begun on a stream that neither
+// ended it nor failed it for good (a redirect, the retry on a fresh connection) says where it goes on.
+struct HttpKeptAttempt {
     std::string url;
     int keepAlive;
     int redirectDepth;
 };
 
 // The end of a begun kept download: result as http_download_kept's (the receiver's to free), or null
-// with resume saying where http_download_kept_resume goes on.
-using HttpKeptEnd = void (*)(void *context, HttpFileResult *result, const HttpKeptResume *resume);
+// with next saying where it goes on (http_download_kept_begin or http_download_kept_from).
+using HttpKeptEnd = void (*)(void *context, HttpFileResult *result, const HttpKeptAttempt *next);
 
-// http_download_kept's first attempt, begun on a stream of an HTTP/2 session the pool has made already
+// The attempt of a kept download, begun on a stream of an HTTP/2 session the pool has made already
 // for the address's host, without waiting for it: true when it began, and end(context, ...) comes once,
 // on the session's thread (or before this returns). false when it did not begin (no such session at
-// hand, or the address is not for one): nothing was done, and http_download_kept fetches it. watch and
-// options->received must last until end.
-[[nodiscard]] bool http_download_kept_begin(const char *url, const char *nearPath, TransferWatch *watch,
-                                            ConnectionPool *pool, const HttpKeptOptions *options,
-                                            HttpKeptEnd end, void *context);
+// hand, or the address is not for one): nothing was done, and http_download_kept_from makes it. watch
+// and options->received must last until end. It may be called on a session's thread (from an end).
+[[nodiscard]] bool http_download_kept_begin(const HttpKeptAttempt &attempt, const char *nearPath,
+                                            TransferWatch *watch, ConnectionPool *pool,
+                                            const HttpKeptOptions *options, HttpKeptEnd end, void *context);
 
-// Goes on with a kept download where its begun attempt left it, and waits for its end.
-[[nodiscard]] HttpFileResult *http_download_kept_resume(const HttpKeptResume &resume, const char *nearPath,
-                                                        TransferWatch *watch, ConnectionPool *pool,
-                                                        const HttpKeptOptions *options = nullptr);
+// http_download_kept from the attempt on, waiting for its end.
+[[nodiscard]] HttpFileResult *http_download_kept_from(const HttpKeptAttempt &attempt, const char *nearPath,
+                                                      TransferWatch *watch, ConnectionPool *pool,
+                                                      const HttpKeptOptions *options = nullptr);
 
 // Releases the result and everything it owns (not the kept file). Null is ignored.
 void http_file_result_free(HttpFileResult *result);

@@ -34,8 +34,14 @@ class TaskH2 : public TaskFixture {
                   {"红色"},
                   {url(site, "jpeg-baseline-300x260.jpg"), url(site, "png-1000x2000.png")},
                   "https://item.example/1"});
-        add_item(
-            {"second", {}, {}, {}, {url(site, "jpeg-baseline-300x260.jpg"), url(site, "h2-page.jpg")}, ""});
+        // The redirect goes on over the same connection (over HTTP/2: on a stream again).
+        add_item({"second",
+                  {},
+                  {},
+                  {},
+                  {url(site, "jpeg-baseline-300x260.jpg"), url(site, "h2-page.jpg"),
+                   nginx_fixture().https_url(site, "/redirect/302-full")},
+                  ""});
         std::vector<std::string> many;
         for (int i = 0; i < 30; i++)
             many.push_back(url(site, i % 2 ? "gif-640x480.gif" : "png-1000x2000.png"));
@@ -97,7 +103,7 @@ TEST_F(TaskH2, OverHttp2TheTaskLeavesWhatItLeavesOverHttp11) {
     // The 404 is asked again in close mode too, which over HTTP/2 is one more stream.
     EXPECT_EQ(protocols(nginx.server().log_since(mark)), std::vector<std::string>{"HTTP/2.0"});
 
-    EXPECT_EQ(tree1.size(), 3u + 7u + 1u + 31u) << "3 folders; first: 6 pictures and 宝贝地址.txt; 1; 31";
+    EXPECT_EQ(tree1.size(), 3u + 7u + 2u + 31u) << "3 folders; first: 6 pictures and 宝贝地址.txt; 2; 31";
     EXPECT_EQ(tree2, tree1);
     EXPECT_EQ(lines2, lines1);
     EXPECT_EQ(statuses(), statuses1);

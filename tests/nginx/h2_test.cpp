@@ -33,21 +33,22 @@ struct BegunEnd {
     std::condition_variable told;
     bool ended = false;
     HttpFileResult *result = nullptr;
-    std::unique_ptr<HttpKeptResume> resume;
+    std::unique_ptr<HttpKeptAttempt> next;
 
-    static void tell(void *context, HttpFileResult *result, const HttpKeptResume *resume) {
+    static void tell(void *context, HttpFileResult *result, const HttpKeptAttempt *next) {
         auto *end = static_cast<BegunEnd *>(context);
         std::lock_guard lock(end->mutex);
         end->result = result;
-        if (resume != nullptr) end->resume = std::make_unique<HttpKeptResume>(*resume);
+        end->next = next != nullptr ? std::make_unique<HttpKeptAttempt>(*next) : nullptr;
         end->ended = true;
         end->told.notify_all();
     }
 
-    // The result, or null when the download goes on from resume.
+    // The result, or null when the download goes on from next; ready for the next attempt.
     HttpFileResult *wait() {
         std::unique_lock lock(mutex);
         told.wait(lock, [this] { return ended; });
+        ended = false;
         return result;
     }
 };
@@ -83,7 +84,8 @@ class NginxH2 : public ::testing::TestWithParam<H2Case> {
     }
 
     // Downloads the path from the HTTP/2 site as a kept download begun on a stream of a session made
-    // by a download before it; a redirect or a retry goes on here, as a fetch thread would.
+    // by a download before it; a redirect or a retry begins on a stream again, or goes on here where
+    // it cannot (an address out of TLS), as the task's pool does.
     static Ended fetch_begun(const std::string &path, const ScratchDir &out) {
         ConnectionPool pool;
         DownloadResult first(
@@ -92,16 +94,19 @@ class NginxH2 : public ::testing::TestWithParam<H2Case> {
             http_file_result_free);
         EXPECT_EQ(first->success, 1);
         BegunEnd end;
-        std::string url = nginx_fixture().https_url(TlsSite::http2, path);
+        HttpKeptAttempt attempt{nginx_fixture().https_url(TlsSite::http2, path), 1, 0};
         std::string near = out.file("near");
-        if (!http_download_kept_begin(url.c_str(), near.c_str(), nullptr, &pool, nullptr, BegunEnd::tell,
-                                      &end)) {
-            ADD_FAILURE() << "the download did not begin on the session";
-            return {};
+        HttpFileResult *ended = nullptr;
+        for (int begun = 0; ended == nullptr; begun++) {
+            if (!http_download_kept_begin(attempt, near.c_str(), nullptr, &pool, nullptr, BegunEnd::tell,
+                                          &end)) {
+                EXPECT_GT(begun, 0) << "the download did not begin on the session";
+                ended = http_download_kept_from(attempt, near.c_str(), nullptr, &pool);
+                break;
+            }
+            ended = end.wait();
+            if (ended == nullptr) attempt = *end.next;
         }
-        HttpFileResult *ended = end.wait();
-        if (end.resume != nullptr)
-            ended = http_download_kept_resume(*end.resume, near.c_str(), nullptr, &pool);
         DownloadResult result(ended, http_file_result_free);
         std::string bytes = "(none)";
         if (result->keptPath != nullptr) {
@@ -235,7 +240,7 @@ TEST(NginxH2Streams, ADownloadBeginsOnlyOnASessionMadeAlready) {
     for (const std::string &url :
          {nginx.https_url(TlsSite::http2, "/files/small.txt"), nginx.http_url("/files/small.txt"),
           nginx.https_url(TlsSite::good_by_address, "/files/small.txt")}) {
-        EXPECT_FALSE(http_download_kept_begin(url.c_str(), near.c_str(), nullptr, &pool, nullptr,
+        EXPECT_FALSE(http_download_kept_begin({url, 1, 0}, near.c_str(), nullptr, &pool, nullptr,
                                               BegunEnd::tell, &end))
             << url;
     }
