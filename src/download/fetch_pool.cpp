@@ -171,7 +171,7 @@ FetchPool::~FetchPool() {
 }
 
 size_t FetchPool::capacity() {
-    size_t streams = multiplexes_ ? static_cast<size_t>(connections_.stream_limit()) : 0;
+    size_t streams = multiplexes_ ? static_cast<size_t>(connections_.multiplex_streams()) : 0;
     return streams > threads_.size() ? streams : threads_.size();
 }
 

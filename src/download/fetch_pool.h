@@ -7,7 +7,8 @@
 // Once a server multiplexes (HTTP/2), a pool of more than one thread fetches a picture for its host
 // without a thread: its request goes onto a stream of the connection as it is handed in, and the end
 // comes on the connection's own thread, which wakes only a committer waiting for that picture. The
-// pool then takes as many pictures at once as the server allows streams (at most H2_MAX_STREAMS). A
+// pool then takes as many pictures at once as the server allows streams (at most H2_MAX_STREAMS),
+// unless the server is near (H2_NEAR_ROUND_TRIP_US), where its threads' count at once suffices. A
 // redirect or a retry of such a picture goes onto a stream again where its host has a connection, else
 // to a fetch thread, as does every picture while the task is paused or stopping, or before its host's
 // connection is made. A pool of one fetches one picture after another.
@@ -97,7 +98,7 @@ class FetchPool {
     // Jobs not yet taken by a thread are done at once without a request (begun stays false).
     void drop_waiting();
     // Pictures the pool fetches at once: its threads, or for a pool of more than one thread once a
-    // connection multiplexes, the streams that connection allows when they are more.
+    // connection to a server that is not near multiplexes, the streams it allows when they are more.
     [[nodiscard]] size_t capacity();
     // Fetch threads.
     [[nodiscard]] size_t threads() const { return threads_.size(); }

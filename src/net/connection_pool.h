@@ -74,9 +74,14 @@ class ConnectionPool {
     [[nodiscard]] bool made_h2() const { return h2Made_.load(); }
     // The most streams one of the pool's HTTP/2 sessions allows at once now; 0 while it has none.
     [[nodiscard]] int stream_limit();
+    // stream_limit over the sessions whose server is known to be far (H2Session::server_is_far): the
+    // most pictures worth carrying at once on one connection. 0 while there is none: then the owner
+    // carries as many as it would over HTTP/1.1.
+    [[nodiscard]] int multiplex_streams();
     // Told, on the thread that made it, of each new HTTP/2 session and the streams it allows (as far
-    // as known then): the pool's owner may start carrying more at once before any stream has ended.
-    // Set before the pool's first use.
+    // as known then), and again on the session's thread (with 0) once its round trip is known: the
+    // pool's owner may start carrying more at once before any stream has ended. Set before the
+    // pool's first use; it must last as long as the pool.
     void set_session_listener(void (*listener)(void *context, int streams), void *context);
 
   private:
@@ -91,6 +96,9 @@ class ConnectionPool {
     // Moves every connection idle for the time-out or longer to closing (closed outside the lock).
     void sweep(long long now, std::list<Idle> &closing);
     static void close_all(std::list<Idle> &connections);
+    // The most streams a session allows, over every session or those whose server is far.
+    int most_streams(bool farOnly);
+    static void round_trip_known(void *pool);
 
     struct H2Host {
         std::shared_ptr<H2Session> session;

@@ -37,7 +37,7 @@ std::shared_ptr<H2Session> ConnectionPool::get_h2(const char *host, unsigned sho
     std::shared_ptr<H2Session> session;
     SslSocket *tls = ssl_connect_alpn(host, port, watch, 1, errorText);
     if (tls != nullptr && ssl_socket_is_h2(tls)) {
-        session = H2Session::start(tls, errorText);
+        session = H2Session::start(tls, errorText, round_trip_known, this);
         tls = nullptr;
     }
     guard.lock();
@@ -65,16 +65,29 @@ std::shared_ptr<H2Session> ConnectionPool::find_h2(const char *host, unsigned sh
     return found->second.session;
 }
 
-int ConnectionPool::stream_limit() {
+int ConnectionPool::most_streams(bool farOnly) {
     if (!h2Made_.load()) return 0;
     int most = 0;
     std::lock_guard guard(lock_);
     for (auto &[key, entry] : h2Hosts_) {
-        if (entry.session == nullptr) continue;
+        if (entry.session == nullptr || (farOnly && !entry.session->server_is_far())) continue;
         int limit = entry.session->stream_limit();
         if (limit > most) most = limit;
     }
     return most;
+}
+
+int ConnectionPool::stream_limit() {
+    return most_streams(false);
+}
+
+void ConnectionPool::round_trip_known(void *pool) {
+    auto *self = static_cast<ConnectionPool *>(pool);
+    if (self->sessionListener_ != nullptr) self->sessionListener_(self->sessionListenerContext_, 0);
+}
+
+int ConnectionPool::multiplex_streams() {
+    return most_streams(true);
 }
 
 #else
@@ -94,6 +107,10 @@ std::shared_ptr<H2Session> ConnectionPool::find_h2(const char *, unsigned short)
 }
 
 int ConnectionPool::stream_limit() {
+    return 0;
+}
+
+int ConnectionPool::multiplex_streams() {
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <nghttp2/nghttp2.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -90,8 +91,13 @@ struct H2Session::State {
     std::atomic<bool> polling{false};        // the thread waits in poll: a byte must wake it
     std::atomic<bool> woken{false};          // a byte was sent since it began waiting
 
-    std::atomic<int> streamLimit{H2_MAX_STREAMS}; // the server's limit, read without a lock
-    std::atomic<bool> open{true};                 // takes new streams (usable), read without a lock
+    std::atomic<int> streamLimit{H2_MAX_STREAMS};   // the server's limit, read without a lock
+    std::chrono::steady_clock::time_point pingSent; // when the session's last PING went out
+    int pingsAnswered = 0;                          // the session's thread alone
+    void (*measured)(void *context) = nullptr;      // told when the first PING came back
+    void *measuredContext = nullptr;
+    std::atomic<long long> roundTripUs{-1}; // the shortest a PING took to come back; -1: none yet
+    std::atomic<bool> open{true};           // takes new streams (usable), read without a lock
 
     // The session's thread alone.
     std::map<int32_t, StreamRef> streams; // the streams under way, by id
@@ -246,6 +252,18 @@ int on_header(nghttp2_session *, const nghttp2_frame *frame, const uint8_t *name
     return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE; // resets the stream
 }
 
+// A PING came back. The first went out with the settings, where the server's end of the TLS
+// handshake may hold it back: a second one, sent now, measures the link itself. The shorter counts.
+void round_trip_measured(State &s) {
+    auto now = std::chrono::steady_clock::now();
+    long long took = std::chrono::duration_cast<std::chrono::microseconds>(now - s.pingSent).count();
+    long long before = s.roundTripUs.load();
+    if (before < 0 || took < before) s.roundTripUs.store(took);
+    if (++s.pingsAnswered != 1) return;
+    if (nghttp2_submit_ping(s.session, NGHTTP2_FLAG_NONE, nullptr) == 0) s.pingSent = now;
+    if (s.measured != nullptr) s.measured(s.measuredContext);
+}
+
 int on_frame_recv(nghttp2_session *, const nghttp2_frame *frame, void *user) {
     State &s = state_of(user);
     if (frame->hd.type == NGHTTP2_SETTINGS) {
@@ -253,6 +271,10 @@ int on_frame_recv(nghttp2_session *, const nghttp2_frame *frame, void *user) {
             nghttp2_session_get_remote_settings(s.session, NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS);
         s.streamLimit.store(allowed < static_cast<uint32_t>(H2_MAX_STREAMS) ? static_cast<int>(allowed)
                                                                             : H2_MAX_STREAMS);
+        return 0;
+    }
+    if (frame->hd.type == NGHTTP2_PING && (frame->hd.flags & NGHTTP2_FLAG_ACK) != 0) {
+        round_trip_measured(s);
         return 0;
     }
     if (frame->hd.type == NGHTTP2_GOAWAY) {
@@ -336,8 +358,10 @@ nghttp2_session *new_session(State *s) {
                                          {NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS, H2_MAX_STREAMS},
                                          {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, STREAM_WINDOW},
                                          {NGHTTP2_SETTINGS_MAX_HEADER_LIST_SIZE, HTTP_BUFFER_SIZE}};
+    // The PING goes out with the settings; its answer tells how near the server is.
     if (nghttp2_submit_settings(session, NGHTTP2_FLAG_NONE, settings, sizeof settings / sizeof settings[0]) !=
             0 ||
+        nghttp2_submit_ping(session, NGHTTP2_FLAG_NONE, nullptr) != 0 ||
         nghttp2_session_set_local_window_size(session, NGHTTP2_FLAG_NONE, 0, CONNECTION_WINDOW) != 0) {
         nghttp2_session_del(session);
         return nullptr;
@@ -509,9 +533,12 @@ void run(State &s) {
 
 H2Session::H2Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::shared_ptr<H2Session> H2Session::start(SslSocket *tls, char *errorText) {
+std::shared_ptr<H2Session> H2Session::start(SslSocket *tls, char *errorText, void (*measured)(void *context),
+                                            void *context) {
     auto state = std::make_unique<State>();
     state->tls = tls;
+    state->measured = measured;
+    state->measuredContext = context;
     SSL_clear_mode(tls->ssl, SSL_MODE_AUTO_RETRY);
     state->session = new_session(state.get());
     if (state->session == nullptr || !platform_socket_pair(state->wake)) {
@@ -519,6 +546,7 @@ std::shared_ptr<H2Session> H2Session::start(SslSocket *tls, char *errorText) {
         return nullptr;
     }
     State *s = state.get();
+    s->pingSent = std::chrono::steady_clock::now(); // the thread's first send carries it
     std::shared_ptr<H2Session> session(new H2Session(std::move(state)));
     try {
         s->thread = std::thread(run, std::ref(*s));
@@ -546,6 +574,10 @@ bool H2Session::ended() {
 
 int H2Session::stream_limit() {
     return state_->streamLimit.load();
+}
+
+bool H2Session::server_is_far() {
+    return state_->roundTripUs.load() >= H2_NEAR_ROUND_TRIP_US;
 }
 
 namespace {

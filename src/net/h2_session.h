@@ -29,6 +29,10 @@
 
 // Streams one session carries at once, at most (fewer when the server allows fewer).
 inline constexpr int H2_MAX_STREAMS = 100;
+// A server whose round trip (the shorter of two PINGs the session sends as it starts) is shorter
+// than this is near: the few transfers at once of HTTP/1.1 keep such a link busy (eight pictures of a
+// few hundred KB cover 10 ms at a gigabit a second), and a hundred interleaved ones only cost CPU.
+inline constexpr int H2_NEAR_ROUND_TRIP_US = 10000;
 
 struct H2StreamRequest {
     const char *requestHead; // the HTTP/1.1 head of the request (h2_fields.h translates it)
@@ -50,8 +54,11 @@ class H2Session {
     struct State;
 
     // Takes over tls (whose ALPN chose h2) and starts the session's thread. Null, with tls closed and
-    // a message in errorText (CONNECT_ERROR_SIZE bytes), when it cannot begin.
-    [[nodiscard]] static std::shared_ptr<H2Session> start(SslSocket *tls, char *errorText);
+    // a message in errorText (CONNECT_ERROR_SIZE bytes), when it cannot begin. measured (when set) is
+    // called on the session's thread, with context, once the first PING came back.
+    [[nodiscard]] static std::shared_ptr<H2Session> start(SslSocket *tls, char *errorText,
+                                                          void (*measured)(void *context) = nullptr,
+                                                          void *context = nullptr);
     // Says goodbye to the server (GOAWAY), ends the thread and closes the connection. No stream may
     // be under way.
     ~H2Session();
@@ -64,6 +71,9 @@ class H2Session {
     [[nodiscard]] bool ended();
     // Streams the server allows at once now, at most H2_MAX_STREAMS.
     [[nodiscard]] int stream_limit();
+    // true once a PING of the session's took H2_NEAR_ROUND_TRIP_US or longer to come back, and no
+    // later one came back sooner: many streams at once pay on such a link (false until one came back).
+    [[nodiscard]] bool server_is_far();
 
     // Runs the request on a new stream and waits for its end. out is filled in as by
     // http_exchange_run: status, errors, head, header and bodyBytes.

@@ -33,8 +33,9 @@ const TlsIdentity &h2_identity() {
     return made;
 }
 
-enum FrameType : uint8_t { DATA = 0, HEADERS = 1, RST_STREAM = 3, SETTINGS = 4, CONTINUATION = 9 };
+enum FrameType : uint8_t { DATA = 0, HEADERS = 1, RST_STREAM = 3, SETTINGS = 4, PING = 6, CONTINUATION = 9 };
 constexpr uint8_t END_STREAM = 1;
+constexpr uint8_t PING_ACK = 1;
 constexpr uint8_t END_HEADERS = 4;
 
 std::string frame(FrameType type, uint8_t flags, uint32_t stream, const std::string &payload) {
@@ -179,22 +180,30 @@ TEST(H2HostileStop, AStopEndsAStreamThatNeverEndsAfterItsGrace) {
     EXPECT_LT(took, 5000);
 }
 
-// The server's SETTINGS_MAX_CONCURRENT_STREAMS reaches the pool, which sizes the fetch threads by it.
-TEST(H2ServerSettings, TheServersStreamLimitReachesThePool) {
-    ConnectionScript script = after_request();
-    script
-        .send(frame(SETTINGS, 0, 0, std::string("\x00\x03\x00\x00\x00\x03", 6)) +
-              frame(HEADERS, END_HEADERS, 1, STATUS_200) + frame(DATA, END_STREAM, 1, "\xff\xd8\xff picture"))
-        .stall(20000);
-    ScriptedServer server({script}, &h2_identity(), 0, PEER_ADDRESS);
-    ScratchDir out;
-    ConnectionPool pool;
-    std::string url = "https://" + std::string(PEER_ADDRESS) + ":" + std::to_string(server.port()) + "/p.jpg";
-    std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
-        http_download(url.c_str(), nullptr, nullptr, 1, 0, out.file("p.jpg").c_str(), &pool),
-        http_file_result_free);
-    ASSERT_EQ(result->success, 1) << (result->errorMessage != nullptr ? result->errorMessage : "");
-    EXPECT_EQ(pool.stream_limit(), 3);
+// The server's SETTINGS_MAX_CONCURRENT_STREAMS reaches the pool. Its streams count as worth carrying
+// at once only once the session's PING showed a long round trip: not while it has not come back.
+TEST(H2ServerSettings, TheServersStreamLimitReachesThePoolAndCountsForAFarServer) {
+    for (bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "PING answered after 300 ms" : "PING not answered");
+        ConnectionScript script = after_request(); // the answer comes 300 ms after the PING
+        script
+            .send(frame(SETTINGS, 0, 0, std::string("\x00\x03\x00\x00\x00\x03", 6)) +
+                  (answered ? frame(PING, PING_ACK, 0, std::string(8, '\0')) : std::string()) +
+                  frame(HEADERS, END_HEADERS, 1, STATUS_200) +
+                  frame(DATA, END_STREAM, 1, "\xff\xd8\xff picture"))
+            .stall(20000);
+        ScriptedServer server({script}, &h2_identity(), 0, PEER_ADDRESS);
+        ScratchDir out;
+        ConnectionPool pool;
+        std::string url =
+            "https://" + std::string(PEER_ADDRESS) + ":" + std::to_string(server.port()) + "/p.jpg";
+        std::unique_ptr<HttpFileResult, decltype(&http_file_result_free)> result(
+            http_download(url.c_str(), nullptr, nullptr, 1, 0, out.file("p.jpg").c_str(), &pool),
+            http_file_result_free);
+        ASSERT_EQ(result->success, 1) << (result->errorMessage != nullptr ? result->errorMessage : "");
+        EXPECT_EQ(pool.stream_limit(), 3);
+        EXPECT_EQ(pool.multiplex_streams(), answered ? 3 : 0);
+    }
 }
 
 // A new session is told to the pool's owner at once, while its first stream is still under way, so
