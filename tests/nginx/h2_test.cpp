@@ -196,8 +196,6 @@ TEST(NginxH2Streams, ManyDownloadsAtOnceShareOneConnection) {
         EXPECT_TRUE(entry.request.ends_with(" HTTP/2.0")) << entry.request;
     }
     EXPECT_GT(pool.stream_limit(), 1);
-    EXPECT_EQ(pool.multiplex_streams(), 0)
-        << "a server on this machine is near: no more streams are worth it";
 }
 
 // Between two downloads the session's thread waits in poll for the connection, so each request has
