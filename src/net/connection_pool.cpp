@@ -27,6 +27,9 @@ ConnectionPool::ConnectionPool(int maxIdleTotal, int idleTimeoutMs)
 }
 
 ConnectionPool::~ConnectionPool() {
+    // The sessions' threads end first, while everything they may call back into is still here.
+    h2Hosts_.clear();
+    retired_.clear();
     close_all(idle_);
 }
 
