@@ -15,8 +15,7 @@ class BufferCache {
     BufferCache(const BufferCache &) = delete;
     BufferCache &operator=(const BufferCache &) = delete;
 
-    [[nodiscard]] size_t block_size() const { return blockSize_; }
-    // A block of block_size() bytes (contents unspecified): a kept one, or a new one.
+    // A block of the cache's size (contents unspecified): a kept one, or a new one.
     [[nodiscard]] std::unique_ptr<char[]> take();
     // Takes the block back (null is ignored); freed when the cache holds its bound already.
     void give(std::unique_ptr<char[]> block);

@@ -84,6 +84,14 @@ char *take_head(HttpExchangeOutcome *outcome) {
 
 } // namespace
 
+void http_file_result_free(HttpFileResult *result) {
+    if (result == nullptr) return;
+    free(result->header);
+    free(result->errorMessage);
+    free(result->keptPath);
+    free(result);
+}
+
 HttpFileResult *file_result_failed(char *head, int errorType, const char *message) {
     HttpFileResult *result = result_of(head);
     result->errorType = errorType;

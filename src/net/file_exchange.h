@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/buffer_cache.h"
-#include "net/http_download.h"
+#include "net/http_download_types.h"
 #include "net/http_exchange.h"
 #include "platform/fs.h"
 

@@ -95,11 +95,3 @@ bool http_download_kept_begin(const HttpKeptAttempt &attempt, const char *nearPa
     (void)begun.release(); // begun_ended takes it back
     return true;
 }
-
-void http_file_result_free(HttpFileResult *result) {
-    if (result == nullptr) return;
-    free(result->header);
-    free(result->errorMessage);
-    free(result->keptPath);
-    free(result);
-}
