@@ -1,5 +1,6 @@
 // The task commands while a worker runs: pause holds it at its gate, resume lets it go on, stop and
 // closing the window end the task as the user asked, and 开始下载 refuses choices that cannot work.
+#include "app/settings_store.h"
 #include "commands/task_commands.h"
 #include "commands/window_close.h"
 #include "download/download_task.h"
@@ -168,6 +169,9 @@ TEST_F(TaskControl, PauseHoldsTheWorkerAndResumeGoesOn) {
 TEST_F(TaskControl, PauseThenStopEndsTheTaskAndRestoresThePauseCaption) {
     ScriptedServer server = slow_first_answer();
     add_slow_item(server);
+    // One picture at a time: with more, pictures handed out before the pause may reach the server
+    // only after the count below is read.
+    settings.write_dword(SETTING_JOBS, 1);
     start_and_wait_running();
     task_pause_resume(ui, task);
     ASSERT_TRUE(wait_until_held());
